@@ -1,0 +1,29 @@
+# make test: install what is missing, build the Windows product and the native host build,
+# and run every test (Windows tests under Wine with a virtual display).
+.PHONY: all test bootstrap build build-windows build-host test-windows test-host clean
+
+all: build
+
+bootstrap:
+	scripts/bootstrap
+
+build: build-windows build-host
+
+build-windows: bootstrap
+	cmake --preset windows
+	cmake --build --preset windows
+
+build-host: bootstrap
+	cmake --preset host
+	cmake --build --preset host
+
+test-host: build-host
+	ctest --preset host
+
+test-windows: build-windows
+	xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset windows
+
+test: test-host test-windows
+
+clean:
+	rm -rf build out

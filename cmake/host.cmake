@@ -1,0 +1,34 @@
+# The portable subsystems built natively as 32-bit code (the same record layouts as the DLL)
+# with AddressSanitizer and UBSan, against a native copy of the imaging kernel.
+set(KOVEC_SANITIZE -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+add_compile_options(-m32 ${KOVEC_MATH_FLAGS} ${KOVEC_SANITIZE})
+add_link_options(-m32 ${KOVEC_SANITIZE})
+
+add_library(imaging_kernel_host STATIC ${PROJECT_SOURCE_DIR}/imaging/memory.cpp
+                                       ${PROJECT_SOURCE_DIR}/imaging/files.cpp)
+target_include_directories(imaging_kernel_host PUBLIC ${PROJECT_SOURCE_DIR}/imaging)
+target_compile_options(imaging_kernel_host PRIVATE ${KOVEC_WARNINGS})
+
+kovec_family_sources(KOVEC_SOURCES ${KOVEC_PORTABLE_FAMILIES})
+add_library(kovec_host STATIC ${KOVEC_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/host_platform.cpp)
+target_compile_definitions(kovec_host PUBLIC KOVEC_BUILD)
+target_compile_options(kovec_host PRIVATE ${KOVEC_WARNINGS} -fno-exceptions -fno-rtti)
+target_include_directories(kovec_host PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/include)
+target_link_libraries(kovec_host PUBLIC imaging_kernel_host)
+
+enable_testing()
+add_subdirectory(${GTEST_SOURCE_DIR} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+
+foreach(family IN LISTS KOVEC_PORTABLE_TESTS)
+  kovec_test_sources(sources ${family} FALSE)
+  if(NOT sources)
+    continue()
+  endif()
+  add_executable(${family}_tests ${sources} ${KOVEC_TEST_SUPPORT})
+  target_include_directories(${family}_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  target_compile_options(${family}_tests PRIVATE ${KOVEC_WARNINGS})
+  target_link_libraries(${family}_tests PRIVATE gtest kovec_host)
+  add_test(NAME ${family} COMMAND ${family}_tests)
+  set_tests_properties(${family} PROPERTIES TIMEOUT 600
+                                            ENVIRONMENT "KOVEC_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+endforeach()

@@ -1,0 +1,30 @@
+# Helpers shared by the Windows and the host build.
+
+# Floating point exactly as written: SSE2 in single and double precision, no contraction.
+set(KOVEC_MATH_FLAGS -msse2 -mfpmath=sse -ffp-contract=off)
+set(KOVEC_WARNINGS -Wall -Wextra -Wno-unused-parameter)
+
+# The .cpp files of the given families.
+function(kovec_family_sources out)
+  set(all)
+  foreach(family IN LISTS ARGN)
+    file(GLOB found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${family}/*.cpp)
+    list(APPEND all ${found})
+  endforeach()
+  set(${out} ${all} PARENT_SCOPE)
+endfunction()
+
+# The test sources of a family; files named *_win_test.cpp need Windows.
+function(kovec_test_sources out family with_windows)
+  file(GLOB found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${family}/*_test.cpp)
+  if(NOT with_windows)
+    list(FILTER found EXCLUDE REGEX "_win_test\\.cpp$")
+  endif()
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+file(GLOB KOVEC_TEST_SUPPORT CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/support/*.cpp)
+list(FILTER KOVEC_TEST_SUPPORT EXCLUDE REGEX "host_platform\\.cpp$")
+
+set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)

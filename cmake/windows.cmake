@@ -1,0 +1,106 @@
+# The product: kovec.dll, ImagingKernel.dll, the engine libraries, tools and test programs, all
+# in one output directory so that Windows finds every DLL beside the program that loads it.
+set(KOVEC_OUT ${CMAKE_BINARY_DIR}/bin)
+set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${KOVEC_OUT})
+set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${KOVEC_OUT})
+set(CMAKE_ARCHIVE_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/lib)
+set(CMAKE_SHARED_LIBRARY_PREFIX "")
+
+# No mingw runtime DLL at run time.
+add_compile_options(${KOVEC_MATH_FLAGS})
+add_link_options(-static-libgcc -static-libstdc++ -static)
+
+# Import libraries made from .def files. dlltool keeps the stdcall decoration on the symbols
+# callers link against while the DLL exports the undecorated names.
+function(kovec_import_library target def dll)
+  set(lib ${CMAKE_BINARY_DIR}/lib/lib${target}.a)
+  add_custom_command(OUTPUT ${lib}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/lib
+    COMMAND ${KOVEC_DLLTOOL} -k -d ${def} -D ${dll} -l ${lib}
+    DEPENDS ${def} VERBATIM)
+  add_custom_target(${target}_lib DEPENDS ${lib})
+  add_library(${target} INTERFACE)
+  target_link_libraries(${target} INTERFACE ${lib})
+  add_dependencies(${target} ${target}_lib)
+endfunction()
+
+kovec_import_library(imaging_kernel_ordinals ${PROJECT_SOURCE_DIR}/kernel/ImagingKernel.imports.def ImagingKernel.dll)
+kovec_import_library(imaging_kernel ${PROJECT_SOURCE_DIR}/imaging/ImagingKernel.def ImagingKernel.dll)
+kovec_import_library(kovec_import ${PROJECT_SOURCE_DIR}/kovec.def kovec.dll)
+
+# ImagingKernel.dll
+file(GLOB IMAGING_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/imaging/*.cpp)
+add_library(ImagingKernel SHARED ${IMAGING_SOURCES} ${PROJECT_SOURCE_DIR}/imaging/ImagingKernel.def)
+target_compile_definitions(ImagingKernel PRIVATE IMAGING_KERNEL_BUILD)
+target_compile_options(ImagingKernel PRIVATE ${KOVEC_WARNINGS} -fno-exceptions -fno-rtti)
+target_include_directories(ImagingKernel PUBLIC ${PROJECT_SOURCE_DIR}/imaging)
+target_link_options(ImagingKernel PRIVATE -Wl,--kill-at)
+target_link_libraries(ImagingKernel PRIVATE gdi32)
+
+# kovec.dll: exports exactly what kovec.def lists; imports the kernel by ordinal only.
+kovec_family_sources(KOVEC_SOURCES ${KOVEC_PORTABLE_FAMILIES} ${KOVEC_WINDOWS_FAMILIES})
+add_library(kovec SHARED ${KOVEC_SOURCES} ${PROJECT_SOURCE_DIR}/kovec.def)
+target_compile_definitions(kovec PRIVATE KOVEC_BUILD)
+target_compile_options(kovec PRIVATE ${KOVEC_WARNINGS} -fno-exceptions -fno-rtti)
+target_include_directories(kovec PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/include
+                                         ${PROJECT_SOURCE_DIR}/imaging)
+target_link_options(kovec PRIVATE -Wl,--kill-at)
+target_link_libraries(kovec PRIVATE imaging_kernel_ordinals gdi32 user32)
+add_dependencies(kovec ImagingKernel)
+
+# What callers link against: the public header and the import library.
+add_library(kovec_api INTERFACE)
+target_include_directories(kovec_api INTERFACE ${PROJECT_SOURCE_DIR}/include ${PROJECT_SOURCE_DIR}/imaging)
+target_link_libraries(kovec_api INTERFACE kovec_import imaging_kernel gdi32 user32)
+add_dependencies(kovec_api kovec)
+
+foreach(dir engines tools bench)
+  if(EXISTS ${PROJECT_SOURCE_DIR}/${dir}/CMakeLists.txt)
+    add_subdirectory(${dir})
+  endif()
+endforeach()
+
+# Tests ------------------------------------------------------------------------------------------
+enable_testing()
+set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
+add_subdirectory(${GTEST_SOURCE_DIR} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+
+set(KOVEC_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix)
+set(KOVEC_WINE_ENV
+  WINEPREFIX=${KOVEC_WINEPREFIX}
+  WINEDEBUG=-all
+  "WINEDLLOVERRIDES=mscoree,mshtml="
+  KOVEC_SOURCE_DIR=${PROJECT_SOURCE_DIR})
+
+# One persistent wineserver for the whole run: started before the first test, stopped after
+# the last, so that each Wine process starts in milliseconds.
+add_test(NAME wine_start COMMAND sh ${PROJECT_SOURCE_DIR}/scripts/wine-session start)
+add_test(NAME wine_stop COMMAND sh ${PROJECT_SOURCE_DIR}/scripts/wine-session stop)
+set_tests_properties(wine_start PROPERTIES FIXTURES_SETUP wine ENVIRONMENT "${KOVEC_WINE_ENV}")
+set_tests_properties(wine_stop PROPERTIES FIXTURES_CLEANUP wine ENVIRONMENT "${KOVEC_WINE_ENV}")
+
+foreach(family IN LISTS KOVEC_PORTABLE_TESTS KOVEC_WINDOWS_TESTS)
+  kovec_test_sources(sources ${family} TRUE)
+  if(NOT sources)
+    continue()
+  endif()
+  add_executable(${family}_tests ${sources} ${KOVEC_TEST_SUPPORT})
+  target_include_directories(${family}_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}
+                                                     ${CMAKE_BINARY_DIR}/generated)
+  target_compile_options(${family}_tests PRIVATE ${KOVEC_WARNINGS})
+  target_link_libraries(${family}_tests PRIVATE gtest kovec_api)
+  add_test(NAME ${family} COMMAND ${family}_tests)
+  set_tests_properties(${family} PROPERTIES FIXTURES_REQUIRED wine ENVIRONMENT "${KOVEC_WINE_ENV}"
+                                            TIMEOUT 600)
+endforeach()
+
+# The ABI test's table is generated from kovec.def, the one list of exports.
+if(TARGET abi_tests)
+  set(abi_table ${CMAKE_BINARY_DIR}/generated/abi_exports.inc)
+  add_custom_command(OUTPUT ${abi_table}
+    COMMAND ${CMAKE_COMMAND} -DDEF=${PROJECT_SOURCE_DIR}/kovec.def -DOUT=${abi_table}
+            -P ${PROJECT_SOURCE_DIR}/cmake/abi_table.cmake
+    DEPENDS ${PROJECT_SOURCE_DIR}/kovec.def ${PROJECT_SOURCE_DIR}/cmake/abi_table.cmake VERBATIM)
+  add_custom_target(abi_table DEPENDS ${abi_table})
+  add_dependencies(abi_tests abi_table)
+endif()

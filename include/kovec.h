@@ -1,0 +1,630 @@
+/* kovec.h: the public interface of kovec.dll, a 32-bit vector drawing kernel.
+ *
+ * Every record here is a binary interface: callers, file-format filters and engine libraries
+ * read and write these layouts in place, so field order and widths never change. Each record
+ * that the library defines begins with its own byte size. All exports use the standard Windows
+ * calling convention; the enumeration callbacks use the C convention. Usable from C and C++. */
+#ifndef KOVEC_H
+#define KOVEC_H
+
+#include <stddef.h>
+#include <stdint.h>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include "kovec_wintypes.h"
+#endif
+
+/* ---- Calling conventions and linkage ------------------------------------------------------ */
+
+#if defined(_WIN32)
+#define VEC_STDCALL __stdcall
+#define VEC_CDECL __cdecl
+#else
+#define VEC_STDCALL __attribute__((stdcall))
+#define VEC_CDECL __attribute__((cdecl))
+#endif
+
+/* Callers import from kovec.dll; the library itself and the host build define the functions. */
+#if defined(_WIN32) && !defined(KOVEC_BUILD)
+#define VEC_DECL __declspec(dllimport)
+#else
+#define VEC_DECL
+#endif
+
+#ifdef __cplusplus
+#define VEC_STATIC_ASSERT(cond, msg) static_assert(cond, msg)
+extern "C" {
+#else
+#define VEC_STATIC_ASSERT(cond, msg) _Static_assert(cond, msg)
+#endif
+
+/* ---- Status codes, type codes and constants ----------------------------------------------- */
+
+#define VEC_OK 1
+#define VEC_ERR_FAILURE (-1) /* allocation or operation failed */
+#define VEC_ERR_READ (-7)    /* a file cannot be read */
+#define VEC_ERR_PARAM (-13)  /* null or foreign argument, missing engine entry */
+#define VEC_ERR_INVALID_ARGUMENT 87 /* Ko_VecSelectObject's answer to a null handle or object */
+
+#define VEC_LINE 0
+#define VEC_TEXT 1
+#define VEC_POLYGON 2
+#define VEC_ELLIPTICAL 3
+#define VEC_SPLINE 4
+
+#define VEC_ENGINE_BUILTIN 0
+#define VEC_ENGINE_GL 1
+#define VEC_ENGINE_DX 2
+#define VEC_ENGINE_BACKBUFFER 1 /* engine flag: draw each window through a back buffer */
+
+#define VEC_SIZE_FIT 0
+#define VEC_SIZE_STRETCH 1
+#define VEC_SIZE_FIT_WIDTH 2
+#define VEC_SIZE_FIT_HEIGHT 3
+
+/* ---- Geometry: points and matrices --------------------------------------------------------- */
+
+/* A point or vector. In a drawing's vertex array the fourth word counts the object references
+ * that share the vertex; point operations write x, y and z only. */
+typedef struct VecPoint {
+    float x;
+    float y;
+    float z;
+    int32_t useCount;
+} VecPoint;
+
+/* Sixteen floats, m[4 * row + column]; points are row vectors (x, y, z, 1) multiplied from the
+ * left, so a translation sits in m[12..14]. */
+typedef struct VecMatrix {
+    float m[16];
+} VecMatrix;
+
+/* ---- Model: the growable array ------------------------------------------------------------- */
+
+/* One contiguous block of fixed-size slots that grows and shrinks by growBy slots. The record is
+ * the caller's; the block belongs to the array and comes from the imaging kernel. */
+typedef struct VecArray {
+    int32_t size;        /* 24 */
+    int32_t count;       /* elements in use */
+    int32_t elementSize; /* bytes per slot */
+    int32_t growBy;      /* slots per growth or shrink step */
+    int32_t capacity;    /* slots in the block; 0 without a block */
+    void* data;          /* owned block, or null */
+} VecArray;
+
+/* ---- Model: resources ---------------------------------------------------------------------- */
+
+/* Shared, reference-counted GDI descriptions. Adds compare the description bytes only. */
+typedef struct VecPen {
+    int32_t size; /* 24 */
+    int32_t refCount;
+    LOGPEN logPen; /* 16 bytes compared */
+} VecPen;
+
+typedef struct VecFont {
+    int32_t size; /* 68 */
+    int32_t refCount;
+    LOGFONTA logFont; /* 60 bytes compared, face name bytes after its zero included */
+} VecFont;
+
+typedef struct VecBrush {
+    int32_t size; /* 20 */
+    int32_t refCount;
+    LOGBRUSH logBrush; /* 12 bytes compared */
+} VecBrush;
+
+/* ---- Model: stored objects ----------------------------------------------------------------- */
+
+/* The header every stored object and every input record starts with. */
+#define VEC_OBJECT_HEADER                                                                          \
+    int32_t size;   /* byte size of this record */                                                 \
+    int32_t type;   /* VEC_LINE ... VEC_SPLINE */                                                  \
+    int32_t tag;    /* the caller's value, kept and copied, never interpreted */                   \
+    int32_t selected /* 1 when selected */
+
+typedef struct VecObject {
+    VEC_OBJECT_HEADER;
+} VecObject;
+
+/* Objects hold indices into the drawing's vertex, pen, font and brush arrays. */
+typedef struct VecLineObject { /* 28 bytes */
+    VEC_OBJECT_HEADER;
+    int32_t startVertex;
+    int32_t endVertex;
+    int32_t pen;
+} VecLineObject;
+
+typedef struct VecTextObject { /* 56 bytes */
+    VEC_OBJECT_HEADER;
+    int32_t positionVertex; /* corner from which the text box extends by extent */
+    COLORREF color;
+    int32_t textValue; /* the caller's value, never interpreted */
+    int32_t font;
+    VecPoint extent; /* width, height, depth of the text box in drawing units */
+    int32_t angle;   /* whole degrees, added to the drawing's rotation.z when drawn */
+    char* text;      /* owned zero-terminated copy, from the imaging kernel */
+} VecTextObject;
+
+typedef struct VecPolygonObject { /* 40 bytes */
+    VEC_OBJECT_HEADER;
+    int32_t corners[4]; /* corner vertices in outline order; a triangle repeats one */
+    int32_t pen;
+    int32_t brush;
+} VecPolygonObject;
+
+typedef struct VecEllipticalObject { /* 56 bytes */
+    VEC_OBJECT_HEADER;
+    int32_t centerVertex;
+    int32_t startVertex; /* -1 for a whole ellipse */
+    int32_t endVertex;   /* -1 for a whole ellipse */
+    int32_t fullEllipse; /* nonzero: whole ellipse; zero: arc from start to end */
+    VecPoint radii;      /* x and y radii; z stored, not used */
+    int32_t pen;
+    int32_t brush;
+} VecEllipticalObject;
+
+typedef struct VecSplineObject { /* 28 bytes */
+    VEC_OBJECT_HEADER;
+    int32_t* vertexIndices; /* owned block of pointCount indices, from the imaging kernel */
+    int32_t pointCount;     /* a start point, then three points per Bezier segment */
+    int32_t pen;
+} VecSplineObject;
+
+/* ---- Model: input records (points as coordinates) ------------------------------------------ */
+
+/* The add functions read these; the per-type projection functions fill the same layouts with
+ * device coordinates. Of the header only tag is read. */
+typedef struct VecLineInput { /* 52 bytes */
+    VEC_OBJECT_HEADER;
+    VecPoint startPoint;
+    VecPoint endPoint;
+    int32_t pen;
+} VecLineInput;
+
+typedef struct VecTextInput { /* 68 bytes */
+    VEC_OBJECT_HEADER;
+    VecPoint position;
+    COLORREF color;
+    int32_t textValue;
+    int32_t font;
+    VecPoint extent;
+    int32_t angle;
+    const char* text; /* borrowed; the object gets its own copy */
+} VecTextInput;
+
+typedef struct VecPolygonInput { /* 88 bytes */
+    VEC_OBJECT_HEADER;
+    VecPoint cornerPoints[4];
+    int32_t pen;
+    int32_t brush;
+} VecPolygonInput;
+
+typedef struct VecEllipticalInput { /* 92 bytes */
+    VEC_OBJECT_HEADER;
+    VecPoint centerPoint;
+    VecPoint startPoint; /* read only for an arc */
+    VecPoint endPoint;   /* read only for an arc */
+    int32_t fullEllipse;
+    VecPoint radii;
+    int32_t pen;
+    int32_t brush;
+} VecEllipticalInput;
+
+typedef struct VecSplineInput { /* 28 bytes */
+    VEC_OBJECT_HEADER;
+    VecPoint* points; /* borrowed on input; a projection output owns a kernel block */
+    int32_t pointCount;
+    int32_t pen;
+} VecSplineInput;
+
+/* ---- View: camera ------------------------------------------------------------------------- */
+
+typedef struct VecCamera {
+    int32_t size; /* 16 */
+    int32_t turn; /* degrees about the z axis, 0 to 359, counterclockwise on the device */
+    int32_t tilt; /* degrees about the device's horizontal axis, 0 to 359 */
+    int32_t zoom; /* percent, follows scale.z */
+} VecCamera;
+
+/* ---- Model: the drawing handle ------------------------------------------------------------ */
+
+/* The drawing. The record is the caller's; the library owns the blocks of its arrays, the text
+ * strings and spline index blocks of its objects, and its palette. Engines read it in place. */
+typedef struct VecHandle {
+    int32_t size;  /* 304 */
+    int32_t is3D;  /* 1 once the drawing has depth */
+    int32_t frozen; /* nonzero while attached through engine 2: the model refuses changes */
+    VecPoint minPoint; /* bounding box of the vertices */
+    VecPoint maxPoint;
+    VecPoint center; /* midpoint of the box, the pivot of the drawing's transform */
+    int32_t bindVerticesMode; /* 0: equal points share a vertex; 1: every point its own */
+    VecArray objects;  /* VecObject records in drawing order, 56-byte slots */
+    VecArray vertices; /* VecPoint with use counts */
+    VecArray pens;     /* VecPen */
+    VecArray fonts;    /* VecFont */
+    VecArray brushes;  /* VecBrush */
+    RECT viewport;     /* device rectangle the drawing is shown in */
+    POINT pan;         /* pan offset in device units */
+    VecCamera camera;
+    COLORREF backgroundColor;
+    int32_t anySelected;
+    int32_t viewMode; /* 0: fit with one scale; 1: x and y scaled separately */
+    VecPoint scale;
+    VecPoint rotation; /* degrees about x, y, z */
+    VecPoint translation;
+    int32_t polygonMode; /* stored for engines; not read by the library */
+    int32_t useLights;   /* stored for engines; not read by the library */
+    int32_t ambientLight; /* stored for engines; not read by the library */
+    HPALETTE palette;  /* owned duplicate of the caller's palette, or null */
+    void* engineObject; /* owned by the active engine that made it */
+} VecHandle;
+
+/* ---- View and transform snapshots ---------------------------------------------------------- */
+
+/* Filled by Ko_VecProjectionInit once per drawing pass. */
+typedef struct VecProjectionInfo {
+    VecCamera camera;
+    VecPoint center;
+    int32_t halfWidth;
+    int32_t halfHeight;
+    int32_t panOffsetX;
+    int32_t panOffsetY;
+    float scaleX; /* device units per drawing unit */
+    float scaleY;
+    float sinTurn;
+    float cosTurn;
+    float cosTilt;
+    float negSinTilt;
+    float sinTurnCosTilt;
+    float cosTurnNegSinTilt;
+    float sinTurnNegSinTilt;
+    float cosTurnCosTilt;
+} VecProjectionInfo;
+
+/* Filled by Ko_VecTransformInit or Ko_VecTransformInitEx once per pass. */
+typedef struct VecTransformInfo {
+    VecPoint center;
+    VecPoint scale;
+    VecPoint rotation;
+    VecPoint translation;
+    VecMatrix matrixX;
+    VecMatrix matrixY;
+    VecMatrix matrixZ;
+} VecTransformInfo;
+
+/* ---- Text stream services ------------------------------------------------------------------ */
+
+typedef struct VecParser {
+    char* buffer;         /* owned copy of the file's text, zero-terminated, or null */
+    int32_t atStart;      /* nonzero: the next read starts at the beginning of buffer */
+    int32_t pending;      /* nonzero while a pushed-back integer waits */
+    int32_t pendingValue; /* the pushed-back integer */
+} VecParser;
+
+/* Called with the buffered bytes. 0 or less: the bytes are done with; n > 0: keep them and grow
+ * the buffer by n bytes. */
+typedef int32_t(VEC_STDCALL* VecWriterCallback)(void* buffer, int32_t count, int32_t userData);
+
+typedef struct VecWriter {
+    VecWriterCallback callback; /* or null */
+    int32_t userData;
+    int32_t bufferSize;
+    int32_t available; /* free bytes, compared unsigned */
+    void* buffer;      /* owned block, or null */
+    char* cursor;      /* where the next byte goes */
+} VecWriter;
+
+/* ---- Enumeration callbacks (C calling convention) ------------------------------------------ */
+
+typedef int32_t(VEC_CDECL* VecObjectCallback)(VecHandle* handle, VecObject* object, int32_t user);
+typedef int32_t(VEC_CDECL* VecVertexCallback)(VecHandle* handle, VecPoint* vertex, int32_t user);
+
+/* ---- Engine entry-point contract ----------------------------------------------------------- */
+
+/* An engine library exports these seven under the names Ko_VecEngineInit, Ko_VecEngineDeinit,
+ * Ko_VecEngineCreate, Ko_VecEngineFree, Ko_VecEngineSetViewport, Ko_VecEnginePaint and
+ * Ko_VecEngineRealize. */
+typedef void*(VEC_STDCALL* VecEngineInitProc)(void* engineData, int32_t flags, int32_t* status);
+typedef int32_t(VEC_STDCALL* VecEngineDeinitProc)(void* context);
+typedef void*(VEC_STDCALL* VecEngineCreateProc)(void* context, HWND window, VecHandle* handle,
+                                                int32_t* status);
+typedef int32_t(VEC_STDCALL* VecEngineFreeProc)(void* context, void* engineObject);
+typedef int32_t(VEC_STDCALL* VecEngineSetViewportProc)(void* context, VecHandle* handle,
+                                                       const RECT* viewport);
+typedef int32_t(VEC_STDCALL* VecEnginePaintProc)(void* context, HDC dc, VecHandle* handle,
+                                                 int32_t fillBackground);
+typedef int32_t(VEC_STDCALL* VecEngineRealizeProc)(void* context, HDC dc, VecHandle* handle,
+                                                   int32_t bitsPerPixel, int32_t fillBackground);
+
+/* The imaging kernel's bitmap record (ImagingKernel.h); the library reads width and height. */
+struct IkBitmap;
+
+/* ---- Record layout checks ------------------------------------------------------------------ */
+
+VEC_STATIC_ASSERT(sizeof(VecPoint) == 16, "VecPoint is 16 bytes");
+VEC_STATIC_ASSERT(sizeof(VecMatrix) == 64, "VecMatrix is 64 bytes");
+VEC_STATIC_ASSERT(sizeof(VecArray) == 24, "VecArray is 24 bytes");
+VEC_STATIC_ASSERT(sizeof(VecCamera) == 16, "VecCamera is 16 bytes");
+VEC_STATIC_ASSERT(sizeof(LOGPEN) == 16 && sizeof(LOGBRUSH) == 12 && sizeof(LOGFONTA) == 60,
+                  "GDI descriptions have their 32-bit sizes");
+VEC_STATIC_ASSERT(sizeof(VecPen) == 24, "VecPen is 24 bytes");
+VEC_STATIC_ASSERT(sizeof(VecFont) == 68, "VecFont is 68 bytes");
+VEC_STATIC_ASSERT(sizeof(VecBrush) == 20, "VecBrush is 20 bytes");
+VEC_STATIC_ASSERT(sizeof(VecObject) == 16, "object header is 16 bytes");
+VEC_STATIC_ASSERT(sizeof(VecLineObject) == 28, "VecLineObject is 28 bytes");
+VEC_STATIC_ASSERT(sizeof(VecTextObject) == 56, "VecTextObject is 56 bytes");
+VEC_STATIC_ASSERT(sizeof(VecPolygonObject) == 40, "VecPolygonObject is 40 bytes");
+VEC_STATIC_ASSERT(sizeof(VecEllipticalObject) == 56, "VecEllipticalObject is 56 bytes");
+VEC_STATIC_ASSERT(sizeof(VecSplineObject) == 28, "VecSplineObject is 28 bytes");
+VEC_STATIC_ASSERT(sizeof(VecLineInput) == 52, "VecLineInput is 52 bytes");
+VEC_STATIC_ASSERT(sizeof(VecTextInput) == 68, "VecTextInput is 68 bytes");
+VEC_STATIC_ASSERT(sizeof(VecPolygonInput) == 88, "VecPolygonInput is 88 bytes");
+VEC_STATIC_ASSERT(sizeof(VecEllipticalInput) == 92, "VecEllipticalInput is 92 bytes");
+VEC_STATIC_ASSERT(sizeof(VecSplineInput) == 28, "VecSplineInput is 28 bytes");
+VEC_STATIC_ASSERT(sizeof(VecHandle) == 304, "VecHandle is 304 bytes");
+VEC_STATIC_ASSERT(sizeof(VecParser) == 16, "VecParser is 16 bytes");
+VEC_STATIC_ASSERT(sizeof(VecWriter) == 24, "VecWriter is 24 bytes");
+VEC_STATIC_ASSERT(sizeof(VecProjectionInfo) == 88, "VecProjectionInfo is 88 bytes");
+VEC_STATIC_ASSERT(sizeof(VecTransformInfo) == 256, "VecTransformInfo is 256 bytes");
+
+VEC_STATIC_ASSERT(offsetof(VecHandle, minPoint) == 12 && offsetof(VecHandle, center) == 44 &&
+                      offsetof(VecHandle, bindVerticesMode) == 60,
+                  "VecHandle bounding box fields");
+VEC_STATIC_ASSERT(offsetof(VecHandle, objects) == 64 && offsetof(VecHandle, vertices) == 88 &&
+                      offsetof(VecHandle, pens) == 112 && offsetof(VecHandle, fonts) == 136 &&
+                      offsetof(VecHandle, brushes) == 160,
+                  "VecHandle arrays");
+VEC_STATIC_ASSERT(offsetof(VecHandle, viewport) == 184 && offsetof(VecHandle, pan) == 200 &&
+                      offsetof(VecHandle, camera) == 208 &&
+                      offsetof(VecHandle, backgroundColor) == 224,
+                  "VecHandle view fields");
+VEC_STATIC_ASSERT(offsetof(VecHandle, scale) == 236 && offsetof(VecHandle, rotation) == 252 &&
+                      offsetof(VecHandle, translation) == 268 &&
+                      offsetof(VecHandle, polygonMode) == 284,
+                  "VecHandle transform fields");
+VEC_STATIC_ASSERT(offsetof(VecHandle, palette) == 296 && offsetof(VecHandle, engineObject) == 300,
+                  "VecHandle palette and engine object");
+VEC_STATIC_ASSERT(offsetof(VecArray, data) == 20, "VecArray data");
+VEC_STATIC_ASSERT(offsetof(VecTextObject, extent) == 32 && offsetof(VecTextObject, text) == 52,
+                  "VecTextObject fields");
+VEC_STATIC_ASSERT(offsetof(VecEllipticalObject, radii) == 32 &&
+                      offsetof(VecEllipticalObject, brush) == 52,
+                  "VecEllipticalObject fields");
+VEC_STATIC_ASSERT(offsetof(VecSplineObject, vertexIndices) == 16, "VecSplineObject fields");
+VEC_STATIC_ASSERT(offsetof(VecTextInput, extent) == 44 && offsetof(VecTextInput, text) == 64,
+                  "VecTextInput fields");
+VEC_STATIC_ASSERT(offsetof(VecEllipticalInput, fullEllipse) == 64 &&
+                      offsetof(VecEllipticalInput, radii) == 68,
+                  "VecEllipticalInput fields");
+VEC_STATIC_ASSERT(offsetof(VecProjectionInfo, scaleX) == 48, "VecProjectionInfo fields");
+VEC_STATIC_ASSERT(offsetof(VecTransformInfo, matrixX) == 64, "VecTransformInfo fields");
+VEC_STATIC_ASSERT(offsetof(VecWriter, cursor) == 20, "VecWriter fields");
+
+/* ---- Drawing handle (ordinals 100 to 107, 139 to 144, 149, 150) ---------------------------- */
+
+VEC_DECL int32_t VEC_STDCALL Ko_VecInit(VecHandle* handle);
+VEC_DECL int32_t VEC_STDCALL Ko_VecFree(VecHandle* handle);
+VEC_DECL int32_t VEC_STDCALL Ko_VecCopy(VecHandle* destination, const VecHandle* source);
+VEC_DECL int32_t VEC_STDCALL Ko_VecIs3D(const VecHandle* handle);
+VEC_DECL int32_t VEC_STDCALL Ko_VecSetBackgroundColor(VecHandle* handle, COLORREF color);
+VEC_DECL COLORREF VEC_STDCALL Ko_VecGetBackgroundColor(const VecHandle* handle);
+VEC_DECL int32_t VEC_STDCALL Ko_VecSetViewMode(VecHandle* handle, int32_t mode);
+VEC_DECL int32_t VEC_STDCALL Ko_VecGetViewMode(const VecHandle* handle);
+VEC_DECL int32_t VEC_STDCALL Ko_VecSetPolygonMode(VecHandle* handle, int32_t mode);
+VEC_DECL int32_t VEC_STDCALL Ko_VecGetPolygonMode(const VecHandle* handle);
+VEC_DECL int32_t VEC_STDCALL Ko_VecSetUseLights(VecHandle* handle, int32_t useLights);
+VEC_DECL int32_t VEC_STDCALL Ko_VecGetUseLights(const VecHandle* handle);
+VEC_DECL int32_t VEC_STDCALL Ko_VecSetAmbientLight(VecHandle* handle, int32_t ambientLight);
+VEC_DECL int32_t VEC_STDCALL Ko_VecGetAmbientLight(const VecHandle* handle);
+/* The handle keeps a duplicate; the caller keeps and releases its own palette. */
+VEC_DECL int32_t VEC_STDCALL Ko_VecSetPalette(VecHandle* handle, HPALETTE palette);
+/* Still owned by the handle. */
+VEC_DECL HPALETTE VEC_STDCALL Ko_VecGetPalette(const VecHandle* handle);
+
+/* ---- Growable arrays (ordinals 200 to 205) ------------------------------------------------- */
+
+VEC_DECL void VEC_STDCALL Ko_VecArrayReset(VecArray* array, int32_t elementSize, int32_t growBy);
+VEC_DECL void VEC_STDCALL Ko_VecArrayFree(VecArray* array);
+/* The destination must hold no block. */
+VEC_DECL int32_t VEC_STDCALL Ko_VecArrayCopy(VecArray* destination, const VecArray* source);
+VEC_DECL int32_t VEC_STDCALL Ko_VecArrayAdd(VecArray* array, const void* element, uint32_t length);
+/* The address stays valid until the array next changes. */
+VEC_DECL void* VEC_STDCALL Ko_VecArrayGet(const VecArray* array, int32_t index);
+VEC_DECL int32_t VEC_STDCALL Ko_VecArrayRemove(VecArray* array, int32_t index);
+
+/* ---- Pens, fonts and brushes (ordinals 239 to 241, 248 to 250) ----------------------------- */
+
+VEC_DECL int32_t VEC_STDCALL Ko_VecAddPen(VecHandle* handle, const VecPen* pen);
+VEC_DECL int32_t VEC_STDCALL Ko_VecAddFont(VecHandle* handle, const VecFont* font);
+VEC_DECL int32_t VEC_STDCALL Ko_VecAddBrush(VecHandle* handle, const VecBrush* brush);
+VEC_DECL int32_t VEC_STDCALL Ko_VecRemovePen(VecHandle* handle, int32_t index);
+VEC_DECL int32_t VEC_STDCALL Ko_VecRemoveFont(VecHandle* handle, int32_t index);
+VEC_DECL int32_t VEC_STDCALL Ko_VecRemoveBrush(VecHandle* handle, int32_t index);
+
+/* ---- Building and removing objects (ordinals 242 to 247, 251) ------------------------------ */
+
+VEC_DECL int32_t VEC_STDCALL Ko_VecAddLine(VecHandle* handle, const VecLineInput* line);
+VEC_DECL int32_t VEC_STDCALL Ko_VecAddText(VecHandle* handle, const VecTextInput* text);
+VEC_DECL int32_t VEC_STDCALL Ko_VecAddPolygon(VecHandle* handle, const VecPolygonInput* polygon);
+VEC_DECL int32_t VEC_STDCALL Ko_VecAddElliptical(VecHandle* handle,
+                                                 const VecEllipticalInput* elliptical);
+VEC_DECL int32_t VEC_STDCALL Ko_VecAddSpline(VecHandle* handle, const VecSplineInput* spline);
+VEC_DECL int32_t VEC_STDCALL Ko_VecCreateObjects(VecHandle* handle);
+VEC_DECL int32_t VEC_STDCALL Ko_VecRemoveObject(VecHandle* handle, int32_t index);
+
+/* ---- Enumeration, selection and deletion (ordinals 131 to 135) ----------------------------- */
+
+VEC_DECL int32_t VEC_STDCALL Ko_VecEnumObjects(VecHandle* handle, VecObjectCallback callback,
+                                               int32_t user);
+VEC_DECL int32_t VEC_STDCALL Ko_VecEnumVertices(VecHandle* handle, VecVertexCallback callback,
+                                                int32_t user);
+VEC_DECL int32_t VEC_STDCALL Ko_VecDeleteObjects(VecHandle* handle, const VecObject* object,
+                                                 int32_t selectedOnly);
+VEC_DECL int32_t VEC_STDCALL Ko_VecSelectObject(VecHandle* handle, VecObject* object,
+                                                int32_t select);
+VEC_DECL int32_t VEC_STDCALL Ko_VecIsObjectSelected(const VecHandle* handle,
+                                                    const VecObject* object);
+
+/* ---- Point and matrix arithmetic (ordinals 218 to 236) ------------------------------------- */
+
+VEC_DECL float VEC_STDCALL Ko_VecSin(int32_t degrees);
+VEC_DECL float VEC_STDCALL Ko_VecCos(int32_t degrees);
+VEC_DECL void VEC_STDCALL Ko_VecPointReset(VecPoint* point);
+VEC_DECL int32_t VEC_STDCALL Ko_VecPointIsEqual(const VecPoint* a, const VecPoint* b);
+VEC_DECL void VEC_STDCALL Ko_VecPointCopy(VecPoint* destination, const VecPoint* source);
+VEC_DECL void VEC_STDCALL Ko_VecPointNormalize(VecPoint* point);
+VEC_DECL float VEC_STDCALL Ko_VecPointMagnitude(const VecPoint* point);
+VEC_DECL void VEC_STDCALL Ko_VecPointCross(VecPoint* result, const VecPoint* a, const VecPoint* b);
+VEC_DECL void VEC_STDCALL Ko_VecPointGetNormal(VecPoint* result, const VecPoint* p1,
+                                               const VecPoint* p2, const VecPoint* p3);
+VEC_DECL void VEC_STDCALL Ko_VecMatrixReset(VecMatrix* matrix);
+VEC_DECL void VEC_STDCALL Ko_VecMatrixSet(VecMatrix* matrix, float m0, float m1, float m2, float m3,
+                                          float m4, float m5, float m6, float m7, float m8,
+                                          float m9, float m10, float m11, float m12, float m13,
+                                          float m14, float m15);
+VEC_DECL void VEC_STDCALL Ko_VecMatrixCopy(VecMatrix* destination, const VecMatrix* source);
+VEC_DECL void VEC_STDCALL Ko_VecMatrixIdentity(VecMatrix* matrix);
+VEC_DECL void VEC_STDCALL Ko_VecMatrixRotateZ(VecMatrix* matrix, int32_t degrees);
+VEC_DECL void VEC_STDCALL Ko_VecMatrixScale(VecMatrix* matrix, const VecPoint* scale);
+/* result = b x a: a point transformed by the result goes through b first, then a. */
+VEC_DECL void VEC_STDCALL Ko_VecMatrixMultiply(VecMatrix* result, const VecMatrix* a,
+                                               const VecMatrix* b);
+VEC_DECL void VEC_STDCALL Ko_VecMatrixMulByVector(VecPoint* result, const VecMatrix* matrix,
+                                                  const VecPoint* vector);
+VEC_DECL void VEC_STDCALL Ko_VecMatrixInverse(VecMatrix* result, const VecMatrix* matrix);
+VEC_DECL void VEC_STDCALL Ko_VecRotationTransform(VecMatrix* matrix, const VecPoint* axis,
+                                                  int32_t degrees);
+
+/* ---- View parameters and projection (ordinals 110 to 114, 238, 255 to 261) ----------------- */
+
+VEC_DECL int32_t VEC_STDCALL Ko_VecSetPan(VecHandle* handle, int32_t x, int32_t y);
+VEC_DECL void VEC_STDCALL Ko_VecGetPan(const VecHandle* handle, POINT* pan);
+VEC_DECL int32_t VEC_STDCALL Ko_VecSetCamera(VecHandle* handle, const VecCamera* camera);
+/* Writes turn, tilt and zoom; size is left to the caller. */
+VEC_DECL void VEC_STDCALL Ko_VecGetCamera(const VecHandle* handle, VecCamera* camera);
+VEC_DECL int32_t VEC_STDCALL Ko_VecLogicalToPhysical(const VecHandle* handle, POINT* device,
+                                                     const VecPoint* point);
+/* width and height are read as the requested size and written with the fitted size. */
+VEC_DECL void VEC_STDCALL Ko_VecGetSize(const VecHandle* handle, int32_t mode, uint32_t* width,
+                                        uint32_t* height);
+VEC_DECL void VEC_STDCALL Ko_VecProjectionInit(VecProjectionInfo* info, const VecHandle* handle);
+VEC_DECL void VEC_STDCALL Ko_VecProjection(const VecProjectionInfo* info, POINT* device,
+                                           const VecPoint* point);
+VEC_DECL int32_t VEC_STDCALL Ko_VecProjectionLine(const VecHandle* handle,
+                                                  const VecProjectionInfo* projection,
+                                                  const VecTransformInfo* transform,
+                                                  const VecLineObject* object, VecLineInput* out);
+VEC_DECL int32_t VEC_STDCALL Ko_VecProjectionText(const VecHandle* handle,
+                                                  const VecProjectionInfo* projection,
+                                                  const VecTransformInfo* transform,
+                                                  const VecTextObject* object, VecTextInput* out);
+VEC_DECL int32_t VEC_STDCALL Ko_VecProjectionPolygon(const VecHandle* handle,
+                                                     const VecProjectionInfo* projection,
+                                                     const VecTransformInfo* transform,
+                                                     const VecPolygonObject* object,
+                                                     VecPolygonInput* out, VecPoint* normal);
+VEC_DECL int32_t VEC_STDCALL Ko_VecProjectionElliptical(const VecHandle* handle,
+                                                        const VecProjectionInfo* projection,
+                                                        const VecTransformInfo* transform,
+                                                        const VecEllipticalObject* object,
+                                                        VecEllipticalInput* out);
+/* On success out->points is a kernel block the caller releases with IkFree. */
+VEC_DECL int32_t VEC_STDCALL Ko_VecProjectionSpline(const VecHandle* handle,
+                                                    const VecProjectionInfo* projection,
+                                                    const VecTransformInfo* transform,
+                                                    const VecSplineObject* object,
+                                                    VecSplineInput* out);
+
+/* ---- Transforms and binding mode (ordinals 117 to 124, 151, 252 to 254) -------------------- */
+
+VEC_DECL void VEC_STDCALL Ko_VecTransformInit(VecTransformInfo* info, const VecHandle* handle);
+VEC_DECL void VEC_STDCALL Ko_VecTransformInitEx(VecTransformInfo* info, const VecPoint* scale,
+                                                const VecPoint* rotation,
+                                                const VecPoint* translation,
+                                                const VecPoint* center);
+VEC_DECL void VEC_STDCALL Ko_VecTransform(const VecTransformInfo* info, VecPoint* result,
+                                          const VecPoint* point);
+/* With object null and selectedOnly 0 these set the drawing's own value; otherwise they edit
+ * the vertices of the object and, with selectedOnly, of the selected objects. */
+VEC_DECL int32_t VEC_STDCALL Ko_VecSetTranslation(VecHandle* handle, const VecPoint* offset,
+                                                  const VecObject* object, int32_t selectedOnly);
+VEC_DECL void VEC_STDCALL Ko_VecGetTranslation(const VecHandle* handle, VecPoint* translation);
+VEC_DECL int32_t VEC_STDCALL Ko_VecSetRotation(VecHandle* handle, const VecPoint* angles,
+                                               const VecObject* object, const VecPoint* pivot,
+                                               int32_t selectedOnly);
+VEC_DECL void VEC_STDCALL Ko_VecGetRotation(const VecHandle* handle, VecPoint* rotation);
+VEC_DECL int32_t VEC_STDCALL Ko_VecSetScale(VecHandle* handle, const VecPoint* factors,
+                                            const VecObject* object, const VecPoint* pivot,
+                                            int32_t selectedOnly);
+VEC_DECL void VEC_STDCALL Ko_VecGetScale(const VecHandle* handle, VecPoint* scale);
+VEC_DECL int32_t VEC_STDCALL Ko_VecApplyTransformation(VecHandle* handle);
+VEC_DECL int32_t VEC_STDCALL Ko_VecSetBindVerticesMode(VecHandle* handle, int32_t mode);
+VEC_DECL int32_t VEC_STDCALL Ko_VecGetBindVerticesMode(const VecHandle* handle);
+
+/* ---- Rendering engines, painting and device-context rendering (126 to 130, 108, 109, 237) -- */
+
+VEC_DECL int32_t VEC_STDCALL Ko_VecSetEngine(void* engineData, int32_t engine, int32_t flags);
+VEC_DECL int32_t VEC_STDCALL Ko_VecGetEngine(void);
+VEC_DECL int32_t VEC_STDCALL Ko_VecRealizeDC(HDC dc, VecHandle* handle, int32_t fillBackground);
+VEC_DECL int32_t VEC_STDCALL Ko_VecAttachToWindow(HWND window, VecHandle* handle);
+VEC_DECL int32_t VEC_STDCALL Ko_VecSetViewport(VecHandle* handle, const RECT* viewport);
+VEC_DECL void VEC_STDCALL Ko_VecGetViewport(const VecHandle* handle, RECT* viewport);
+VEC_DECL int32_t VEC_STDCALL Ko_VecPaint(HDC dc, VecHandle* handle, int32_t fillBackground);
+VEC_DECL int32_t VEC_STDCALL Ko_VecRealize(struct IkBitmap* bitmap, VecHandle* handle,
+                                           int32_t fillBackground);
+
+/* ---- Hit testing, extents and containment (ordinals 115, 116, 136 to 138) ------------------ */
+
+/* The address of the hit object's record, valid until the object array next changes. */
+VEC_DECL VecObject* VEC_STDCALL Ko_VecHitTest(VecHandle* handle, const POINT* point);
+VEC_DECL void VEC_STDCALL Ko_VecGetObjectParallelogram(const VecHandle* handle,
+                                                       const VecObject* object,
+                                                       int32_t selectedOnly, VecPoint* minPoint,
+                                                       VecPoint* maxPoint);
+VEC_DECL void VEC_STDCALL Ko_VecGetObjectRect(const VecHandle* handle, const VecObject* object,
+                                              int32_t selectedOnly, RECT* rect);
+VEC_DECL int32_t VEC_STDCALL Ko_VecIsObjectInsideRect(const VecHandle* handle,
+                                                      const VecObject* object, const RECT* rect);
+VEC_DECL int32_t VEC_STDCALL Ko_VecIsObjectInsideParallelogram(const VecHandle* handle,
+                                                               const VecObject* object,
+                                                               const VecPoint* corner1,
+                                                               const VecPoint* corner2);
+
+/* ---- Metafiles (ordinals 145 to 148) ------------------------------------------------------- */
+
+/* The returned metafile is the caller's (DeleteMetaFile / DeleteEnhMetaFile). */
+VEC_DECL HMETAFILE VEC_STDCALL Ko_VecConvertToWMF(HDC dc, VecHandle* handle);
+VEC_DECL HENHMETAFILE VEC_STDCALL Ko_VecConvertToEMF(HDC dc, VecHandle* handle);
+/* The handle is initialised first: free a drawing it holds before importing into it. */
+VEC_DECL int32_t VEC_STDCALL Ko_VecConvertFromWMF(HDC dc, VecHandle* handle, HMETAFILE metafile);
+VEC_DECL int32_t VEC_STDCALL Ko_VecConvertFromEMF(HDC dc, VecHandle* handle,
+                                                  HENHMETAFILE metafile);
+
+/* ---- Line parser (ordinals 206 to 213) ----------------------------------------------------- */
+
+VEC_DECL void VEC_STDCALL Ko_VecParserReset(VecParser* parser);
+/* file is an imaging-kernel file handle; the rest of the file from its position is read. */
+VEC_DECL int32_t VEC_STDCALL Ko_VecParserOpen(VecParser* parser, int32_t file);
+VEC_DECL int32_t VEC_STDCALL Ko_VecParserClose(VecParser* parser);
+VEC_DECL int32_t VEC_STDCALL Ko_VecParserGetInteger(VecParser* parser, int32_t* value);
+VEC_DECL int32_t VEC_STDCALL Ko_VecParserGetFloat(VecParser* parser, float* value);
+/* text must hold the longest line and its terminating zero. */
+VEC_DECL int32_t VEC_STDCALL Ko_VecParserGetString(VecParser* parser, char* text);
+VEC_DECL int32_t VEC_STDCALL Ko_VecParserGetText(VecParser* parser, char* text);
+VEC_DECL int32_t VEC_STDCALL Ko_VecParserPushBackInteger(VecParser* parser, int32_t value);
+
+/* ---- Buffered writer (ordinals 214 to 217) ------------------------------------------------- */
+
+VEC_DECL void VEC_STDCALL Ko_VecWriterReset(VecWriter* writer);
+VEC_DECL int32_t VEC_STDCALL Ko_VecWriterOpen(VecWriter* writer, int32_t size,
+                                              VecWriterCallback callback, int32_t userData);
+VEC_DECL int32_t VEC_STDCALL Ko_VecWriterAdd(VecWriter* writer, const void* data, uint32_t length);
+VEC_DECL int32_t VEC_STDCALL Ko_VecWriterClose(VecWriter* writer);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* KOVEC_H */

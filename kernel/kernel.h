@@ -1,0 +1,39 @@
+// kernel.h: the library's one seam to the imaging kernel. Every block the library owns is taken
+// and released here, so that tests can count blocks and inject failures in one place. The
+// services are imported from ImagingKernel.dll by ordinal only (ImagingKernel.imports.def).
+#ifndef KOVEC_KERNEL_H
+#define KOVEC_KERNEL_H
+
+#include <cstdint>
+
+#include "ImagingKernel.h"
+
+namespace vec {
+
+// A block of `bytes` bytes, or null on failure and for sizes the kernel cannot hand out
+// (0, or anything that does not fit in 32 bits).
+inline void* allocateBytes(uint64_t bytes) {
+    if (bytes == 0 || bytes > 0xFFFFFFFFu) return nullptr;
+    return IkAllocate(static_cast<uint32_t>(bytes));
+}
+
+// A block for `count` elements of T; null for a count of 0 or less.
+template <class T>
+T* allocateArray(int64_t count) {
+    if (count <= 0) return nullptr;
+    return static_cast<T*>(allocateBytes(static_cast<uint64_t>(count) * sizeof(T)));
+}
+
+// The block at its new size, or null with the old block untouched.
+inline void* reallocateBytes(void* block, uint64_t bytes) {
+    if (bytes == 0 || bytes > 0xFFFFFFFFu) return nullptr;
+    return IkReallocate(block, static_cast<uint32_t>(bytes));
+}
+
+inline void releaseBlock(void* block) {
+    if (block != nullptr) IkFree(block);
+}
+
+}  // namespace vec
+
+#endif

@@ -1,0 +1,22 @@
+// engine_table.cpp: the process-wide engine table and the model's way into it.
+#include "render/engine_table.h"
+
+#include "model/platform.h"
+
+namespace vec {
+
+VecEngineTable& engineTable() {
+    static VecEngineTable table = {{"", "kovgl11n.dll", "kovdx11n.dll"},
+                                   nullptr, nullptr, nullptr, nullptr, nullptr,
+                                   nullptr, nullptr, nullptr, nullptr, 0};
+    return table;
+}
+
+void engineReleaseDrawing(VecHandle* handle) {
+    VecEngineTable& table = engineTable();
+    if (table.free == nullptr) return;
+    if (table.free(table.context, handle->engineObject) == 1) handle->engineObject = nullptr;
+    handle->frozen = 0;
+}
+
+}  // namespace vec

@@ -1,0 +1,13 @@
+// palette.cpp: the GDI side of the drawing's own palette: a duplicate of the caller's made by
+// the imaging kernel, deleted with the drawing. The library's renderer does not use it.
+#include "kernel/kernel.h"
+#include "kovec.h"
+#include "model/platform.h"
+
+namespace vec {
+
+void paletteRelease(HPALETTE palette) { DeleteObject(palette); }
+
+HPALETTE paletteDuplicate(HPALETTE palette) { return IkDuplicatePalette(palette); }
+
+}  // namespace vec

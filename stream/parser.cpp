@@ -32,7 +32,9 @@ void clearParser(VecParser* parser) {
 
 // Sizes at and above 0x70000000 (a failed seek's -1 among them) are not believed until a
 // byte has been read just before the end.
-bool sizeNeedsProbe(uint32_t size) { return (size & 0x70000000u) == 0x70000000u; }
+bool sizeNeedsProbe(uint32_t size) {
+    return (size & 0x70000000u) == 0x70000000u;
+}
 
 int32_t parserOpen(VecParser* parser, int32_t file) {
     clearParser(parser);
@@ -59,9 +61,13 @@ int32_t parserOpen(VecParser* parser, int32_t file) {
     return VEC_OK;
 }
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
+bool isBlank(char c) {
+    return c == ' ' || c == '\t';
+}
 
-bool isTrailingBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool isTrailingBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
 
 // The next nonempty line, its line feed overwritten with a zero, or null when the text is
 // exhausted. With `trim`, leading spaces and tabs are skipped and trailing spaces, tabs and
@@ -112,7 +118,9 @@ void copyLine(char* destination, const char* line) {
 
 extern "C" {
 
-void VEC_STDCALL Ko_VecParserReset(VecParser* parser) { vec::clearParser(parser); }
+void VEC_STDCALL Ko_VecParserReset(VecParser* parser) {
+    vec::clearParser(parser);
+}
 
 int32_t VEC_STDCALL Ko_VecParserOpen(VecParser* parser, int32_t file) {
     return vec::parserOpen(parser, file);

@@ -59,7 +59,7 @@ int32_t vecWriterFlush(VecWriter* writer) {
     writer->buffer = grown;
     writer->cursor = static_cast<char*>(grown) + used;
     writer->available = static_cast<int32_t>(static_cast<uint32_t>(writer->available) +
-                                              static_cast<uint32_t>(growth));
+                                             static_cast<uint32_t>(growth));
     writer->bufferSize = static_cast<int32_t>(grownSize);
     return VEC_OK;
 }
@@ -76,8 +76,7 @@ int32_t writerAdd(VecWriter* writer, const void* data, uint32_t length) {
     }
     std::memcpy(writer->cursor, data, length);
     writer->cursor += length;
-    writer->available =
-        static_cast<int32_t>(static_cast<uint32_t>(writer->available) - length);
+    writer->available = static_cast<int32_t>(static_cast<uint32_t>(writer->available) - length);
     return VEC_OK;
 }
 
@@ -97,7 +96,9 @@ int32_t writerClose(VecWriter* writer) {
 
 extern "C" {
 
-void VEC_STDCALL Ko_VecWriterReset(VecWriter* writer) { vec::clearWriter(writer); }
+void VEC_STDCALL Ko_VecWriterReset(VecWriter* writer) {
+    vec::clearWriter(writer);
+}
 
 int32_t VEC_STDCALL Ko_VecWriterOpen(VecWriter* writer, int32_t size, VecWriterCallback callback,
                                      int32_t userData) {
@@ -108,6 +109,8 @@ int32_t VEC_STDCALL Ko_VecWriterAdd(VecWriter* writer, const void* data, uint32_
     return vec::writerAdd(writer, data, length);
 }
 
-int32_t VEC_STDCALL Ko_VecWriterClose(VecWriter* writer) { return vec::writerClose(writer); }
+int32_t VEC_STDCALL Ko_VecWriterClose(VecWriter* writer) {
+    return vec::writerClose(writer);
+}
 
 }  // extern "C"

@@ -22,6 +22,14 @@ std::string oneCaseALine(const std::vector<Case>& cases) {
     return text;
 }
 
+// head, then `zeros` zeros, then tail: the long lines of digits.
+std::string withZeros(const char* head, size_t zeros, const char* tail = "") {
+    std::string line(head);
+    line.append(zeros, '0');
+    line.append(tail);
+    return line;
+}
+
 uint32_t bitsOf(float f) {
     uint32_t bits;
     std::memcpy(&bits, &f, sizeof bits);
@@ -46,15 +54,15 @@ TEST(IntegerConversion, WrapsAroundAndStopsAtTheFirstOtherCharacter) {
         {"-2147483649", INT32_MAX},
         {"4294967295", -1},
         {"9999999999", 1410065407},
-        {"1" + std::string(100, '0'), 0},  // 10^100 is a multiple of 2^32
+        {withZeros("1", 100), 0},  // 10^100 is a multiple of 2^32
         {"abc", 0},
         {"- 5", 0},
         {"+-5", 0},
         {"12.9", 12},
         {"1e3", 1},
         {"0x1A", 0},
-        {"\r", 0},         // the blank line of a file with carriage return endings
-        {"\v\f 12", 12},   // white space the trimming leaves is skipped by the conversion
+        {"\r", 0},        // the blank line of a file with carriage return endings
+        {"\v\f 12", 12},  // white space the trimming leaves is skipped by the conversion
         {"\r-8\r", -8},
     };
     ParserFile file(oneCaseALine(cases));
@@ -118,16 +126,16 @@ TEST(FloatConversion, ReadsTheDecimalFormsOnly) {
         {"-1d400", -kInfinity},
         {"1e99999999999999999999", kInfinity},
         {"1e0000000000000000000001", 10.0f},
-        {"1" + std::string(400, '0'), kInfinity},
+        {withZeros("1", 400), kInfinity},
         {"1.4e-45", std::numeric_limits<float>::denorm_min()},
         {"1e-50", 0.0f},
         {"1e-400", 0.0f},
         {"-1e-400", -0.0f},
         {"1e-99999999999999999999", 0.0f},
-        {"0." + std::string(400, '0') + "1", 0.0f},
-        {"0." + std::string(400, '0') + "1d401", 1.0f},
-        {"1" + std::string(499, '0') + "e-499", 1.0f},
-        {"2." + std::string(600, '0') + "1", 2.0f},
+        {withZeros("0.", 400, "1"), 0.0f},
+        {withZeros("0.", 400, "1d401"), 1.0f},
+        {withZeros("1", 499, "e-499"), 1.0f},
+        {withZeros("2.", 600, "1"), 2.0f},
     };
     ParserFile file(oneCaseALine(cases));
     ASSERT_EQ(file.open(), VEC_OK);

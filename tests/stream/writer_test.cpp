@@ -171,11 +171,11 @@ TEST(Writer, WithoutACallbackAFullBufferIsDropped) {
 TEST(Writer, APieceThatStillDoesNotFitIsRefusedWhole) {
     struct Case {
         const char* name;
-        std::string before;        // added first
-        uint32_t length;           // then a piece of this many bytes
+        std::string before;  // added first
+        uint32_t length;     // then a piece of this many bytes
         std::deque<int32_t> answers;
-        int32_t bufferSize;        // afterwards
-        std::string kept;          // the bytes buffered afterwards
+        int32_t bufferSize;  // afterwards
+        std::string kept;    // the bytes buffered afterwards
     } cases[] = {
         {"larger than the emptied buffer", "abc", 17, {0}, 16, ""},
         {"too little growth", kSixteen, 10, {4}, 20, kSixteen},

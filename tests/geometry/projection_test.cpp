@@ -188,8 +188,8 @@ TEST_F(Projection, ZeroExtentsProjectToTheMiddleLessThePan) {
 
 TEST_F(Projection, DeviceArithmeticWrapsIn32Bits) {
     // 2 * (3e9 - 50) is past 2^32; its low 32 bits are 1705032604.
-    POINT far = project(VecPoint{3e9f, 25, 0, 0});
-    EXPECT_EQ(far.x, 1705032604 + 100);
+    POINT distant = project(VecPoint{3e9f, 25, 0, 0});
+    EXPECT_EQ(distant.x, 1705032604 + 100);
     VecProjectionInfo i = info();
     i.halfWidth = INT32_MAX;
     i.halfHeight = INT32_MIN;

@@ -85,9 +85,9 @@ TEST_F(Transform, AnglesActByTheirWholeDegrees) {
     // Angles beyond the 32-bit range keep their value modulo 360 (2^40 is 16 modulo 360), and
     // values that are not angles at all turn nothing.
     handle_.rotation = VecPoint{0, 0, 0x1p40f, 0};
-    VecPoint far = map(VecPoint{1, 0, 0, 0});
-    EXPECT_EQ(far.x, Ko_VecCos(16));
-    EXPECT_EQ(far.y, Ko_VecSin(16));
+    VecPoint distant = map(VecPoint{1, 0, 0, 0});
+    EXPECT_EQ(distant.x, Ko_VecCos(16));
+    EXPECT_EQ(distant.y, Ko_VecSin(16));
     handle_.rotation = VecPoint{std::numeric_limits<float>::quiet_NaN(),
                                 std::numeric_limits<float>::infinity(), 0, 0};
     expectPoint(map(VecPoint{1, 2, 3, 0}), 1, 2, 3);

@@ -48,8 +48,8 @@ int32_t rebuildVertices(VecHandle* handle) {
         int32_t& newIndex = newIndices[next++];
         // -1 and indices that name no vertex stay as they are.
         auto* vertex = static_cast<const VecPoint*>(Ko_VecArrayGet(&handle->vertices, field));
-        newIndex = vertex == nullptr ? field
-                                     : vecInsertVertex(&working, vertex, nullptr, nullptr, share);
+        newIndex =
+            vertex == nullptr ? field : vecInsertVertex(&working, vertex, nullptr, nullptr, share);
         failed = vertex != nullptr && newIndex < 0;
     });
     if (failed) {

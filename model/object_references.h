@@ -69,10 +69,9 @@ void forEachReference(VecObject* object, Visit&& visit) {
 // The same walk over an object that is only read.
 template <class Visit>
 void forEachReference(const VecObject* object, Visit&& visit) {
-    forEachReference(const_cast<VecObject*>(object),
-                     [&](ReferenceKind kind, int32_t& field) {
-                         visit(kind, static_cast<const int32_t&>(field));
-                     });
+    forEachReference(const_cast<VecObject*>(object), [&](ReferenceKind kind, int32_t& field) {
+        visit(kind, static_cast<const int32_t&>(field));
+    });
 }
 
 // Only the vertex references: visit(field).

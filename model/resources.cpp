@@ -13,7 +13,8 @@ namespace {
 // The three records are a size, a count and then the description up to their end, so one
 // routine serves all three: it copies and compares the bytes from kDescription on.
 constexpr size_t kDescription = 8;
-static_assert(offsetof(VecPen, logPen) == kDescription && offsetof(VecFont, logFont) == kDescription &&
+static_assert(offsetof(VecPen, logPen) == kDescription &&
+              offsetof(VecFont, logFont) == kDescription &&
               offsetof(VecBrush, logBrush) == kDescription);
 static_assert(sizeof(VecPen) - kDescription == sizeof(LOGPEN) &&
               sizeof(VecFont) - kDescription == sizeof(LOGFONTA) &&

@@ -23,7 +23,8 @@ inline unsigned equalLanes(const char* slot, __m128 wanted) {
 
 // The first vertex whose x, y and z equal the point's, or -1.
 int32_t findVertex(const VecArray* vertices, const VecPoint* point) {
-    if (vertices->data == nullptr || vertices->elementSize < static_cast<int32_t>(sizeof(VecPoint))) {
+    if (vertices->data == nullptr ||
+        vertices->elementSize < static_cast<int32_t>(sizeof(VecPoint))) {
         return -1;
     }
     const char* base = static_cast<const char*>(vertices->data);

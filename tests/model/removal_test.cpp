@@ -30,14 +30,16 @@ TEST(Removal, TheOnlyObjectGivesBackAllItHolds) {
         {"line", [](VecHandle* h) { return addLine(h, pt(0, 0), pt(1, 1)); }, 1, 0, 0},
         {"text", [](VecHandle* h) { return addText(h, pt(0, 0), "text"); }, 0, 1, 0},
         {"polygon",
-         [](VecHandle* h) { return addPolygon(h, pt(0, 0), pt(1, 0), pt(1, 1), pt(0, 0)); }, 1,
-         0, 1},
+         [](VecHandle* h) { return addPolygon(h, pt(0, 0), pt(1, 0), pt(1, 1), pt(0, 0)); }, 1, 0,
+         1},
         {"ellipse", [](VecHandle* h) { return addEllipse(h, pt(3, 3), 2, 1); }, 1, 0, 1},
         {"arc", [](VecHandle* h) { return addArc(h, pt(3, 3), pt(5, 3), pt(3, 4), 2, 1); }, 1, 0,
          1},
         {"spline",
-         [](VecHandle* h) { return addSpline(h, {pt(0, 0), pt(1, 2), pt(1, 2), pt(3, 0)}); }, 1,
-         0, 0},
+         [](VecHandle* h) {
+             return addSpline(h, {pt(0, 0), pt(1, 2), pt(1, 2), pt(3, 0)});
+         },
+         1, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -156,6 +156,26 @@ TEST(Removal, AReferenceToNoVertexStopsTheRemoval) {
     Ko_VecFree(&h);
 }
 
+// A record of a type the library does not know (written by a caller in place) holds nothing:
+// it leaves the array alone, and a rebuild of the vertices passes over it.
+TEST(Removal, AnUnknownTypeHoldsNothing) {
+    VecHandle h;
+    initDrawing(&h);
+    ASSERT_EQ(addLine(&h, pt(0, 0), pt(1, 1)), VEC_OK);
+    VecLineObject stranger = *objectAt<VecLineObject>(h, 0);
+    stranger.type = 9;
+    ASSERT_EQ(Ko_VecArrayAdd(&h.objects, &stranger, sizeof stranger), 1);
+    ASSERT_EQ(Ko_VecSetBindVerticesMode(&h, 1), VEC_OK);
+    EXPECT_EQ(h.vertices.count, 2);
+    EXPECT_EQ(vertexAt(h, 0)->useCount, 1);
+    EXPECT_EQ(Ko_VecRemoveObject(&h, 1), VEC_OK);
+    EXPECT_EQ(h.objects.count, 1);
+    EXPECT_EQ(h.vertices.count, 2);
+    EXPECT_EQ(h.pens.count, 1);
+    EXPECT_TRUE(drawingIsConsistent(h));
+    Ko_VecFree(&h);
+}
+
 class RemovalSweep : public ::testing::TestWithParam<bool> {};
 
 // Removing every object of a drawing whose arrays give back a block at every removal, while the

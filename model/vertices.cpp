@@ -1,0 +1,105 @@
+// vertices.cpp: inserting, sharing and releasing vertices, and the bounding box. With sharing
+// on, every inserted point scans the whole vertex array, so building a large drawing costs a
+// scan per point: the scan compares four vertices per step with SSE2.
+#include "model/vertices.h"
+
+#include <emmintrin.h>
+
+#include <bit>
+#include <cstddef>
+
+#include "model/object_references.h"
+
+namespace vec {
+namespace {
+
+// x, y and z of a 16-byte slot against the wanted point, as a 3-bit mask of equal lanes. The
+// packed compare is the ordered float ==: 0 equals -0 and NaN equals nothing. The fourth lane,
+// the use count, is masked out.
+inline unsigned equalLanes(const char* slot, __m128 wanted) {
+    __m128 vertex = _mm_loadu_ps(reinterpret_cast<const float*>(slot));
+    return static_cast<unsigned>(_mm_movemask_ps(_mm_cmpeq_ps(vertex, wanted))) & 7u;
+}
+
+// The first vertex whose x, y and z equal the point's, or -1.
+int32_t findVertex(const VecArray* vertices, const VecPoint* point) {
+    if (vertices->data == nullptr ||
+        vertices->elementSize < static_cast<int32_t>(sizeof(VecPoint))) {
+        return -1;
+    }
+    const char* base = static_cast<const char*>(vertices->data);
+    const size_t stride = static_cast<size_t>(vertices->elementSize);
+    const __m128 wanted = _mm_setr_ps(point->x, point->y, point->z, 0.0f);
+    const int32_t count = vertices->count;
+    int32_t i = 0;
+    for (; count - i >= 4; i += 4) {
+        const char* slot = base + static_cast<size_t>(i) * stride;
+        unsigned lanes = equalLanes(slot, wanted) | equalLanes(slot + stride, wanted) << 4 |
+                         equalLanes(slot + 2 * stride, wanted) << 8 |
+                         equalLanes(slot + 3 * stride, wanted) << 12;
+        // A vertex matches when all three of its lanes are set.
+        unsigned matches = lanes & (lanes >> 1) & (lanes >> 2) & 0x1111u;
+        if (matches != 0) return i + std::countr_zero(matches) / 4;
+    }
+    for (; i < count; ++i) {
+        if (equalLanes(base + static_cast<size_t>(i) * stride, wanted) == 7u) return i;
+    }
+    return -1;
+}
+
+// Counts kept in signed 32-bit fields that callers may write: stepped with wrap-around.
+int32_t stepped(int32_t count, int32_t step) {
+    return static_cast<int32_t>(static_cast<uint32_t>(count) + static_cast<uint32_t>(step));
+}
+
+}  // namespace
+
+int32_t vecInsertVertex(VecArray* vertices, const VecPoint* point, VecPoint* minPoint,
+                        VecPoint* maxPoint, bool share) {
+    if (share) {
+        int32_t found = findVertex(vertices, point);
+        if (found >= 0) {
+            auto* vertex = static_cast<VecPoint*>(Ko_VecArrayGet(vertices, found));
+            vertex->useCount = stepped(vertex->useCount, 1);
+            return found;
+        }
+    }
+    const VecPoint vertex{point->x, point->y, point->z, 1};
+    if (Ko_VecArrayAdd(vertices, &vertex, sizeof vertex) == 0) return -1;
+    if (minPoint != nullptr && maxPoint != nullptr) {
+        // The box encloses the vertices inserted since the array was last empty.
+        bool firstPoint = vertices->count == 1;
+        vecExtendBounds(minPoint, maxPoint, &vertex, &firstPoint);
+    }
+    return vertices->count - 1;
+}
+
+int32_t vecReleaseVertex(VecHandle* handle, int32_t index) {
+    auto* vertex = static_cast<VecPoint*>(Ko_VecArrayGet(&handle->vertices, index));
+    if (vertex == nullptr) return VEC_ERR_PARAM;
+    vertex->useCount = stepped(vertex->useCount, -1);
+    if (vertex->useCount > 0) return VEC_OK;
+    // A failed shrink has removed the vertex as well, so the references follow it either way.
+    bool shrunk = Ko_VecArrayRemove(&handle->vertices, index) != 0;
+    renumberReferences(handle, ReferenceKind::vertex, index);
+    return shrunk ? VEC_OK : VEC_ERR_FAILURE;
+}
+
+void vecExtendBounds(VecPoint* minPoint, VecPoint* maxPoint, const VecPoint* point,
+                     bool* firstPoint) {
+    if (*firstPoint) {
+        minPoint->x = maxPoint->x = point->x;
+        minPoint->y = maxPoint->y = point->y;
+        minPoint->z = maxPoint->z = point->z;
+        *firstPoint = false;
+        return;
+    }
+    if (point->x < minPoint->x) minPoint->x = point->x;
+    if (point->x > maxPoint->x) maxPoint->x = point->x;
+    if (point->y < minPoint->y) minPoint->y = point->y;
+    if (point->y > maxPoint->y) maxPoint->y = point->y;
+    if (point->z < minPoint->z) minPoint->z = point->z;
+    if (point->z > maxPoint->z) maxPoint->z = point->z;
+}
+
+}  // namespace vec

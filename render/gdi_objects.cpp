@@ -3,6 +3,8 @@
 // replaces is deleted at once, so a pass holds at most one object of each kind.
 #include <cstring>
 
+#include "geometry/device_units.h"
+#include "geometry/device_units.h"
 #include "render/render_pass.h"
 
 namespace vec {
@@ -61,14 +63,11 @@ void useFont(RenderPass& pass, const LOGFONTA& wanted) {
 }
 
 void drawMarker(HDC dc, int32_t x, int32_t y) {
-    // Corners wrap rather than overflow for points far outside any device.
-    auto corner = [](int32_t v, uint32_t d, bool add) {
-        return static_cast<int32_t>(add ? static_cast<uint32_t>(v) + d : static_cast<uint32_t>(v) - d);
-    };
     HPEN markerPen = CreatePen(PS_SOLID, 1, 0x00FF0000);
     HGDIOBJ keptBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
     HGDIOBJ keptPen = markerPen != nullptr ? SelectObject(dc, markerPen) : nullptr;
-    Rectangle(dc, corner(x, 4, false), corner(y, 4, false), corner(x, 4, true), corner(y, 4, true));
+    // Corners wrap rather than overflow for points far outside any device.
+    Rectangle(dc, deviceSub(x, 4), deviceSub(y, 4), deviceAdd(x, 4), deviceAdd(y, 4));
     SelectObject(dc, keptBrush);
     if (markerPen != nullptr) {
         SelectObject(dc, keptPen);

@@ -10,11 +10,6 @@
 namespace vec {
 namespace {
 
-// Sums of device coordinates wrap rather than overflow; GDI clips what lies far outside.
-int32_t offset(int32_t value, int32_t delta) {
-    return static_cast<int32_t>(static_cast<uint32_t>(value) + static_cast<uint32_t>(delta));
-}
-
 POINT devicePoint(const VecPoint& p) { return POINT{toDevice(p.x), toDevice(p.y)}; }
 
 template <class Record>
@@ -113,8 +108,9 @@ void drawElliptical(RenderPass& pass, const VecEllipticalObject& elliptical) {
     POINT c = devicePoint(projected.centerPoint);
     int32_t rx = toDevice(projected.radii.x);
     int32_t ry = toDevice(projected.radii.y);
-    int32_t left = offset(c.x, -rx), right = offset(c.x, rx);
-    int32_t top = offset(c.y, -ry), bottom = offset(c.y, ry);
+    // Sums of device coordinates wrap rather than overflow; GDI clips what lies far outside.
+    int32_t left = deviceSub(c.x, rx), right = deviceAdd(c.x, rx);
+    int32_t top = deviceSub(c.y, ry), bottom = deviceAdd(c.y, ry);
     if (elliptical.fullEllipse) {
         Ellipse(pass.dc, left, top, right, bottom);
         if (selected) {

@@ -26,7 +26,9 @@ std::vector<Box> markers(const std::vector<MetafileRecord>& records) {
     return boxes;
 }
 
-Box markerAt(LONG x, LONG y) { return Box{x - 4, y - 4, x + 4, y + 4}; }
+// Rectangle(x - 4, y - 4, x + 4, y + 4) as an enhanced metafile records it: its box is
+// inclusive, so the right and bottom edges are one less than the call's.
+Box markerAt(LONG x, LONG y) { return Box{x - 4, y - 4, x + 3, y + 3}; }
 
 std::vector<LOGFONTW> fontsMade(const std::vector<MetafileRecord>& records) {
     std::vector<LOGFONTW> fonts;
@@ -90,7 +92,9 @@ TEST(RealizeDC, TextHeightAndAngle) {
         auto fonts = fontsMade(records);
         EXPECT_EQ(recordsOfType(records, EMR_EXTTEXTOUTW).size(), c.drawn ? 1u : 0u);
         ASSERT_EQ(fonts.size(), c.drawn ? 1u : 0u);
-        if (c.drawn) EXPECT_EQ(fonts[0].lfHeight, c.lfHeight);
+        if (c.drawn) {
+            EXPECT_EQ(fonts[0].lfHeight, c.lfHeight);
+        }
     }
 
     TestDrawing d;
@@ -371,7 +375,21 @@ TEST(RealizeDCPixels, CoordinatesAreTruncatedTowardZero) {
     EXPECT_EQ(bitmap.pixel(9, 5), RGB(255, 255, 255));
 }
 
-// The process's GDI object count does not grow over many passes.
+struct ObjectCounts {
+    int made = 0, deleted = 0;
+};
+
+int CALLBACK countObjects(HDC, HANDLETABLE*, const ENHMETARECORD* r, int, LPARAM data) {
+    auto* c = reinterpret_cast<ObjectCounts*>(data);
+    if (r->iType == EMR_CREATEPEN || r->iType == EMR_CREATEBRUSHINDIRECT || r->iType == EMR_EXTCREATEFONTINDIRECTW) {
+        ++c->made;
+    }
+    if (r->iType == EMR_DELETEOBJECT) ++c->deleted;
+    return 1;
+}
+
+// The process's GDI object count does not grow over many passes. Where GetGuiResources does
+// not count (Wine answers 0), the passes are recorded and every object made must be deleted.
 TEST(RealizeDCResources, ManyPassesLeakNoGdiObject) {
     TestDrawing d;
     int32_t pen = d.pen(RGB(1, 2, 3));
@@ -383,6 +401,7 @@ TEST(RealizeDCResources, ManyPassesLeakNoGdiObject) {
     d.spline({10, 10, 20, 30, 30, 30, 40, 10}, pen);
     d.finish();
     d.select(selected);
+
     TestBitmap bitmap(100, 100, RGB(255, 255, 255));
     HDC dc = IkOpenBitmapDC(&bitmap.bitmap);
     Ko_VecRealizeDC(dc, &d.handle, 1);  // first pass: whatever GDI caches once
@@ -390,8 +409,16 @@ TEST(RealizeDCResources, ManyPassesLeakNoGdiObject) {
     for (int i = 0; i < 1000; ++i) ASSERT_EQ(Ko_VecRealizeDC(dc, &d.handle, 1), VEC_OK);
     DWORD after = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
     IkReleaseBitmapDC(dc);
-    if (before == 0) GTEST_SKIP() << "GetGuiResources does not count here; the metafile test counts";
     EXPECT_EQ(after, before);
+
+    HDC recorder = CreateEnhMetaFileA(nullptr, nullptr, nullptr, nullptr);
+    for (int i = 0; i < 1000; ++i) ASSERT_EQ(Ko_VecRealizeDC(recorder, &d.handle, 1), VEC_OK);
+    HENHMETAFILE metafile = CloseEnhMetaFile(recorder);
+    ObjectCounts counts;
+    EnumEnhMetaFile(nullptr, metafile, countObjects, &counts, nullptr);
+    DeleteEnhMetaFile(metafile);
+    EXPECT_GE(counts.made, 1000 * 8) << "background, pen, brush, font and four markers a pass";
+    EXPECT_EQ(counts.deleted, counts.made);
 }
 
 }  // namespace

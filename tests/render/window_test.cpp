@@ -85,7 +85,9 @@ TEST(Window, UnattachedDrawingsAreRefusedByTheBuiltinEngine) {
 
 // Paints with a null device context (the window's own) and checks which pixels changed.
 void expectOnlyTheViewportPainted(bool withBackBuffer) {
-    if (!withBackBuffer) ASSERT_EQ(Ko_VecSetEngine(nullptr, VEC_ENGINE_BUILTIN, 0), VEC_OK);
+    if (!withBackBuffer) {
+        ASSERT_EQ(Ko_VecSetEngine(nullptr, VEC_ENGINE_BUILTIN, 0), VEC_OK);
+    }
     {
         TestWindow window(80, 60);
         TestDrawing d(80);
@@ -144,12 +146,15 @@ TEST(Window, RealizeChangesOnlyTheViewportOfTheBitmap) {
     for (int y = 0; y < 60; ++y) {
         for (int x = 0; x < 60; ++x) {
             bool inside = x >= 10 && x < 50 && y >= 20 && y < 45;
-            if (!inside) ASSERT_EQ(bitmap.pixel(x, y), RGB(0, 255, 0)) << x << "," << y;
+            if (!inside) {
+                ASSERT_EQ(bitmap.pixel(x, y), RGB(0, 255, 0)) << x << "," << y;
+            }
             changed += inside && bitmap.pixel(x, y) != RGB(0, 255, 0);
         }
     }
     EXPECT_EQ(changed, 40 * 25);
-    EXPECT_EQ(bitmap.pixel(30, 30), RGB(255, 0, 0));
+    // Fitted by height (scale 25/60) into the middle of the viewport: drawing y 30 is row 32.
+    EXPECT_EQ(bitmap.pixel(30, 32), RGB(255, 0, 0));
 
     IkFailAfter(1, 0);  // the bitmap's device context cannot be opened
     EXPECT_EQ(Ko_VecRealize(&bitmap.bitmap, &d.handle, 1), VEC_ERR_FAILURE);

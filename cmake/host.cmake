@@ -16,6 +16,9 @@ target_compile_options(kovec_host PRIVATE ${KOVEC_WARNINGS} -fno-exceptions -fno
 target_include_directories(kovec_host PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/include)
 target_link_libraries(kovec_host PUBLIC imaging_kernel_host)
 
+# Windows-only test support is named *_win.cpp.
+list(FILTER KOVEC_TEST_SUPPORT EXCLUDE REGEX "_win\\.cpp$")
+
 enable_testing()
 add_subdirectory(${GTEST_SOURCE_DIR} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
 

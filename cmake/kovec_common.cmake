@@ -14,11 +14,12 @@ function(kovec_family_sources out)
   set(${out} ${all} PARENT_SCOPE)
 endfunction()
 
-# The test sources of a family; files named *_win_test.cpp need Windows.
+# The sources of a family's test program: its tests (*_test.cpp) and their helpers. Files
+# named *_win_test.cpp or *_win.cpp need Windows.
 function(kovec_test_sources out family with_windows)
-  file(GLOB found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${family}/*_test.cpp)
+  file(GLOB found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${family}/*.cpp)
   if(NOT with_windows)
-    list(FILTER found EXCLUDE REGEX "_win_test\\.cpp$")
+    list(FILTER found EXCLUDE REGEX "_win(_test)?\\.cpp$")
   endif()
   set(${out} ${found} PARENT_SCOPE)
 endfunction()

@@ -104,3 +104,8 @@ if(TARGET abi_tests)
   add_custom_target(abi_table DEPENDS ${abi_table})
   add_dependencies(abi_tests abi_table)
 endif()
+
+# Engine doubles, each scenario in a directory of its own.
+if(EXISTS ${PROJECT_SOURCE_DIR}/tests/engine_doubles/CMakeLists.txt)
+  add_subdirectory(${PROJECT_SOURCE_DIR}/tests/engine_doubles ${CMAKE_BINARY_DIR}/engine_doubles)
+endif()

@@ -15,7 +15,7 @@ VecEngineTable& engineTable() {
 void engineReleaseDrawing(VecHandle* handle) {
     VecEngineTable& table = engineTable();
     if (table.free == nullptr) return;
-    if (table.free(table.context, handle->engineObject) == 1) handle->engineObject = nullptr;
+    if (table.free(table.context, handle->engineObject) == VEC_OK) handle->engineObject = nullptr;
     handle->frozen = 0;
 }
 

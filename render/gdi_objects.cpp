@@ -1,0 +1,78 @@
+// gdi_objects.cpp: reuse of pens, brushes and fonts across consecutive objects. A new GDI
+// object is made only when the description differs from the current one, and the one it
+// replaces is deleted at once, so a pass holds at most one object of each kind.
+#include <cstring>
+
+#include "geometry/device_units.h"
+#include "geometry/device_units.h"
+#include "render/render_pass.h"
+
+namespace vec {
+
+void usePen(RenderPass& pass, const VecPen* record, bool selected) {
+    if (record == nullptr) return;
+    LOGPEN wanted = record->logPen;
+    if (selected) wanted.lopnStyle = PS_DOT;
+    if (pass.pen != nullptr) {
+        LOGPEN current;
+        if (GetObjectA(pass.pen, sizeof current, &current) == sizeof current &&
+            std::memcmp(&current, &wanted, sizeof wanted) == 0) {
+            return;
+        }
+    }
+    HPEN made = CreatePenIndirect(&wanted);
+    if (made == nullptr) return;
+    SelectObject(pass.dc, made);
+    // The deselected pen is the previous current one; a stock or caller pen is never deleted.
+    if (pass.pen != nullptr) DeleteObject(pass.pen);
+    pass.pen = made;
+}
+
+void useBrush(RenderPass& pass, const VecBrush* record, bool selected, COLORREF hatchColor) {
+    if (record == nullptr) return;
+    LOGBRUSH wanted = record->logBrush;
+    if (selected) {
+        wanted.lbStyle = BS_HATCHED;
+        wanted.lbHatch = HS_BDIAGONAL;
+        wanted.lbColor = hatchColor;
+    }
+    if (pass.brush != nullptr) {
+        LOGBRUSH current;
+        if (GetObjectA(pass.brush, sizeof current, &current) == sizeof current &&
+            std::memcmp(&current, &wanted, sizeof wanted) == 0) {
+            return;
+        }
+    }
+    HBRUSH made = CreateBrushIndirect(&wanted);
+    if (made == nullptr) return;
+    SelectObject(pass.dc, made);
+    if (pass.brush != nullptr) DeleteObject(pass.brush);
+    pass.brush = made;
+}
+
+void useFont(RenderPass& pass, const LOGFONTA& wanted) {
+    if (pass.font != nullptr && std::memcmp(&pass.fontDescription, &wanted, sizeof wanted) == 0) {
+        return;
+    }
+    HFONT made = CreateFontIndirectA(&wanted);
+    if (made == nullptr) return;
+    SelectObject(pass.dc, made);
+    if (pass.font != nullptr) DeleteObject(pass.font);
+    pass.font = made;
+    pass.fontDescription = wanted;
+}
+
+void drawMarker(HDC dc, int32_t x, int32_t y) {
+    HPEN markerPen = CreatePen(PS_SOLID, 1, 0x00FF0000);
+    HGDIOBJ keptBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
+    HGDIOBJ keptPen = markerPen != nullptr ? SelectObject(dc, markerPen) : nullptr;
+    // Corners wrap rather than overflow for points far outside any device.
+    Rectangle(dc, deviceSub(x, 4), deviceSub(y, 4), deviceAdd(x, 4), deviceAdd(y, 4));
+    SelectObject(dc, keptBrush);
+    if (markerPen != nullptr) {
+        SelectObject(dc, keptPen);
+        DeleteObject(markerPen);
+    }
+}
+
+}  // namespace vec

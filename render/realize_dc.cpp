@@ -1,0 +1,73 @@
+// realize_dc.cpp: Ko_VecRealizeDC, which draws a whole drawing into any device context: a
+// window, a back buffer, a bitmap or a metafile. Objects are drawn in array order, clipped to
+// the viewport; the device context is handed back with the caller's objects selected again.
+#include "render/render_pass.h"
+
+namespace vec {
+namespace {
+
+bool isFrontal(const VecHandle& h) {
+    return h.rotation.x == 0 && h.rotation.y == 0 && h.camera.turn == 0 && h.camera.tilt == 0;
+}
+
+void drawObject(RenderPass& pass, const VecObject* object) {
+    switch (object->type) {
+        case VEC_LINE: drawLine(pass, *reinterpret_cast<const VecLineObject*>(object)); break;
+        case VEC_TEXT: drawText(pass, *reinterpret_cast<const VecTextObject*>(object)); break;
+        case VEC_POLYGON: drawPolygon(pass, *reinterpret_cast<const VecPolygonObject*>(object)); break;
+        case VEC_ELLIPTICAL:
+            drawElliptical(pass, *reinterpret_cast<const VecEllipticalObject*>(object));
+            break;
+        case VEC_SPLINE: drawSpline(pass, *reinterpret_cast<const VecSplineObject*>(object)); break;
+        default: break;  // not an object type: skipped
+    }
+}
+
+// Puts the caller's object back and deletes the one the renderer made, if it made one.
+void restore(HDC dc, HGDIOBJ callers, HGDIOBJ made) {
+    if (made == nullptr) return;
+    SelectObject(dc, callers);
+    DeleteObject(made);
+}
+
+int32_t realize(HDC dc, VecHandle* handle, int32_t fillBackground) {
+    RenderPass pass = {};
+    pass.dc = dc;
+    pass.handle = handle;
+    Ko_VecTransformInit(&pass.transform, handle);
+    Ko_VecProjectionInit(&pass.projection, handle);
+    SetBkMode(dc, TRANSPARENT);
+    HRGN clip = CreateRectRgnIndirect(&handle->viewport);
+    if (clip != nullptr) SelectClipRgn(dc, clip);
+    HGDIOBJ callersPen = SelectObject(dc, GetStockObject(WHITE_PEN));
+    HGDIOBJ callersFont = SelectObject(dc, GetStockObject(ANSI_FIXED_FONT));
+    HGDIOBJ callersBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
+    if (fillBackground) {
+        HBRUSH background = CreateSolidBrush(handle->backgroundColor);
+        if (background != nullptr) {
+            FillRect(dc, &handle->viewport, background);
+            DeleteObject(background);
+        }
+    }
+    pass.frontal = isFrontal(*handle);
+    for (int32_t i = 0; i < handle->objects.count; ++i) {
+        const auto* object = static_cast<const VecObject*>(Ko_VecArrayGet(&handle->objects, i));
+        if (object != nullptr) drawObject(pass, object);
+    }
+    restore(dc, callersPen, pass.pen);
+    restore(dc, callersFont, pass.font);
+    restore(dc, callersBrush, pass.brush);
+    if (clip != nullptr) {
+        SelectClipRgn(dc, nullptr);
+        DeleteObject(clip);
+    }
+    return VEC_OK;
+}
+
+}  // namespace
+}  // namespace vec
+
+extern "C" int32_t VEC_STDCALL Ko_VecRealizeDC(HDC dc, VecHandle* handle, int32_t fillBackground) {
+    if (dc == nullptr || handle == nullptr) return VEC_ERR_PARAM;
+    return vec::realize(dc, handle, fillBackground);
+}

@@ -160,10 +160,10 @@ TEST(HitTest, ArcsRunCounterclockwiseFromStartToEnd) {
 
     // The end points only give directions: an end far beyond the outline counts as its
     // direction, and the outline still decides.
-    ScreenDrawing far;
+    ScreenDrawing distant;
     // From the bottom counterclockwise to the left, by the right and the top.
-    ASSERT_EQ(far.arc(100, 100, 10, 10, 100, 150, 50, 100), 0);
-    expectHits(far, {{100, 110, 0}, {110, 100, 0}, {100, 90, 0}, {90, 100, 0},
+    ASSERT_EQ(distant.arc(100, 100, 10, 10, 100, 150, 50, 100), 0);
+    expectHits(distant, {{100, 110, 0}, {110, 100, 0}, {100, 90, 0}, {90, 100, 0},
                      {93, 107, -1}, {100, 150, -1}});
 
     // An arc across the direction 0 (start below the right, end above it).

@@ -23,7 +23,9 @@ constexpr float kHalfTurn = 3.142f;
 constexpr float kThreeQuarterTurn = 4.713f;
 constexpr float kFullTurn = 6.284f;
 
-DevicePoint devicePoint(const VecPoint& p) { return DevicePoint{toDevice(p.x), toDevice(p.y)}; }
+DevicePoint devicePoint(const VecPoint& p) {
+    return DevicePoint{toDevice(p.x), toDevice(p.y)};
+}
 
 template <class Test>
 bool anyProbe(const POINT& point, Test&& test) {
@@ -72,8 +74,8 @@ float angleOf(const DevicePoint& center, const DevicePoint& t) {
     int64_t dy = center.y - t.y;
     if (dx == 0) return dy < 0 ? kThreeQuarterTurn : kQuarterTurn;
     if (dy == 0) return dx < 0 ? kHalfTurn : 0.0f;
-    auto a = static_cast<float>(
-        std::atan(std::fabs(static_cast<double>(dy) / static_cast<double>(dx))));
+    auto a =
+        static_cast<float>(std::atan(std::fabs(static_cast<double>(dy) / static_cast<double>(dx))));
     if (dx > 0 && dy > 0) return a;
     if (dx < 0 && dy > 0) return kHalfTurn - a;
     if (dx < 0) return a + kHalfTurn;

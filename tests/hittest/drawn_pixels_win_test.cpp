@@ -86,7 +86,8 @@ PixelCheck checkPixels(ScreenDrawing& d, int32_t index, const std::vector<Segmen
                 continue;
             }
             double nearest = 1e9;
-            for (const Segment& s : segments) nearest = std::min(nearest, distanceToSegment(x, y, s));
+            for (const Segment& s : segments)
+                nearest = std::min(nearest, distanceToSegment(x, y, s));
             if (nearest >= 2 && found != -1) {
                 ++check.farHit;
                 if (check.examples.size() < 4) check.examples.emplace_back(x, y);
@@ -140,12 +141,12 @@ TEST(DrawnPixels, LinesOfEveryDirectionAndLengthAreHitWhereDrawn) {
     std::mt19937 random(611);
     std::uniform_real_distribution<float> coordinate(1, 98);
     for (int i = 0; i < 40; ++i) {
-        lines.push_back({coordinate(random), coordinate(random), coordinate(random),
-                         coordinate(random)});
+        lines.push_back(
+            {coordinate(random), coordinate(random), coordinate(random), coordinate(random)});
     }
     for (const Line& l : lines) {
-        SCOPED_TRACE(testing::Message() << "line (" << l.x1 << ", " << l.y1 << ")-(" << l.x2
-                                        << ", " << l.y2 << ")");
+        SCOPED_TRACE(testing::Message()
+                     << "line (" << l.x1 << ", " << l.y1 << ")-(" << l.x2 << ", " << l.y2 << ")");
         ScreenDrawing d(kSize);
         ASSERT_EQ(d.line(l.x1, l.y1, l.x2, l.y2), 0);
         PixelCheck check = checkPixels(d, 0, {projectedLine(d, 0)});
@@ -172,9 +173,9 @@ TEST(DrawnPixels, PolygonOutlinesAreHitWhereDrawn) {
         polygons.push_back(corners);
     }
     for (const auto& p : polygons) {
-        SCOPED_TRACE(testing::Message() << "polygon (" << p[0] << ", " << p[1] << ") (" << p[2]
-                                        << ", " << p[3] << ") (" << p[4] << ", " << p[5] << ") ("
-                                        << p[6] << ", " << p[7] << ")");
+        SCOPED_TRACE(testing::Message()
+                     << "polygon (" << p[0] << ", " << p[1] << ") (" << p[2] << ", " << p[3]
+                     << ") (" << p[4] << ", " << p[5] << ") (" << p[6] << ", " << p[7] << ")");
         ScreenDrawing d(kSize);
         float corners[8];
         std::copy(p.begin(), p.end(), corners);
@@ -223,8 +224,8 @@ TEST(DrawnPixels, ShareOfEllipseOutlinePixelsThatHit) {
             }
         }
         EXPECT_GT(drawn, 0);
-        std::printf("ellipse outline rx %g ry %g: %d of %d drawn pixels hit (%.1f%%)\n", s.rx,
-                    s.ry, hit, drawn, drawn > 0 ? 100.0 * hit / drawn : 0.0);
+        std::printf("ellipse outline rx %g ry %g: %d of %d drawn pixels hit (%.1f%%)\n", s.rx, s.ry,
+                    hit, drawn, drawn > 0 ? 100.0 * hit / drawn : 0.0);
         drawnTotal += drawn;
         hitTotal += hit;
     }

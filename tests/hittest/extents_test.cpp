@@ -39,7 +39,9 @@ void expectBox(const Box& box, VecPoint min, VecPoint max) {
     EXPECT_EQ(box.max.useCount, kUnset.useCount) << "the fourth word is not written";
 }
 
-void expectUnwritten(const Box& box) { expectBox(box, kUnset, kUnset); }
+void expectUnwritten(const Box& box) {
+    expectBox(box, kUnset, kUnset);
+}
 
 class Extents : public ::testing::Test {
   protected:
@@ -79,8 +81,8 @@ TEST_F(Extents, ThePointsThatMakeUpEachType) {
         VecPoint min, max;
     };
     const Case cases[] = {
-        {"line", [](VecHandle* h) { return addLine(h, pt(1, 2, 3), pt(-4, 5, 0)); },
-         pt(-4, 2, 0), pt(1, 5, 3)},
+        {"line", [](VecHandle* h) { return addLine(h, pt(1, 2, 3), pt(-4, 5, 0)); }, pt(-4, 2, 0),
+         pt(1, 5, 3)},
         {"text: its position only",
          [](VecHandle* h) { return addText(h, pt(7, 8, 9), "box", kDefault, pt(100, 50)); },
          pt(7, 8, 9), pt(7, 8, 9)},
@@ -90,8 +92,7 @@ TEST_F(Extents, ThePointsThatMakeUpEachType) {
          },
          pt(-1, 0, 0), pt(4, 3, 2)},
         {"whole ellipse: centre and extremes",
-         [](VecHandle* h) { return addEllipse(h, pt(0, 0, 5), 3, 2); }, pt(-3, -2, 5),
-         pt(3, 2, 5)},
+         [](VecHandle* h) { return addEllipse(h, pt(0, 0, 5), 3, 2); }, pt(-3, -2, 5), pt(3, 2, 5)},
         {"arc: its ends, not its centre",
          [](VecHandle* h) { return addArc(h, pt(0, 0, 0), pt(2, 1, 0), pt(1, 2, 0), 2, 2); },
          pt(1, 1, 0), pt(2, 2, 0)},
@@ -195,16 +196,11 @@ TEST(ObjectRect, SidesOneUnitFromTheViewportSnapToIt) {
         RECT expected;
     };
     const Case cases[] = {
-        {{1, 50, 100, 150}, {0, 50, 100, 150}},
-        {{2, 50, 100, 150}, {2, 50, 100, 150}},
-        {{-1, 50, 100, 150}, {0, 50, 100, 150}},
-        {{-2, 50, 100, 150}, {-2, 50, 100, 150}},
-        {{10, 1, 199, 150}, {10, 0, 200, 150}},
-        {{10, -1, 201, 150}, {10, 0, 200, 150}},
-        {{10, 2, 198, 150}, {10, 2, 198, 150}},
-        {{10, 20, 100, 199}, {10, 20, 100, 200}},
-        {{10, 20, 100, 201}, {10, 20, 100, 200}},
-        {{10, 20, 100, 202}, {10, 20, 100, 202}},
+        {{1, 50, 100, 150}, {0, 50, 100, 150}},   {{2, 50, 100, 150}, {2, 50, 100, 150}},
+        {{-1, 50, 100, 150}, {0, 50, 100, 150}},  {{-2, 50, 100, 150}, {-2, 50, 100, 150}},
+        {{10, 1, 199, 150}, {10, 0, 200, 150}},   {{10, -1, 201, 150}, {10, 0, 200, 150}},
+        {{10, 2, 198, 150}, {10, 2, 198, 150}},   {{10, 20, 100, 199}, {10, 20, 100, 200}},
+        {{10, 20, 100, 201}, {10, 20, 100, 200}}, {{10, 20, 100, 202}, {10, 20, 100, 202}},
         {{-1, -1, 201, 201}, {0, 0, 200, 200}},
     };
     for (const Case& c : cases) {

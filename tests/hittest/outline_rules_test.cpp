@@ -22,8 +22,7 @@ struct SegmentCase {
 void expectSegments(std::initializer_list<SegmentCase> cases) {
     for (const SegmentCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "P (" << c.p.x << ", " << c.p.y << ") on (" << c.a.x
-                                        << ", " << c.a.y << ")-(" << c.b.x << ", " << c.b.y
-                                        << ")");
+                                        << ", " << c.a.y << ")-(" << c.b.x << ", " << c.b.y << ")");
         EXPECT_EQ(vecPointOnSegment(c.p, c.a, c.b), c.expected);
         EXPECT_EQ(vecPointOnSegment(c.p, c.b, c.a), c.expected) << "ends swapped";
     }
@@ -108,8 +107,8 @@ TEST(PointOnSegment, AgreesWithTheEuclideanDistance) {
         t = t < 0 ? 0 : t > 1 ? 1 : t;
         double distance = std::hypot(px - t * dx, py - t * dy);
         ASSERT_EQ(vecPointOnSegment(p, a, b), distance <= 0.5 ? 1 : 0)
-            << "P (" << p.x << ", " << p.y << ") on (" << a.x << ", " << a.y << ")-(" << b.x
-            << ", " << b.y << "), distance " << distance;
+            << "P (" << p.x << ", " << p.y << ") on (" << a.x << ", " << a.y << ")-(" << b.x << ", "
+            << b.y << "), distance " << distance;
     }
 }
 
@@ -122,12 +121,12 @@ TEST(OutlineTolerance, SinglePrecisionConstantComparedInDouble) {
         bool passes;
     };
     const Case cases[] = {
-        {0, 0, true},            // undefined
-        {1, 0, false},           // infinite
+        {0, 0, true},   // undefined
+        {1, 0, false},  // infinite
         {-1, 0, false},
         {0, 5, true},
         {0.0399999990, 1, true},
-        {tolerance, 1, false},   // 0.04 or more fails
+        {tolerance, 1, false},     // 0.04 or more fails
         {0.0399999995, 1, false},  // between the float and the double 0.04
         {-0.0399999990, 1, true},
         {-0.0399999995, 1, false},

@@ -9,7 +9,9 @@ ScreenDrawing::ScreenDrawing(int32_t size) : size(size) {
     added(VEC_OK);
 }
 
-ScreenDrawing::~ScreenDrawing() { Ko_VecFree(&handle); }
+ScreenDrawing::~ScreenDrawing() {
+    Ko_VecFree(&handle);
+}
 
 VecPoint ScreenDrawing::at(float x, float y) const {
     return vectest::pt(x, static_cast<float>(size) - y);

@@ -93,7 +93,8 @@ int32_t VEC_STDCALL Ko_VecProjectionSpline(const VecHandle* handle, const VecPro
                                            const VecTransformInfo* transform, const VecSplineObject* object,
                                            VecSplineInput* out) {
     int32_t count = object->pointCount;
-    if (count <= 0) {
+    // Without an index block no point names a vertex: the same as a missing vertex.
+    if (count <= 0 || object->vertexIndices == nullptr) {
         out->pointCount = 0;
         out->points = nullptr;
         return 0;

@@ -34,7 +34,8 @@ template <class Record>
     const auto* b = reinterpret_cast<const unsigned char*>(&after);
     for (size_t i = 0; i < sizeof(Record); ++i) {
         bool inField = false;
-        for (const Field& f : written) inField = inField || (i >= f.first && i < f.first + f.second);
+        for (const Field& f : written)
+            inField = inField || (i >= f.first && i < f.first + f.second);
         if (!inField && a[i] != b[i]) {
             return ::testing::AssertionFailure() << "byte " << i << " changed";
         }
@@ -107,8 +108,9 @@ TEST_F(ObjectProjection, ALineGetsItsDevicePointsWithZeroDepth) {
               1);
     expectPoint(out.startPoint, 200, 50, 0);
     expectPoint(out.endPoint, 0, 150, 0);
-    EXPECT_TRUE(onlyWritten(before, out, {coordinates(offsetof(VecLineInput, startPoint)),
-                                          coordinates(offsetof(VecLineInput, endPoint))}));
+    EXPECT_TRUE(onlyWritten(before, out,
+                            {coordinates(offsetof(VecLineInput, startPoint)),
+                             coordinates(offsetof(VecLineInput, endPoint))}));
 
     // The drawing's transform comes first: moved 10 to the right, 20 device units.
     h_.translation = VecPoint{10, 0, 0, 0};
@@ -149,8 +151,9 @@ TEST_F(ObjectProjection, ATextGetsItsPositionAndItsExtentInDeviceUnits) {
     // (10, 20, 5) scaled about the centre (50, 25, 0) is (-30, 10, 5).
     expectPoint(out.position, -60, 160, 0);
     expectPoint(out.extent, 2 * 2 * 10, 3 * 2 * 4, 0);
-    EXPECT_TRUE(onlyWritten(before, out, {coordinates(offsetof(VecTextInput, position)),
-                                          coordinates(offsetof(VecTextInput, extent))}));
+    EXPECT_TRUE(onlyWritten(before, out,
+                            {coordinates(offsetof(VecTextInput, position)),
+                             coordinates(offsetof(VecTextInput, extent))}));
 
     // The angle is the renderer's business: a turn of the drawing leaves the extent.
     h_.rotation = VecPoint{0, 0, 90, 0};
@@ -248,8 +251,9 @@ TEST_F(ObjectProjection, AnEllipseGetsItsRadiiInDeviceUnitsAlongTheDeviceAxes) {
     expectPoint(out.radii, 3 * 2 * 2, 2 * 3 * 4, 0);
     expectPoint(out.centerPoint, 100, 100, 0);
     // A whole ellipse has no start and end, and fullEllipse is not written.
-    EXPECT_TRUE(onlyWritten(before, out, {coordinates(offsetof(VecEllipticalInput, radii)),
-                                          coordinates(offsetof(VecEllipticalInput, centerPoint))}));
+    EXPECT_TRUE(onlyWritten(before, out,
+                            {coordinates(offsetof(VecEllipticalInput, radii)),
+                             coordinates(offsetof(VecEllipticalInput, centerPoint))}));
 
     // Neither the camera nor the drawing's rotation turns the radii.
     h_.camera.turn = 90;
@@ -312,8 +316,9 @@ TEST_F(ObjectProjection, ASplinesBlockIsTheCallers) {
     EXPECT_EQ(
         Ko_VecProjectionSpline(&h_, &projection_, &transform_, object<VecSplineObject>(5), &out),
         1);
-    EXPECT_TRUE(onlyWritten(before, out, {{offsetof(VecSplineInput, points), sizeof out.points},
-                                          {offsetof(VecSplineInput, pointCount), 4}}));
+    EXPECT_TRUE(onlyWritten(before, out,
+                            {{offsetof(VecSplineInput, points), sizeof out.points},
+                             {offsetof(VecSplineInput, pointCount), 4}}));
     ASSERT_EQ(out.pointCount, 4);
     ASSERT_NE(out.points, nullptr);
     expectPoint(out.points[0], 0, 150, 0);
@@ -362,8 +367,9 @@ TEST_F(ObjectProjection, ASplineThatFailsHoldsNoBlock) {
         IkFailAfter(0, 0);
         EXPECT_EQ(out.points, nullptr);
         EXPECT_EQ(out.pointCount, c.pointCountAfter);
-        EXPECT_TRUE(onlyWritten(before, out, {{offsetof(VecSplineInput, points), sizeof out.points},
-                                              {offsetof(VecSplineInput, pointCount), 4}}));
+        EXPECT_TRUE(onlyWritten(before, out,
+                                {{offsetof(VecSplineInput, points), sizeof out.points},
+                                 {offsetof(VecSplineInput, pointCount), 4}}));
         EXPECT_EQ(IkLiveBlocks(), blocks_);
     }
     spline->pointCount = count;

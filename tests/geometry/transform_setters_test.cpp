@@ -80,9 +80,10 @@ TEST_F(TransformSetters, RotationIsStoredReducedAboveMinusOneAndAtMost359) {
 TEST_F(TransformSetters, ScaleFactorsOutsideTheRangeAreRefusedAndChangeNothing) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const VecPoint refused[] = {
-        {1, 1, 0.0005f, 0}, {1, 20, 1, 0},  {20, 1, 1, 0},   {-2, 1, 1, 0},
-        {1, 1, 0, 0},       {1, nan, 1, 0}, {10.000001f, 1, 1, 0},
-        {std::nextafter(0.001f, 0.0f), 1, 1, 0},
+        {1, 1, 0.0005f, 0},    {1, 20, 1, 0},
+        {20, 1, 1, 0},         {-2, 1, 1, 0},
+        {1, 1, 0, 0},          {1, nan, 1, 0},
+        {10.000001f, 1, 1, 0}, {std::nextafter(0.001f, 0.0f), 1, 1, 0},
     };
     for (const VecPoint& factors : refused) {
         SCOPED_TRACE(testing::Message() << factors.x << "," << factors.y << "," << factors.z);
@@ -107,9 +108,11 @@ TEST_F(TransformSetters, ZoomFollowsTheZScaleRoundedToNearest) {
     const Case cases[] = {
         {{2, 2, 1.5f, 0}, 150},
         {{1, 1, 10, 0}, 1000},
-        {{1, 1, 0.125f, 0}, 13},  // 12.5 + 0.5
+        // 12.5 + 0.5 truncates to 13; 12.4 + 0.5 to 12.
+        {{1, 1, 0.125f, 0}, 13},
         {{1, 1, 0.124f, 0}, 12},
-        {{5, 5, 0.001f, 0}, 0},  // 0.1 percent
+        // 0.1 percent.
+        {{5, 5, 0.001f, 0}, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.factors.z);

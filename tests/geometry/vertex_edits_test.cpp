@@ -51,8 +51,8 @@ void selectAll(VecHandle* h) {
 // The box holds every given position, and its centre is its middle.
 ::testing::AssertionResult boxHolds(const VecHandle& h, const std::vector<Position>& positions) {
     for (const Position& p : positions) {
-        if (p.x < h.minPoint.x || p.y < h.minPoint.y || p.z < h.minPoint.z ||
-            p.x > h.maxPoint.x || p.y > h.maxPoint.y || p.z > h.maxPoint.z) {
+        if (p.x < h.minPoint.x || p.y < h.minPoint.y || p.z < h.minPoint.z || p.x > h.maxPoint.x ||
+            p.y > h.maxPoint.y || p.z > h.maxPoint.z) {
             return ::testing::AssertionFailure()
                    << "(" << p.x << ", " << p.y << ", " << p.z << ") lies outside the box";
         }
@@ -158,10 +158,9 @@ TEST(VertexEdits, OnlyTheChosenObjectsMoveWhenNoVertexIsShared) {
         const VecPoint offset{1, 1, 1, 0};
         EXPECT_EQ(Ko_VecSetTranslation(&h, &offset, object, c.selectedOnly), VEC_OK);
         const float a = c.movesA ? 1 : 0, b = c.movesB ? 1 : 0;
-        EXPECT_EQ(positionsOf(h), (std::vector<Position>{{a, a, a},
-                                                         {10 + a, a, a},
-                                                         {10 + b, b, b},
-                                                         {10 + b, 10 + b, b}}));
+        EXPECT_EQ(positionsOf(h),
+                  (std::vector<Position>{
+                      {a, a, a}, {10 + a, a, a}, {10 + b, b, b}, {10 + b, 10 + b, b}}));
         EXPECT_EQ(h.translation.x, 0);
         EXPECT_TRUE(drawingIsConsistent(h));
         Ko_VecFree(&h);
@@ -184,19 +183,28 @@ TEST(VertexEdits, EveryTypesVerticesMoveOnceWhateverTheSharing) {
              const VecPoint offset{1, -2, 0.5f, 0};
              return Ko_VecSetTranslation(h, &offset, nullptr, 1);
          },
-         [](Position p) { return Position{p.x + 1, p.y - 2, p.z + 0.5f}; }, 1, 1},
+         [](Position p) {
+             return Position{p.x + 1, p.y - 2, p.z + 0.5f};
+         },
+         1, 1},
         {"scaling about the origin",
          [&](VecHandle* h) {
              const VecPoint factors{2, 3, 4, 0};
              return Ko_VecSetScale(h, &factors, nullptr, &origin, 1);
          },
-         [](Position p) { return Position{p.x * 2, p.y * 3, p.z * 4}; }, 2, 3},
+         [](Position p) {
+             return Position{p.x * 2, p.y * 3, p.z * 4};
+         },
+         2, 3},
         {"a half turn about the origin",
          [&](VecHandle* h) {
              const VecPoint angles{0, 0, 180, 0};
              return Ko_VecSetRotation(h, &angles, nullptr, &origin, 1);
          },
-         [](Position p) { return Position{-p.x, -p.y, p.z}; }, 1, 1},
+         [](Position p) {
+             return Position{-p.x, -p.y, p.z};
+         },
+         1, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -248,16 +256,16 @@ TEST_F(SingleObjects, TheDefaultPivotIsTheMiddleOfTheChosenVertices) {
     // 450 degrees is a quarter turn.
     const VecPoint angles{0, 0, 450, 0};
     EXPECT_EQ(Ko_VecSetRotation(&h_, &angles, object(0), nullptr, 0), VEC_OK);
-    EXPECT_EQ(positionsOf(h_), (std::vector<Position>{
-                                   {5, -5, 0}, {5, 5, 0}, {100, 100, 0}, {110, 100, 0}}));
+    EXPECT_EQ(positionsOf(h_),
+              (std::vector<Position>{{5, -5, 0}, {5, 5, 0}, {100, 100, 0}, {110, 100, 0}}));
     EXPECT_EQ(positionOf(h_.minPoint), (Position{0, -5, 0}));
     EXPECT_EQ(positionOf(h_.maxPoint), (Position{110, 100, 0}));
     EXPECT_EQ(positionOf(h_.center), (Position{55, 47.5f, 0}));
 
     const VecPoint factors{2, 3, 1, 0};
     EXPECT_EQ(Ko_VecSetScale(&h_, &factors, object(1), nullptr, 0), VEC_OK);
-    EXPECT_EQ(positionsOf(h_), (std::vector<Position>{
-                                   {5, -5, 0}, {5, 5, 0}, {95, 100, 0}, {115, 100, 0}}));
+    EXPECT_EQ(positionsOf(h_),
+              (std::vector<Position>{{5, -5, 0}, {5, 5, 0}, {95, 100, 0}, {115, 100, 0}}));
 }
 
 TEST_F(SingleObjects, ATurnAddsItsWholeDegreesToATextsAngle) {
@@ -287,10 +295,9 @@ TEST_F(SingleObjects, TextAnglesStayWithin0To360) {
         int32_t expected;
     };
     const Case cases[] = {
-        {350, 30, 20},      {0, -30.7f, 330},      {10, -10, 0},
-        {350, 10, 360},     {0, 720, 360},         {5, -725.2f, 0},
-        {360, 0, 360},      {400, 0, 40},          {-30, 0, 330},
-        {0, 359.9f, 359},   {INT32_MAX, 1, 128},   {INT32_MIN, -1, 231},
+        {350, 30, 20}, {0, -30.7f, 330}, {10, -10, 0},        {350, 10, 360},
+        {0, 720, 360}, {5, -725.2f, 0},  {360, 0, 360},       {400, 0, 40},
+        {-30, 0, 330}, {0, 359.9f, 359}, {INT32_MAX, 1, 128}, {INT32_MIN, -1, 231},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.angle << " turned by " << c.turn);
@@ -431,12 +438,12 @@ TEST_F(SingleObjects, AFrozenDrawingIsNotTransformed) {
     h_.translation = VecPoint{1, 2, 3, 0};
     h_.frozen = 1;
     VecHandle handleBefore = h_;
-    std::vector<char> verticesBefore(static_cast<const char*>(h_.vertices.data),
-                                     static_cast<const char*>(h_.vertices.data) +
-                                         h_.vertices.count * h_.vertices.elementSize);
-    std::vector<char> objectsBefore(static_cast<const char*>(h_.objects.data),
-                                    static_cast<const char*>(h_.objects.data) +
-                                        h_.objects.count * h_.objects.elementSize);
+    std::vector<char> verticesBefore(
+        static_cast<const char*>(h_.vertices.data),
+        static_cast<const char*>(h_.vertices.data) + h_.vertices.count * h_.vertices.elementSize);
+    std::vector<char> objectsBefore(
+        static_cast<const char*>(h_.objects.data),
+        static_cast<const char*>(h_.objects.data) + h_.objects.count * h_.objects.elementSize);
     EXPECT_EQ(Ko_VecApplyTransformation(&h_), VEC_OK);
     EXPECT_EQ(std::memcmp(&h_, &handleBefore, sizeof h_), 0);
     EXPECT_EQ(std::memcmp(h_.vertices.data, verticesBefore.data(), verticesBefore.size()), 0);
@@ -462,16 +469,16 @@ State stateOf(const VecHandle& h) {
         const auto* object = objectAt<VecObject>(h, i);
         if (object->type == VEC_TEXT) {
             const auto* text = reinterpret_cast<const VecTextObject*>(object);
-            s.objectFields.insert(s.objectFields.end(), {static_cast<float>(text->angle),
-                                                         text->extent.x, text->extent.y,
-                                                         text->extent.z});
+            s.objectFields.insert(
+                s.objectFields.end(),
+                {static_cast<float>(text->angle), text->extent.x, text->extent.y, text->extent.z});
         } else if (object->type == VEC_ELLIPTICAL) {
             const auto* e = reinterpret_cast<const VecEllipticalObject*>(object);
             s.objectFields.insert(s.objectFields.end(), {e->radii.x, e->radii.y, e->radii.z});
         }
     }
-    for (const VecPoint* p : {&h.minPoint, &h.maxPoint, &h.center, &h.rotation, &h.scale,
-                              &h.translation}) {
+    for (const VecPoint* p :
+         {&h.minPoint, &h.maxPoint, &h.center, &h.rotation, &h.scale, &h.translation}) {
         s.view.push_back(positionOf(*p));
     }
     return s;

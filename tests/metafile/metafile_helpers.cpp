@@ -3,6 +3,9 @@
 
 #include <cstdio>
 #include <cstring>
+#include <sstream>
+
+#include "support/drawing_builders.h"
 
 void Metafile::reset(HMETAFILE handle) {
     if (handle_ != nullptr) DeleteMetaFile(handle_);
@@ -115,4 +118,80 @@ std::vector<uint8_t> readFile(const std::string& path) {
     }
     std::fclose(file);
     return bytes;
+}
+
+namespace {
+
+std::string point(const VecHandle& handle, int32_t vertex) {
+    std::ostringstream out;
+    const VecPoint p = pointAt(handle, vertex);
+    out << "(" << p.x << "," << p.y;
+    if (p.z != 0) out << "," << p.z;
+    out << ")";
+    return out.str();
+}
+
+}  // namespace
+
+std::vector<std::string> describeObjects(const VecHandle& handle) {
+    std::vector<std::string> lines;
+    for (int32_t i = 0; i < handle.objects.count; ++i) {
+        std::ostringstream out;
+        auto* object = vectest::objectAt<VecObject>(handle, i);
+        switch (object->type) {
+            case VEC_LINE: {
+                auto* o = reinterpret_cast<const VecLineObject*>(object);
+                out << "line " << point(handle, o->startVertex) << " "
+                    << point(handle, o->endVertex) << " pen " << o->pen;
+                break;
+            }
+            case VEC_POLYGON: {
+                auto* o = reinterpret_cast<const VecPolygonObject*>(object);
+                out << "polygon";
+                for (int32_t c : o->corners) out << " " << point(handle, c);
+                out << " pen " << o->pen << " brush " << o->brush;
+                break;
+            }
+            case VEC_ELLIPTICAL: {
+                auto* o = reinterpret_cast<const VecEllipticalObject*>(object);
+                out << (o->fullEllipse ? "ellipse " : "arc ") << point(handle, o->centerVertex);
+                if (!o->fullEllipse) {
+                    out << " from " << point(handle, o->startVertex) << " to "
+                        << point(handle, o->endVertex);
+                }
+                out << " radii (" << o->radii.x << "," << o->radii.y << ") pen " << o->pen
+                    << " brush " << o->brush;
+                break;
+            }
+            case VEC_TEXT: {
+                auto* o = reinterpret_cast<const VecTextObject*>(object);
+                out << "text '" << (o->text ? o->text : "(null)") << "' "
+                    << point(handle, o->positionVertex) << " font " << o->font;
+                break;
+            }
+            default:
+                out << "type " << object->type;
+        }
+        lines.push_back(out.str());
+    }
+    return lines;
+}
+
+LOGPEN logPen(UINT style, LONG width, COLORREF color) {
+    LOGPEN pen;
+    std::memset(&pen, 0, sizeof pen);
+    pen.lopnStyle = style;
+    pen.lopnWidth.x = width;
+    pen.lopnColor = color;
+    return pen;
+}
+
+bool samePen(const VecHandle& handle, int32_t index, const LOGPEN& expected) {
+    auto* pen = static_cast<const VecPen*>(Ko_VecArrayGet(&handle.pens, index));
+    return pen != nullptr && std::memcmp(&pen->logPen, &expected, sizeof expected) == 0;
+}
+
+bool sameBrush(const VecHandle& handle, int32_t index, const LOGBRUSH& expected) {
+    auto* brush = static_cast<const VecBrush*>(Ko_VecArrayGet(&handle.brushes, index));
+    return brush != nullptr && std::memcmp(&brush->logBrush, &expected, sizeof expected) == 0;
 }

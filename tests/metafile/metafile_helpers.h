@@ -103,6 +103,17 @@ VecPoint pointAt(const VecHandle& handle, int32_t vertex);
 // Whether the handle holds nothing: what a failed import leaves.
 bool isEmpty(const VecHandle& handle);
 
+// One line per object, in drawing order: its type, its points as coordinates and its resources,
+// such as "line (10,-20) (30,-40) pen 0", "polygon (0,0) (100,0) (100,-50) (0,-50) pen 0
+// brush 0", "ellipse (50,-25) radii (50,25) pen 0 brush 0", "arc (50,-25) from (100,-25) to
+// (0,-25) radii (50,25) pen 0 brush 0" and "text 'abc' (10,-20) font 0".
+std::vector<std::string> describeObjects(const VecHandle& handle);
+
+// A pen or brush description as an import makes it from a record.
+LOGPEN logPen(UINT style, LONG width, COLORREF color);
+bool samePen(const VecHandle& handle, int32_t index, const LOGPEN& expected);
+bool sameBrush(const VecHandle& handle, int32_t index, const LOGBRUSH& expected);
+
 // The whole file, or nothing when it cannot be read.
 std::vector<uint8_t> readFile(const std::string& path);
 

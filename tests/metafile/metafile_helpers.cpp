@@ -72,6 +72,59 @@ HMETAFILE metafileFromBytes(const std::vector<uint8_t>& bytes) {
     return SetMetaFileBitsEx(static_cast<UINT>(bytes.size()), buffer.data());
 }
 
+EmfBuilder& EmfBuilder::record(uint32_t type, const std::vector<uint32_t>& words) {
+    words_.push_back(type);
+    words_.push_back(static_cast<uint32_t>(8 + 4 * words.size()));
+    words_.insert(words_.end(), words.begin(), words.end());
+    ++records_;
+    return *this;
+}
+
+EmfBuilder& EmfBuilder::raw(const std::vector<uint32_t>& words) {
+    words_.insert(words_.end(), words.begin(), words.end());
+    ++records_;
+    return *this;
+}
+
+std::vector<uint8_t> EmfBuilder::bytes(bool withEnd) const {
+    std::vector<uint32_t> all(27, 0);
+    all[0] = EMR_HEADER;
+    all[1] = 108;
+    all[4] = all[5] = 100;          // bounds, device units
+    all[8] = all[9] = 2000;         // frame, hundredths of a millimetre
+    all[10] = ENHMETA_SIGNATURE;
+    all[11] = 0x10000;              // version
+    all[14] = handles_;             // handles (16 bits) and the reserved word
+    all[18] = 1024;                 // reference device, pixels
+    all[19] = 768;
+    all[20] = 320;                  // and millimetres
+    all[21] = 240;
+    all[25] = 320000;               // and micrometres
+    all[26] = 240000;
+    all.insert(all.end(), words_.begin(), words_.end());
+    uint32_t records = records_ + 1;
+    if (withEnd) {
+        all.insert(all.end(), {EMR_EOF, 20, 0, 16, 20});
+        ++records;
+    }
+    all[12] = static_cast<uint32_t>(all.size() * 4);  // nBytes
+    all[13] = records;
+    std::vector<uint8_t> out(all.size() * 4);
+    std::memcpy(out.data(), all.data(), out.size());
+    return out;
+}
+
+std::vector<uint8_t> bitsOf(HENHMETAFILE metafile) {
+    UINT size = GetEnhMetaFileBits(metafile, 0, nullptr);
+    std::vector<uint8_t> bits(size);
+    if (size > 0) GetEnhMetaFileBits(metafile, size, bits.data());
+    return bits;
+}
+
+HENHMETAFILE enhancedFromBytes(const std::vector<uint8_t>& bytes) {
+    return SetEnhMetaFileBits(static_cast<UINT>(bytes.size()), bytes.data());
+}
+
 std::vector<uint8_t> bitsOf(HMETAFILE metafile) {
     UINT size = GetMetaFileBitsEx(metafile, 0, nullptr);
     std::vector<uint8_t> bits(size);

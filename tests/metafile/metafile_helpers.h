@@ -60,6 +60,29 @@ class WmfBuilder {
 
 HMETAFILE metafileFromBytes(const std::vector<uint8_t>& bytes);
 
+// An enhanced metafile put together from 32-bit words: a 108-byte header with `handles`
+// entries in its handle table, the records added, and the end record. The header's byte and
+// record counts are filled in.
+class EmfBuilder {
+  public:
+    explicit EmfBuilder(uint32_t handles = 4) : handles_(handles) {}
+    // A record of this type with these words after its type and size.
+    EmfBuilder& record(uint32_t type, const std::vector<uint32_t>& words);
+    // Words as they stand, sizes and all, for malformed records.
+    EmfBuilder& raw(const std::vector<uint32_t>& words);
+    std::vector<uint8_t> bytes(bool withEnd = true) const;
+
+  private:
+    uint32_t handles_;
+    uint32_t records_ = 0;
+    std::vector<uint32_t> words_;
+};
+
+// The bits of an enhanced metafile, and an enhanced metafile made of bits (null when the
+// platform refuses them).
+std::vector<uint8_t> bitsOf(HENHMETAFILE metafile);
+HENHMETAFILE enhancedFromBytes(const std::vector<uint8_t>& bytes);
+
 // The bits of a metafile.
 std::vector<uint8_t> bitsOf(HMETAFILE metafile);
 

@@ -288,6 +288,14 @@ TEST(EnhancedCheck, RefusesCountsAndOffsetsPastTheRecord) {
         words[c.field] = c.wrong;
         expectRefused(EmfBuilder().record(c.type, words).bytes(), true);
     }
+    // A text without spacing has a spacing offset of 0, however long it is.
+    std::vector<uint32_t> unspaced = textA;
+    unspaced[9] = 4;
+    unspaced[16] = 0;
+    EXPECT_TRUE(sound(EmfBuilder().record(EMR_EXTTEXTOUTA, unspaced).bytes()));
+    unspaced[9] = 40;
+    unspaced.resize(unspaced.size() + 10, 0x41414141);
+    EXPECT_TRUE(sound(EmfBuilder().record(EMR_EXTTEXTOUTA, unspaced).bytes()));
 }
 
 TEST(EnhancedCheck, RefusesObjectIndicesOutsideTheHandleTable) {

@@ -4,10 +4,13 @@
 // wrap in 32 bits). A refused metafile leaves the handle as it was.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "ImagingKernel.h"
 #include "metafile/metafile_checks.h"
 #include "metafile/metafile_helpers.h"
 #include "support/drawing_builders.h"
@@ -66,8 +69,7 @@ HENHMETAFILE recordEnhanced(void (*draw)(HDC)) {
     return CloseEnhMetaFile(dc);
 }
 
-TEST(EnhancedImport, AMetafileGdiRecordedIsConvertedAndImported) {
-    HENHMETAFILE metafile = recordEnhanced([](HDC dc) {
+void drawEverything(HDC dc) {
         Rectangle(dc, 10, 10, 200, 100);
         Ellipse(dc, 10, 10, 200, 100);
         MoveToEx(dc, 0, 0, nullptr);
@@ -91,7 +93,10 @@ TEST(EnhancedImport, AMetafileGdiRecordedIsConvertedAndImported) {
         StretchDIBits(dc, 0, 0, 20, 20, 0, 0, 2, 2, pixels, &info, DIB_RGB_COLORS, SRCCOPY);
         const char comment[] = "comment";
         GdiComment(dc, sizeof comment, reinterpret_cast<const BYTE*>(comment));
-    });
+    }
+
+TEST(EnhancedImport, AMetafileGdiRecordedIsConvertedAndImported) {
+    HENHMETAFILE metafile = recordEnhanced(drawEverything);
     ASSERT_NE(metafile, nullptr);
     EXPECT_TRUE(sound(bitsOf(metafile)));
     ReferenceDC dc;
@@ -273,6 +278,7 @@ TEST(EnhancedCheck, RefusesCountsAndOffsetsPastTheRecord) {
         {"STRETCHDIBITS with a wider bitmap than its bits", EMR_STRETCHDIBITS, dib, 19, 3},
         {"STRETCHDIBITS with a header smaller than it is", EMR_STRETCHDIBITS, dib, 18, 12},
         {"STRETCHDIBITS with a bit count it cannot size", EMR_STRETCHDIBITS, dib, 21, 0x00070001},
+        {"STRETCHDIBITS with an image size past its bits", EMR_STRETCHDIBITS, dib, 23, 0xDC0000},
         {"GDICOMMENT with its data past the record", EMR_GDICOMMENT, {4, 0x41414141}, 0, 8},
         {"GDICOMMENT with a length that wraps", EMR_GDICOMMENT, {4, 0x41414141}, 0, 0xFFFFFFFF},
         {"PIXELFORMAT with a descriptor longer than the record", EMR_PIXELFORMAT,
@@ -304,6 +310,57 @@ TEST(EnhancedCheck, RefusesObjectIndicesOutsideTheHandleTable) {
     expectRefused(EmfBuilder(4).record(EMR_SELECTOBJECT, {0x7FFFFFFF}).bytes());
     EXPECT_TRUE(sound(EmfBuilder(4).record(EMR_SELECTOBJECT, {0x80000000 | BLACK_PEN}).bytes()));
     expectRefused(EmfBuilder(2).record(EMR_DELETEOBJECT, {2}).bytes());
+}
+
+// Random mutations of a recorded enhanced metafile, its byte count kept right so that the
+// platform takes the bytes: none may crash the check, the conversion or the import, or leak.
+TEST(EnhancedImport, RandomMutationsNeitherCrashNorLeak) {
+    HENHMETAFILE recorded = recordEnhanced(drawEverything);
+    const std::vector<uint8_t> seed = bitsOf(recorded);
+    DeleteEnhMetaFile(recorded);
+    ASSERT_TRUE(sound(seed));
+    const uint32_t boundaries[] = {0, 1, 2, 4, 8, 0x7FFF, 0xFFFF, 0x7FFFFFFF, 0x80000000,
+                                   0xFFFFFFFF};
+    const int32_t blocksAtStart = IkLiveBlocks();
+    // A longer run with another seed: KOVEC_FUZZ_ROUNDS and KOVEC_FUZZ_SEED.
+    const char* rounds = std::getenv("KOVEC_FUZZ_ROUNDS");
+    const char* seedValue = std::getenv("KOVEC_FUZZ_SEED");
+    const int total = rounds != nullptr ? std::atoi(rounds) : 10000;
+    std::mt19937 random(seedValue != nullptr ? static_cast<unsigned>(std::atoi(seedValue)) : 1222);
+    ReferenceDC dc;
+    int imported = 0, refused = 0;
+    for (int round = 0; round < total; ++round) {
+        std::vector<uint8_t> bytes = seed;
+        const int edits = 1 + static_cast<int>(random() % 3);
+        for (int e = 0; e < edits; ++e) {
+            const size_t at = 4 * (27 + random() % (bytes.size() / 4 - 27));
+            if (random() % 2 == 0) {
+                bytes[at + random() % 4] = static_cast<uint8_t>(random());
+            } else {
+                std::memcpy(&bytes[at], &boundaries[random() % 10], 4);
+            }
+        }
+        HENHMETAFILE metafile = enhancedFromBytes(bytes);
+        if (metafile == nullptr) continue;
+        VecHandle handle;
+        Ko_VecInit(&handle);
+        const int32_t result = Ko_VecConvertFromEMF(dc.get(), &handle, metafile);
+        DeleteEnhMetaFile(metafile);
+        if (result == VEC_OK) {
+            ++imported;
+            Ko_VecFree(&handle);
+        } else {
+            ++refused;
+            ASSERT_TRUE(result == VEC_ERR_READ || result == VEC_ERR_FAILURE ||
+                        result == VEC_ERR_PARAM)
+                << "round " << round << ": result " << result;
+            ASSERT_TRUE(isEmpty(handle)) << "round " << round;
+        }
+    }
+    EXPECT_EQ(IkLiveBlocks(), blocksAtStart);
+    EXPECT_GT(imported, total / 10);
+    EXPECT_GT(refused, total / 10);
+    std::printf("imported %d, refused %d\n", imported, refused);
 }
 
 }  // namespace

@@ -322,7 +322,9 @@ TEST(EnhancedImport, RandomMutationsNeitherCrashNorLeak) {
     const uint32_t boundaries[] = {0, 1, 2, 4, 8, 0x7FFF, 0xFFFF, 0x7FFFFFFF, 0x80000000,
                                    0xFFFFFFFF};
     const int32_t blocksAtStart = IkLiveBlocks();
-    // A longer run with another seed: KOVEC_FUZZ_ROUNDS and KOVEC_FUZZ_SEED.
+    // A longer run with another seed: KOVEC_FUZZ_ROUNDS and KOVEC_FUZZ_SEED; KOVEC_FUZZ_DUMP names
+    // a file that holds each mutation before it is imported, the one that crashed included.
+    const char* dump = std::getenv("KOVEC_FUZZ_DUMP");
     const char* rounds = std::getenv("KOVEC_FUZZ_ROUNDS");
     const char* seedValue = std::getenv("KOVEC_FUZZ_SEED");
     const int total = rounds != nullptr ? std::atoi(rounds) : 10000;
@@ -342,6 +344,12 @@ TEST(EnhancedImport, RandomMutationsNeitherCrashNorLeak) {
         }
         HENHMETAFILE metafile = enhancedFromBytes(bytes);
         if (metafile == nullptr) continue;
+        if (dump != nullptr) {
+            if (FILE* file = std::fopen(dump, "wb")) {
+                std::fwrite(bytes.data(), 1, bytes.size(), file);
+                std::fclose(file);
+            }
+        }
         VecHandle handle;
         Ko_VecInit(&handle);
         const int32_t result = Ko_VecConvertFromEMF(dc.get(), &handle, metafile);

@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "geometry/device_units.h"
-#include "geometry/device_units.h"
 #include "render/render_pass.h"
 
 namespace vec {

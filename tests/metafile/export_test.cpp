@@ -42,7 +42,8 @@ struct Record {
 std::vector<Record> recordsOf(HMETAFILE metafile) {
     std::vector<uint8_t> bits(GetMetaFileBitsEx(metafile, 0, nullptr));
     std::vector<Record> records;
-    if (bits.size() < 18 || GetMetaFileBitsEx(metafile, static_cast<UINT>(bits.size()), bits.data()) == 0) {
+    if (bits.size() < 18 ||
+        GetMetaFileBitsEx(metafile, static_cast<UINT>(bits.size()), bits.data()) == 0) {
         ADD_FAILURE() << "no bits";
         return records;
     }
@@ -59,7 +60,8 @@ std::vector<Record> recordsOf(HMETAFILE metafile) {
         }
         if (function == 0) return records;
         Record r{function, {}};
-        for (size_t i = 3; i < words; ++i) r.parameters.push_back(static_cast<int16_t>(word(at + i * 2)));
+        for (size_t i = 3; i < words; ++i)
+            r.parameters.push_back(static_cast<int16_t>(word(at + i * 2)));
         records.push_back(r);
         at += words * 2;
     }
@@ -98,7 +100,8 @@ Fill backgroundFill(const std::vector<Record>& records) {
             objects.erase(r.parameters.at(0));
         } else if (r.function == kSelectObject) {
             auto it = objects.find(r.parameters.at(0));
-            if (it != objects.end() && it->second->function == kCreateBrushIndirect) brush = it->second;
+            if (it != objects.end() && it->second->function == kCreateBrushIndirect)
+                brush = it->second;
         } else if (r.function == kPatBlt) {
             Fill f;
             f.found = true;
@@ -110,7 +113,8 @@ Fill backgroundFill(const std::vector<Record>& records) {
             if (brush != nullptr) {
                 f.solidBrush = brush->parameters.at(0) == BS_SOLID;
                 f.color = static_cast<uint16_t>(brush->parameters.at(1)) |
-                          static_cast<COLORREF>(static_cast<uint16_t>(brush->parameters.at(2))) << 16;
+                          static_cast<COLORREF>(static_cast<uint16_t>(brush->parameters.at(2)))
+                              << 16;
             }
             return f;
         }
@@ -122,7 +126,9 @@ bool sameRect(const RECT& a, const RECT& b) {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
-VecPoint at(float x, float y) { return VecPoint{x, y, 0, 0}; }
+VecPoint at(float x, float y) {
+    return VecPoint{x, y, 0, 0};
+}
 
 // A drawing built through the public interface, attached to a window when given one (with the
 // viewport (0, 0, 300, 300)) so that the built-in engine accepts viewport changes. It detaches
@@ -188,7 +194,8 @@ class Drawing {
         return added(Ko_VecAddPolygon(&handle, &in));
     }
     VecObject* elliptical(float cx, float cy, float rx, float ry, int32_t pen, int32_t brush,
-                          bool whole = true, float sx = 0, float sy = 0, float ex = 0, float ey = 0) {
+                          bool whole = true, float sx = 0, float sy = 0, float ex = 0,
+                          float ey = 0) {
         VecEllipticalInput in;
         std::memset(&in, 0, sizeof in);
         in.size = sizeof in;
@@ -261,7 +268,8 @@ class DibSection {
         HDC screen = GetDC(nullptr);
         dc_ = CreateCompatibleDC(screen);
         ReleaseDC(nullptr, screen);
-        bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits_), nullptr, 0);
+        bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits_),
+                                   nullptr, 0);
         old_ = SelectObject(dc_, bitmap_);
         const uint32_t bgrx = GetRValue(fill) << 16 | GetGValue(fill) << 8 | GetBValue(fill);
         for (int i = 0; i < width * height; ++i) bits_[i] = bgrx;
@@ -299,11 +307,13 @@ void playOneToOne(HENHMETAFILE metafile, HDC dc) {
     ASSERT_NE(GetEnhMetaFileHeader(metafile, sizeof header, &header), 0u);
     auto pixelsX = [&](LONG v) {
         return static_cast<LONG>(static_cast<double>(v) * header.szlDevice.cx /
-                                     (header.szlMillimeters.cx * 100.0) + 0.5);
+                                     (header.szlMillimeters.cx * 100.0) +
+                                 0.5);
     };
     auto pixelsY = [&](LONG v) {
         return static_cast<LONG>(static_cast<double>(v) * header.szlDevice.cy /
-                                     (header.szlMillimeters.cy * 100.0) + 0.5);
+                                     (header.szlMillimeters.cy * 100.0) +
+                                 0.5);
     };
     const RECT target{pixelsX(header.rclFrame.left), pixelsY(header.rclFrame.top),
                       pixelsX(header.rclFrame.right), pixelsY(header.rclFrame.bottom)};
@@ -443,8 +453,10 @@ TEST(ConvertToWMF, SelectedObjectIsRecordedWithItsStyleAndMarkers) {
     for (const Record& r : records) {
         if (r.function == 0x02FA) {  // META_CREATEPENINDIRECT: style, width x, width y, colour
             const COLORREF color = static_cast<uint16_t>(r.parameters.at(3)) |
-                                   static_cast<COLORREF>(static_cast<uint16_t>(r.parameters.at(4))) << 16;
-            if (r.parameters.at(0) == PS_DOT && r.parameters.at(1) == 3 && color == RGB(0, 128, 0)) ++dottedPens;
+                                   static_cast<COLORREF>(static_cast<uint16_t>(r.parameters.at(4)))
+                                       << 16;
+            if (r.parameters.at(0) == PS_DOT && r.parameters.at(1) == 3 && color == RGB(0, 128, 0))
+                ++dottedPens;
             if (r.parameters.at(0) == PS_SOLID && color == 0x00FF0000) ++markerPens;
         }
         if (r.function == 0x041B) ++rectangles;  // META_RECTANGLE
@@ -475,7 +487,8 @@ TEST(ConvertToEMF, RecordsTheViewportAfterTheWindow) {
     };
     size_t next = 0;
     for (size_t i = 0; i < seen.types.size() && next < expected.size(); ++i) {
-        if (seen.types[i] == expected[next].first && seen.parameters[i] == expected[next].second) ++next;
+        if (seen.types[i] == expected[next].first && seen.parameters[i] == expected[next].second)
+            ++next;
     }
     EXPECT_EQ(next, expected.size());
     EXPECT_TRUE(sameRect(d.viewport(), RECT{0, 0, 300, 300}));
@@ -555,7 +568,8 @@ TEST(ConvertToEMF, PlaysBackAsTheDrawingIsRenderedDirectly) {
     ASSERT_EQ(Ko_VecRealizeDC(direct.dc(), &d.handle, 1), VEC_OK);
 
     int drawn = 0;
-    const uint32_t untouchedBgrx = GetRValue(untouched) << 16 | GetGValue(untouched) << 8 | GetBValue(untouched);
+    const uint32_t untouchedBgrx =
+        GetRValue(untouched) << 16 | GetGValue(untouched) << 8 | GetBValue(untouched);
     for (int y = 0; y < 800; ++y) {
         for (int x = 0; x < 800; ++x) drawn += direct.pixel(x, y) != untouchedBgrx ? 1 : 0;
     }
@@ -563,7 +577,7 @@ TEST(ConvertToEMF, PlaysBackAsTheDrawingIsRenderedDirectly) {
     const Difference difference = compare(played, direct);
     EXPECT_EQ(difference.unmatched, 0);
     EXPECT_LE(difference.differing, 800 * 800 / 200);
-    std::printf("played and direct pictures differ in %d pixels, none by more than one pixel\n",
+    std::printf("played and direct pictures differ in %d pixels at the same place\n",
                 difference.differing);
 }
 

@@ -439,6 +439,44 @@ TEST(ConvertToWMF, UnattachedDrawingIsRecordedInItsOwnViewport) {
     EXPECT_TRUE(sameRect(d.viewport(), RECT{10, 20, 310, 220}));
 }
 
+// Without viewport records the player's own viewport decides the size: 800 units played into
+// 400 pixels halve the picture. Only the line's end point, rounded at half size, may touch the
+// row and column just past the halved area.
+TEST(ConvertToWMF, PlaysBackAtTheSizeThePlayerChooses) {
+    TestWindow window(300, 300);
+    Drawing d(window.handle());
+    d.line(0, 0, 200, 100, d.pen(RGB(255, 0, 0)));
+    d.finish();
+    Ko_VecSetBackgroundColor(&d.handle, RGB(230, 230, 250));
+    HMETAFILE metafile = Ko_VecConvertToWMF(nullptr, &d.handle);
+    ASSERT_NE(metafile, nullptr);
+    const COLORREF untouched = RGB(9, 99, 199);
+    DibSection picture(800, 800, untouched);
+    ASSERT_TRUE(picture.valid());
+    SetMapMode(picture.dc(), MM_ANISOTROPIC);
+    SetViewportExtEx(picture.dc(), 400, 400, nullptr);
+    EXPECT_NE(PlayMetaFile(picture.dc(), metafile), 0);
+    DeleteMetaFile(metafile);
+    const uint32_t untouchedBgrx =
+        GetRValue(untouched) << 16 | GetGValue(untouched) << 8 | GetBValue(untouched);
+    const uint32_t background = 230 << 16 | 230 << 8 | 250;
+    int inside = 0, outside = 0, reds = 0;
+    for (int y = 0; y < 800; ++y) {
+        for (int x = 0; x < 800; ++x) {
+            const uint32_t p = picture.pixel(x, y);
+            if (x < 400 && y < 200) {
+                inside += p == background ? 1 : 0;
+                reds += p == 0xFF0000u ? 1 : 0;
+            } else if (x > 400 || y > 200) {  // the line's end may round onto the edge
+                outside += p != untouchedBgrx ? 1 : 0;
+            }
+        }
+    }
+    EXPECT_EQ(outside, 0);
+    EXPECT_EQ(inside + reds, 400 * 200);
+    EXPECT_GE(reds, 390) << "the diagonal line, halved";
+}
+
 TEST(ConvertToWMF, SelectedObjectIsRecordedWithItsStyleAndMarkers) {
     TestWindow window(300, 300);
     Drawing d(window.handle());
@@ -533,9 +571,9 @@ Difference compare(const DibSection& played, const DibSection& direct) {
 // reference device, back onto pixels, and wide outlines drawn through that mapping may land a
 // pixel off. So every pixel must match the directly rendered picture at the same place or
 // within one pixel either way, and at most 0.5% of the pixels may differ at the same place.
-TEST(ConvertToEMF, PlaysBackAsTheDrawingIsRenderedDirectly) {
-    TestWindow window(300, 300);
-    Drawing d(window.handle());
+// Lines of two widths, a filled polygon, a whole ellipse, an arc, a selected polygon (dotted,
+// hatched, with markers) and a text.
+void buildScene(Drawing& d) {
     const int32_t red = d.pen(RGB(255, 0, 0), 1);
     const int32_t blue = d.pen(RGB(0, 0, 255), 3);
     const int32_t green = d.brush(RGB(0, 160, 0));
@@ -550,35 +588,52 @@ TEST(ConvertToEMF, PlaysBackAsTheDrawingIsRenderedDirectly) {
     d.finish();
     Ko_VecSelectObject(&d.handle, selected, 1);
     Ko_VecSetBackgroundColor(&d.handle, RGB(230, 230, 250));
+}
 
-    HDC screen = GetDC(nullptr);
-    HENHMETAFILE metafile = Ko_VecConvertToEMF(screen, &d.handle);
-    ReleaseDC(nullptr, screen);
-    ASSERT_NE(metafile, nullptr);
-    EXPECT_TRUE(sameRect(d.viewport(), RECT{0, 0, 300, 300}));
+// The exported enhanced metafile played one to one, against the drawing rendered directly
+// into the area it was recorded in: the fitted area for an attached drawing, its own viewport
+// for one that is not.
+TEST(ConvertToEMF, PlaysBackAsTheDrawingIsRenderedDirectly) {
+    TestWindow window(300, 300);
+    for (bool attached : {true, false}) {
+        SCOPED_TRACE(attached ? "attached" : "not attached");
+        Drawing d(attached ? window.handle() : nullptr);
+        buildScene(d);
+        const RECT kept = attached ? RECT{0, 0, 300, 300} : RECT{10, 20, 310, 220};
+        const RECT recorded = attached ? RECT{0, 0, 800, 400} : kept;
+        if (!attached) d.handle.viewport = kept;
 
-    const COLORREF untouched = RGB(9, 99, 199);
-    DibSection played(800, 800, untouched);
-    DibSection direct(800, 800, untouched);
-    ASSERT_TRUE(played.valid() && direct.valid());
-    playOneToOne(metafile, played.dc());
-    DeleteEnhMetaFile(metafile);
-    const RECT area{0, 0, 800, 400};
-    ASSERT_EQ(Ko_VecSetViewport(&d.handle, &area), VEC_OK);
-    ASSERT_EQ(Ko_VecRealizeDC(direct.dc(), &d.handle, 1), VEC_OK);
+        HDC screen = GetDC(nullptr);
+        HENHMETAFILE metafile = Ko_VecConvertToEMF(screen, &d.handle);
+        ReleaseDC(nullptr, screen);
+        ASSERT_NE(metafile, nullptr);
+        EXPECT_TRUE(sameRect(d.viewport(), kept));
 
-    int drawn = 0;
-    const uint32_t untouchedBgrx =
-        GetRValue(untouched) << 16 | GetGValue(untouched) << 8 | GetBValue(untouched);
-    for (int y = 0; y < 800; ++y) {
-        for (int x = 0; x < 800; ++x) drawn += direct.pixel(x, y) != untouchedBgrx ? 1 : 0;
+        const COLORREF untouched = RGB(9, 99, 199);
+        DibSection played(800, 800, untouched);
+        DibSection direct(800, 800, untouched);
+        ASSERT_TRUE(played.valid() && direct.valid());
+        playOneToOne(metafile, played.dc());
+        DeleteEnhMetaFile(metafile);
+        if (attached) {
+            ASSERT_EQ(Ko_VecSetViewport(&d.handle, &recorded), VEC_OK);
+        }
+        ASSERT_EQ(Ko_VecRealizeDC(direct.dc(), &d.handle, 1), VEC_OK);
+
+        int drawn = 0;
+        const uint32_t untouchedBgrx =
+            GetRValue(untouched) << 16 | GetGValue(untouched) << 8 | GetBValue(untouched);
+        for (int y = 0; y < 800; ++y) {
+            for (int x = 0; x < 800; ++x) drawn += direct.pixel(x, y) != untouchedBgrx ? 1 : 0;
+        }
+        EXPECT_EQ(drawn, (recorded.right - recorded.left) * (recorded.bottom - recorded.top))
+            << "the direct rendering covers the recorded area and nothing else";
+        const Difference difference = compare(played, direct);
+        EXPECT_EQ(difference.unmatched, 0);
+        EXPECT_LE(difference.differing, 800 * 800 / 200);
+        std::printf("played and direct pictures differ in %d pixels at the same place\n",
+                    difference.differing);
     }
-    EXPECT_EQ(drawn, 800 * 400) << "the direct rendering covers the fitted area and nothing else";
-    const Difference difference = compare(played, direct);
-    EXPECT_EQ(difference.unmatched, 0);
-    EXPECT_LE(difference.differing, 800 * 800 / 200);
-    std::printf("played and direct pictures differ in %d pixels at the same place\n",
-                difference.differing);
 }
 
 TEST(ConvertToEMF, ReferenceDeviceContextMayBeAnyDeviceContext) {

@@ -407,19 +407,36 @@ TEST(ConvertToWMF, FillsTheFittedAreaWithTheBackgroundBeforeDrawing) {
     }
 }
 
+// The window's back buffer is made for the empty recording area and made again for the kept
+// viewport: painting afterwards fills the whole window, not a buffer of width 0.
 TEST(ConvertToWMF, DrawingWithoutVerticesRecordsIntoAnEmptyArea) {
-    TestWindow window(300, 300);
+    TestWindow window(300, 300, RGB(0, 0, 0));
     Drawing d(window.handle());
     d.finish();
-    HMETAFILE metafile = Ko_VecConvertToWMF(nullptr, &d.handle);
-    ASSERT_NE(metafile, nullptr);
-    const auto records = recordsOf(metafile);
-    DeleteMetaFile(metafile);
-    const Fill fill = backgroundFill(records);
-    ASSERT_TRUE(fill.found);
-    EXPECT_EQ(fill.width, 0);
-    EXPECT_EQ(fill.height, 800);
-    EXPECT_TRUE(sameRect(d.viewport(), RECT{0, 0, 300, 300}));
+    Ko_VecSetBackgroundColor(&d.handle, RGB(200, 100, 50));
+    for (bool enhanced : {false, true}) {
+        SCOPED_TRACE(enhanced ? "enhanced" : "Windows");
+        if (enhanced) {
+            HENHMETAFILE metafile = Ko_VecConvertToEMF(nullptr, &d.handle);
+            ASSERT_NE(metafile, nullptr);
+            DeleteEnhMetaFile(metafile);
+        } else {
+            HMETAFILE metafile = Ko_VecConvertToWMF(nullptr, &d.handle);
+            ASSERT_NE(metafile, nullptr);
+            const Fill fill = backgroundFill(recordsOf(metafile));
+            DeleteMetaFile(metafile);
+            ASSERT_TRUE(fill.found);
+            EXPECT_EQ(fill.width, 0);
+            EXPECT_EQ(fill.height, 800);
+        }
+        EXPECT_TRUE(sameRect(d.viewport(), RECT{0, 0, 300, 300}));
+        window.fill(RGB(0, 0, 0));
+        ASSERT_EQ(Ko_VecPaint(nullptr, &d.handle, 1), VEC_OK);
+        GdiFlush();
+        EXPECT_EQ(window.pixel(0, 0), RGB(200, 100, 50));
+        EXPECT_EQ(window.pixel(150, 150), RGB(200, 100, 50));
+        EXPECT_EQ(window.pixel(299, 299), RGB(200, 100, 50));
+    }
 }
 
 TEST(ConvertToWMF, UnattachedDrawingIsRecordedInItsOwnViewport) {

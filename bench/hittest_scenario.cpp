@@ -15,13 +15,14 @@ constexpr DrawingMix kHitMix = {6000, 3000, 600, 400, 20};
 constexpr DrawingMix kTinyHitMix = {60, 30, 6, 4, 2};
 
 // What a hit test cannot avoid for one point: every object projected once. Returns a sum of
-// the projected coordinates, so that the work cannot be left out.
-int64_t projectAll(VecHandle* handle) {
+// the projected coordinates, so that the work cannot be left out (in floating point: a
+// conversion to a 64-bit integer would cost more than some projections).
+double projectAll(VecHandle* handle) {
     VecTransformInfo transform;
     VecProjectionInfo projection;
     Ko_VecTransformInit(&transform, handle);
     Ko_VecProjectionInit(&projection, handle);
-    int64_t sum = 0;
+    double sum = 0;
     for (int32_t i = 0; i < handle->objects.count; ++i) {
         const auto* object = static_cast<const VecObject*>(Ko_VecArrayGet(&handle->objects, i));
         switch (object->type) {
@@ -29,14 +30,14 @@ int64_t projectAll(VecHandle* handle) {
                 VecLineInput out;
                 Ko_VecProjectionLine(handle, &projection, &transform,
                                      reinterpret_cast<const VecLineObject*>(object), &out);
-                sum += static_cast<int64_t>(out.startPoint.x + out.endPoint.y);
+                sum += out.startPoint.x + out.endPoint.y;
                 break;
             }
             case VEC_TEXT: {
                 VecTextInput out;
                 Ko_VecProjectionText(handle, &projection, &transform,
                                      reinterpret_cast<const VecTextObject*>(object), &out);
-                sum += static_cast<int64_t>(out.position.x);
+                sum += out.position.x;
                 break;
             }
             case VEC_POLYGON: {
@@ -44,7 +45,7 @@ int64_t projectAll(VecHandle* handle) {
                 Ko_VecProjectionPolygon(handle, &projection, &transform,
                                         reinterpret_cast<const VecPolygonObject*>(object), &out,
                                         nullptr);
-                sum += static_cast<int64_t>(out.cornerPoints[0].x + out.cornerPoints[2].y);
+                sum += out.cornerPoints[0].x + out.cornerPoints[2].y;
                 break;
             }
             case VEC_ELLIPTICAL: {
@@ -52,7 +53,7 @@ int64_t projectAll(VecHandle* handle) {
                 Ko_VecProjectionElliptical(handle, &projection, &transform,
                                            reinterpret_cast<const VecEllipticalObject*>(object),
                                            &out);
-                sum += static_cast<int64_t>(out.centerPoint.x + out.radii.y);
+                sum += out.centerPoint.x + out.radii.y;
                 break;
             }
             default: break;
@@ -61,7 +62,7 @@ int64_t projectAll(VecHandle* handle) {
     return sum;
 }
 
-volatile int64_t sink;
+volatile double sink;
 
 }  // namespace
 
@@ -120,7 +121,7 @@ void hittestScenario(Report& report) {
                 return elapsed;
             },
             [&] {
-                int64_t sum = 0;
+                double sum = 0;
                 Stopwatch watch;
                 for (size_t i = 0; i < chosen.size(); ++i) sum += projectAll(&handle);
                 double elapsed = watch.elapsedMs();

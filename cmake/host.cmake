@@ -35,3 +35,17 @@ foreach(family IN LISTS KOVEC_PORTABLE_TESTS)
   set_tests_properties(${family} PROPERTIES TIMEOUT 600
                                             ENVIRONMENT "KOVEC_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endforeach()
+
+# The metafile byte walks call nothing of the platform: their own tests (*_check_test.cpp) run
+# here as well, so that the sanitizers watch every read of the mutated bytes they are fed.
+file(GLOB KOVEC_BYTE_WALK_TESTS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/metafile/*_check_test.cpp)
+if(KOVEC_BYTE_WALK_TESTS)
+  add_executable(metafile_check_tests ${KOVEC_BYTE_WALK_TESTS} ${KOVEC_TEST_SUPPORT}
+                                      ${PROJECT_SOURCE_DIR}/metafile/windows_metafile_check.cpp
+                                      ${PROJECT_SOURCE_DIR}/metafile/enhanced_metafile_check.cpp)
+  target_include_directories(metafile_check_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  target_compile_options(metafile_check_tests PRIVATE ${KOVEC_WARNINGS})
+  target_link_libraries(metafile_check_tests PRIVATE gtest kovec_host)
+  add_test(NAME metafile_checks COMMAND metafile_check_tests)
+  set_tests_properties(metafile_checks PROPERTIES TIMEOUT 600)
+endif()

@@ -384,14 +384,16 @@ bool holdsOptionalBitmap(const Record& r, uint32_t at) {
     return holdsBitmap(r, headerOffset, headerLength, bitsOffset, bitsLength, r.at(at - 4));
 }
 
-// The text of an EMRTEXT at `at`: its characters and their spacing.
+// The text of an EMRTEXT at `at`: its characters and their spacing, which a spacing offset of 0
+// leaves out.
 bool holdsText(const Record& r, uint32_t at, uint32_t characterSize) {
     const uint32_t characters = r.at(at + 8);
     if (characters == 0) return true;
     const uint32_t options = r.at(at + 16);
     const uint64_t spacing = (options & kTextOptionPdy) != 0 ? 8 : 4;
+    const uint32_t spacingAt = r.at(at + 36);
     return holdsArray(r, r.at(at + 12), characters, characterSize) &&
-           holdsArray(r, r.at(at + 36), characters, spacing);
+           (spacingAt == 0 || holdsArray(r, spacingAt, characters, spacing));
 }
 
 // Poly-polygons and poly-polylines: the counts, then the points, with the counts adding up to

@@ -13,28 +13,30 @@ constexpr int32_t kRecordingSize = 800;
 
 // The area the drawing is fitted into: the whole height, or the whole width, whichever the
 // drawing's longer side needs, and the other side in proportion, rounded to the nearest unit.
-// A drawing without extent in x and y fits into an area of width 0.
+// A drawing without extent in x and y would divide zero by zero; it fits into an area of
+// width 0.
 RECT fittedArea(const VecHandle& handle, int32_t width, int32_t height) {
     const float dx = handle.maxPoint.x - handle.minPoint.x;
     const float dy = handle.maxPoint.y - handle.minPoint.y;
     if (dx == 0.0f && dy == 0.0f) return RECT{0, 0, 0, height};
     if (dy >= dx) {
-        const float scale = static_cast<float>(height) / dy;
-        const float right = scale * dx + 0.5f;
+        const float right = static_cast<float>(height) / dy * dx + 0.5f;
         return RECT{0, 0, toDevice(right), height};
     }
-    const float scale = static_cast<float>(width) / dx;
-    const float bottom = scale * dy + 0.5f;
+    const float bottom = static_cast<float>(width) / dx * dy + 0.5f;
     return RECT{0, 0, width, toDevice(bottom)};
 }
 
-// The enhanced form of a recording, made through the recording's bits; null when a step fails.
-HENHMETAFILE enhancedFrom(HDC dc, HMETAFILE recorded);
-
-}  // namespace
+// Gives the drawing back the viewport it had. The engine may refuse the change (a back buffer
+// of the old size that cannot be made again); the drawing then still reports its own viewport
+// rather than the recording's, and the engine makes its buffer at the next change.
+void restoreViewport(VecHandle* handle, const RECT& kept) {
+    if (Ko_VecSetViewport(handle, &kept) != VEC_OK) handle->viewport = kept;
+}
 
 // The drawing recorded as it is drawn on screen into a memory Windows metafile with the given
-// window extent (and, with `withViewport`, the same viewport extent), or null.
+// window extent (and, with `withViewport`, the same viewport extent, so that the platform's
+// conversion maps one logical unit to one device unit), or null.
 HMETAFILE vecRecordMetafile(VecHandle* handle, int32_t width, int32_t height, bool withViewport) {
     HDC dc = CreateMetaFileA(nullptr);
     if (dc == nullptr) return nullptr;
@@ -52,12 +54,12 @@ HMETAFILE vecRecordMetafile(VecHandle* handle, int32_t width, int32_t height, bo
     Ko_VecGetViewport(handle, &kept);
     Ko_VecSetViewport(handle, &area);
     Ko_VecRealizeDC(dc, handle, 1);
-    Ko_VecSetViewport(handle, &kept);
+    restoreViewport(handle, kept);
     return CloseMetaFile(dc);
 }
 
-namespace {
-
+// The enhanced form of a recording, made through a copy of the recording's bits; null when a
+// step fails. The recording stays the caller's.
 HENHMETAFILE enhancedFrom(HDC dc, HMETAFILE recorded) {
     const UINT size = GetMetaFileBitsEx(recorded, 0, nullptr);
     if (size == 0) return nullptr;
@@ -79,6 +81,7 @@ extern "C" {
 
 HMETAFILE VEC_STDCALL Ko_VecConvertToWMF(HDC, VecHandle* handle) {
     if (handle == nullptr) return nullptr;
+    // No viewport records: the program that plays the metafile decides its size.
     return vec::vecRecordMetafile(handle, vec::kRecordingSize, vec::kRecordingSize, false);
 }
 

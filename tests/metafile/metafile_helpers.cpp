@@ -3,6 +3,9 @@
 
 #include <cstdio>
 #include <cstring>
+#include <sstream>
+
+#include "support/drawing_builders.h"
 
 void Metafile::reset(HMETAFILE handle) {
     if (handle_ != nullptr) DeleteMetaFile(handle_);
@@ -69,6 +72,59 @@ HMETAFILE metafileFromBytes(const std::vector<uint8_t>& bytes) {
     return SetMetaFileBitsEx(static_cast<UINT>(bytes.size()), buffer.data());
 }
 
+EmfBuilder& EmfBuilder::record(uint32_t type, const std::vector<uint32_t>& words) {
+    words_.push_back(type);
+    words_.push_back(static_cast<uint32_t>(8 + 4 * words.size()));
+    words_.insert(words_.end(), words.begin(), words.end());
+    ++records_;
+    return *this;
+}
+
+EmfBuilder& EmfBuilder::raw(const std::vector<uint32_t>& words) {
+    words_.insert(words_.end(), words.begin(), words.end());
+    ++records_;
+    return *this;
+}
+
+std::vector<uint8_t> EmfBuilder::bytes(bool withEnd) const {
+    std::vector<uint32_t> all(27, 0);
+    all[0] = EMR_HEADER;
+    all[1] = 108;
+    all[4] = all[5] = 100;          // bounds, device units
+    all[8] = all[9] = 2000;         // frame, hundredths of a millimetre
+    all[10] = ENHMETA_SIGNATURE;
+    all[11] = 0x10000;              // version
+    all[14] = handles_;             // handles (16 bits) and the reserved word
+    all[18] = 1024;                 // reference device, pixels
+    all[19] = 768;
+    all[20] = 320;                  // and millimetres
+    all[21] = 240;
+    all[25] = 320000;               // and micrometres
+    all[26] = 240000;
+    all.insert(all.end(), words_.begin(), words_.end());
+    uint32_t records = records_ + 1;
+    if (withEnd) {
+        all.insert(all.end(), {EMR_EOF, 20, 0, 16, 20});
+        ++records;
+    }
+    all[12] = static_cast<uint32_t>(all.size() * 4);  // nBytes
+    all[13] = records;
+    std::vector<uint8_t> out(all.size() * 4);
+    std::memcpy(out.data(), all.data(), out.size());
+    return out;
+}
+
+std::vector<uint8_t> bitsOf(HENHMETAFILE metafile) {
+    UINT size = GetEnhMetaFileBits(metafile, 0, nullptr);
+    std::vector<uint8_t> bits(size);
+    if (size > 0) GetEnhMetaFileBits(metafile, size, bits.data());
+    return bits;
+}
+
+HENHMETAFILE enhancedFromBytes(const std::vector<uint8_t>& bytes) {
+    return SetEnhMetaFileBits(static_cast<UINT>(bytes.size()), bytes.data());
+}
+
 std::vector<uint8_t> bitsOf(HMETAFILE metafile) {
     UINT size = GetMetaFileBitsEx(metafile, 0, nullptr);
     std::vector<uint8_t> bits(size);
@@ -115,4 +171,80 @@ std::vector<uint8_t> readFile(const std::string& path) {
     }
     std::fclose(file);
     return bytes;
+}
+
+namespace {
+
+std::string point(const VecHandle& handle, int32_t vertex) {
+    std::ostringstream out;
+    const VecPoint p = pointAt(handle, vertex);
+    out << "(" << p.x << "," << p.y;
+    if (p.z != 0) out << "," << p.z;
+    out << ")";
+    return out.str();
+}
+
+}  // namespace
+
+std::vector<std::string> describeObjects(const VecHandle& handle) {
+    std::vector<std::string> lines;
+    for (int32_t i = 0; i < handle.objects.count; ++i) {
+        std::ostringstream out;
+        auto* object = vectest::objectAt<VecObject>(handle, i);
+        switch (object->type) {
+            case VEC_LINE: {
+                auto* o = reinterpret_cast<const VecLineObject*>(object);
+                out << "line " << point(handle, o->startVertex) << " "
+                    << point(handle, o->endVertex) << " pen " << o->pen;
+                break;
+            }
+            case VEC_POLYGON: {
+                auto* o = reinterpret_cast<const VecPolygonObject*>(object);
+                out << "polygon";
+                for (int32_t c : o->corners) out << " " << point(handle, c);
+                out << " pen " << o->pen << " brush " << o->brush;
+                break;
+            }
+            case VEC_ELLIPTICAL: {
+                auto* o = reinterpret_cast<const VecEllipticalObject*>(object);
+                out << (o->fullEllipse ? "ellipse " : "arc ") << point(handle, o->centerVertex);
+                if (!o->fullEllipse) {
+                    out << " from " << point(handle, o->startVertex) << " to "
+                        << point(handle, o->endVertex);
+                }
+                out << " radii (" << o->radii.x << "," << o->radii.y << ") pen " << o->pen
+                    << " brush " << o->brush;
+                break;
+            }
+            case VEC_TEXT: {
+                auto* o = reinterpret_cast<const VecTextObject*>(object);
+                out << "text '" << (o->text ? o->text : "(null)") << "' "
+                    << point(handle, o->positionVertex) << " font " << o->font;
+                break;
+            }
+            default:
+                out << "type " << object->type;
+        }
+        lines.push_back(out.str());
+    }
+    return lines;
+}
+
+LOGPEN logPen(UINT style, LONG width, COLORREF color) {
+    LOGPEN pen;
+    std::memset(&pen, 0, sizeof pen);
+    pen.lopnStyle = style;
+    pen.lopnWidth.x = width;
+    pen.lopnColor = color;
+    return pen;
+}
+
+bool samePen(const VecHandle& handle, int32_t index, const LOGPEN& expected) {
+    auto* pen = static_cast<const VecPen*>(Ko_VecArrayGet(&handle.pens, index));
+    return pen != nullptr && std::memcmp(&pen->logPen, &expected, sizeof expected) == 0;
+}
+
+bool sameBrush(const VecHandle& handle, int32_t index, const LOGBRUSH& expected) {
+    auto* brush = static_cast<const VecBrush*>(Ko_VecArrayGet(&handle.brushes, index));
+    return brush != nullptr && std::memcmp(&brush->logBrush, &expected, sizeof expected) == 0;
 }

@@ -60,6 +60,29 @@ class WmfBuilder {
 
 HMETAFILE metafileFromBytes(const std::vector<uint8_t>& bytes);
 
+// An enhanced metafile put together from 32-bit words: a 108-byte header with `handles`
+// entries in its handle table, the records added, and the end record. The header's byte and
+// record counts are filled in.
+class EmfBuilder {
+  public:
+    explicit EmfBuilder(uint32_t handles = 4) : handles_(handles) {}
+    // A record of this type with these words after its type and size.
+    EmfBuilder& record(uint32_t type, const std::vector<uint32_t>& words);
+    // Words as they stand, sizes and all, for malformed records.
+    EmfBuilder& raw(const std::vector<uint32_t>& words);
+    std::vector<uint8_t> bytes(bool withEnd = true) const;
+
+  private:
+    uint32_t handles_;
+    uint32_t records_ = 0;
+    std::vector<uint32_t> words_;
+};
+
+// The bits of an enhanced metafile, and an enhanced metafile made of bits (null when the
+// platform refuses them).
+std::vector<uint8_t> bitsOf(HENHMETAFILE metafile);
+HENHMETAFILE enhancedFromBytes(const std::vector<uint8_t>& bytes);
+
 // The bits of a metafile.
 std::vector<uint8_t> bitsOf(HMETAFILE metafile);
 
@@ -102,6 +125,17 @@ VecPoint pointAt(const VecHandle& handle, int32_t vertex);
 
 // Whether the handle holds nothing: what a failed import leaves.
 bool isEmpty(const VecHandle& handle);
+
+// One line per object, in drawing order: its type, its points as coordinates and its resources,
+// such as "line (10,-20) (30,-40) pen 0", "polygon (0,0) (100,0) (100,-50) (0,-50) pen 0
+// brush 0", "ellipse (50,-25) radii (50,25) pen 0 brush 0", "arc (50,-25) from (100,-25) to
+// (0,-25) radii (50,25) pen 0 brush 0" and "text 'abc' (10,-20) font 0".
+std::vector<std::string> describeObjects(const VecHandle& handle);
+
+// A pen or brush description as an import makes it from a record.
+LOGPEN logPen(UINT style, LONG width, COLORREF color);
+bool samePen(const VecHandle& handle, int32_t index, const LOGPEN& expected);
+bool sameBrush(const VecHandle& handle, int32_t index, const LOGBRUSH& expected);
 
 // The whole file, or nothing when it cannot be read.
 std::vector<uint8_t> readFile(const std::string& path);

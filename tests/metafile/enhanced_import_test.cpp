@@ -1,0 +1,309 @@
+// Tests of the enhanced-metafile import and of the check its bytes pass before the platform
+// converts them: enhanced metafiles GDI recorded, hand-built ones with faults in the header,
+// in record sizes and types, and in the counts and offsets records carry (including ones that
+// wrap in 32 bits). A refused metafile leaves the handle as it was.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "metafile/metafile_checks.h"
+#include "metafile/metafile_helpers.h"
+#include "support/drawing_builders.h"
+#include "support/drawing_check.h"
+
+namespace {
+
+using Strings = std::vector<std::string>;
+
+// A small text out: 108, options without a clip box (0x0100) and of 8-bit characters (0x0200).
+constexpr uint32_t kSmallTextOut = 108;
+constexpr uint32_t kNoClipBox8Bit = 0x0300;
+
+bool sound(const std::vector<uint8_t>& bytes) {
+    return vec::enhancedMetafileIsSound(bytes.data(), bytes.size());
+}
+
+// Imports the bytes as an enhanced metafile into a drawing that holds one line; the result, with
+// the drawing's objects afterwards. Bytes the platform refuses give 0 and are not imported.
+struct Outcome {
+    int32_t result;
+    Strings objects;
+    bool sizeless;  // the platform gives no bytes for it
+};
+
+Outcome importInto(const std::vector<uint8_t>& bytes) {
+    HENHMETAFILE metafile = enhancedFromBytes(bytes);
+    if (metafile == nullptr) return Outcome{0, {}, false};
+    const bool sizeless = GetEnhMetaFileBits(metafile, 0, nullptr) == 0;
+    ReferenceDC dc;
+    Drawing d;
+    EXPECT_EQ(vectest::addLine(&d.handle, vectest::pt(1, 2), vectest::pt(3, 4)), VEC_OK);
+    const int32_t result = Ko_VecConvertFromEMF(dc.get(), &d.handle, metafile);
+    DeleteEnhMetaFile(metafile);
+    return Outcome{result, describeObjects(d.handle), sizeless};
+}
+
+// With `platformTakes`, the platform must make a metafile of the bytes, so that the refusal is
+// the import's own.
+void expectRefused(const std::vector<uint8_t>& bytes, bool platformTakes = false) {
+    EXPECT_FALSE(sound(bytes));
+    const Outcome o = importInto(bytes);
+    if (platformTakes) {
+        EXPECT_NE(o.result, 0) << "the platform refused the bytes";
+    }
+    if (o.result != 0) {
+        // A metafile the platform cannot size is refused as the conversion refuses it.
+        EXPECT_EQ(o.result, o.sizeless ? VEC_ERR_PARAM : VEC_ERR_READ);
+        EXPECT_EQ(o.objects, Strings{"line (1,2) (3,4) pen 0"}) << "the handle was touched";
+    }
+}
+
+HENHMETAFILE recordEnhanced(void (*draw)(HDC)) {
+    HDC dc = CreateEnhMetaFileA(nullptr, nullptr, nullptr, nullptr);
+    draw(dc);
+    return CloseEnhMetaFile(dc);
+}
+
+TEST(EnhancedImport, AMetafileGdiRecordedIsConvertedAndImported) {
+    HENHMETAFILE metafile = recordEnhanced([](HDC dc) {
+        Rectangle(dc, 10, 10, 200, 100);
+        Ellipse(dc, 10, 10, 200, 100);
+        MoveToEx(dc, 0, 0, nullptr);
+        LineTo(dc, 300, 300);
+        const POINT points[5] = {{0, 0}, {50, 0}, {50, 50}, {0, 50}, {20, 80}};
+        Polyline(dc, points, 5);
+        const INT counts[2] = {3, 2};
+        PolyPolyline(dc, reinterpret_cast<const POINT*>(points),
+                     reinterpret_cast<const DWORD*>(counts), 2);
+        TextOutA(dc, 10, 10, "text", 4);
+        TextOutW(dc, 10, 30, L"wide", 4);
+        SetPixel(dc, 5, 5, RGB(255, 0, 0));
+        BITMAPINFO info;
+        std::memset(&info, 0, sizeof info);
+        info.bmiHeader.biSize = sizeof info.bmiHeader;
+        info.bmiHeader.biWidth = 2;
+        info.bmiHeader.biHeight = 2;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        const uint32_t pixels[4] = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF};
+        StretchDIBits(dc, 0, 0, 20, 20, 0, 0, 2, 2, pixels, &info, DIB_RGB_COLORS, SRCCOPY);
+        const char comment[] = "comment";
+        GdiComment(dc, sizeof comment, reinterpret_cast<const BYTE*>(comment));
+    });
+    ASSERT_NE(metafile, nullptr);
+    EXPECT_TRUE(sound(bitsOf(metafile)));
+    ReferenceDC dc;
+    Drawing d;
+    ASSERT_EQ(Ko_VecConvertFromEMF(dc.get(), &d.handle, metafile), VEC_OK);
+    DeleteEnhMetaFile(metafile);
+    // The shapes come in their order; the conversion decides their units.
+    Strings kinds;
+    for (const std::string& object : describeObjects(d.handle)) {
+        kinds.push_back(object.substr(0, object.find(' ')));
+    }
+    ASSERT_GE(kinds.size(), 3u);
+    EXPECT_EQ(kinds[0], "polygon");
+    EXPECT_EQ(kinds[1], "ellipse");
+    EXPECT_EQ(kinds[2], "line");
+    EXPECT_EQ(d.handle.is3D, 0);
+    EXPECT_TRUE(vectest::drawingIsConsistent(d.handle, vectest::Uses::resourcesAsAdded));
+}
+
+TEST(EnhancedImport, AnEmptyMetafileGivesOnlyTheDefaults) {
+    const std::vector<uint8_t> bytes = EmfBuilder().bytes();
+    ASSERT_TRUE(sound(bytes));
+    HENHMETAFILE metafile = enhancedFromBytes(bytes);
+    ASSERT_NE(metafile, nullptr);
+    ReferenceDC dc;
+    Drawing d;
+    EXPECT_EQ(Ko_VecConvertFromEMF(dc.get(), &d.handle, metafile), VEC_OK);
+    DeleteEnhMetaFile(metafile);
+    EXPECT_EQ(d.handle.objects.count, 0);
+    EXPECT_EQ(d.handle.pens.count, 1);
+}
+
+// Header faults, which the platform often refuses itself, so they are put to the check directly.
+TEST(EnhancedCheck, RefusesAFaultyHeader) {
+    const std::vector<uint8_t> good = EmfBuilder().record(EMR_SETBKMODE, {1}).bytes();
+    ASSERT_TRUE(sound(good));
+    struct Field {
+        size_t word;
+        uint32_t value;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Field> fields;
+    };
+    const uint32_t bytes = static_cast<uint32_t>(good.size());
+    const Case cases[] = {
+        {"type 2", {{0, 2}}},
+        {"type 0", {{0, 0}}},
+        {"a header of 84 bytes", {{1, 84}}},
+        {"a header size not a multiple of 4", {{1, 106}}},
+        {"a header past the file", {{1, bytes + 4}}},
+        {"a header of the whole file", {{1, bytes}}},
+        {"no signature", {{10, 0x20464D45}}},
+        {"nBytes one short", {{12, bytes - 4}}},
+        {"nBytes one long", {{12, bytes + 4}}},
+        {"nBytes 0", {{12, 0}}},
+        {"a description past the header", {{15, 8}, {16, 100}}},
+        {"a description too long", {{15, 0x40000000}, {16, 100}}},
+        {"a description offset that wraps", {{15, 2}, {16, 0xFFFFFFFE}}},
+        {"a pixel format past the header", {{22, 20}, {23, 100}}},
+        {"a pixel format offset that wraps", {{22, 8}, {23, 0xFFFFFFFC}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<uint8_t> faulty = good;
+        for (const Field& f : c.fields) std::memcpy(&faulty[4 * f.word], &f.value, 4);
+        expectRefused(faulty);
+    }
+    EXPECT_FALSE(vec::enhancedMetafileIsSound(good.data(), 87));
+    EXPECT_FALSE(vec::enhancedMetafileIsSound(nullptr, 0));
+    // A description and a pixel format inside the header pass.
+    std::vector<uint8_t> described = good;
+    const uint32_t fields[][2] = {{15, 2}, {16, 100}, {22, 4}, {23, 104}};
+    for (const auto& f : fields) std::memcpy(&described[4 * f[0]], &f[1], 4);
+    EXPECT_TRUE(sound(described));
+}
+
+TEST(EnhancedCheck, RefusesRecordSizesAndTypesItCannotTrust) {
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+    };
+    const Case cases[] = {
+        {"a record of size 0", EmfBuilder().raw({EMR_SETBKMODE, 0, 1}).bytes()},
+        {"a record of size 4", EmfBuilder().raw({EMR_SETBKMODE, 4, 1}).bytes()},
+        {"a record size not a multiple of 4", EmfBuilder().raw({EMR_SETBKMODE, 10, 1}).bytes()},
+        {"a record past the file", EmfBuilder().raw({EMR_SETBKMODE, 0x1000, 1}).bytes()},
+        {"a record that wraps the offset", EmfBuilder().raw({EMR_SETBKMODE, 0xFFFFFFFC, 1}).bytes()},
+        {"a record shorter than its fixed part", EmfBuilder().record(EMR_SETBKMODE, {}).bytes()},
+        {"a rectangle without its box", EmfBuilder().record(EMR_RECTANGLE, {0, 0, 5}).bytes()},
+        {"an unknown type 0", EmfBuilder().record(0, {1}).bytes()},
+        {"an unknown type 69", EmfBuilder().record(69, {1}).bytes()},
+        {"an unknown type 107", EmfBuilder().record(107, {1}).bytes()},
+        {"an unknown type 117", EmfBuilder().record(117, {1}).bytes()},
+        {"an unknown type 123", EmfBuilder().record(123, {1}).bytes()},
+        {"an unknown type 0xFFFFFFFF", EmfBuilder().record(0xFFFFFFFF, {1}).bytes()},
+        {"a second header", EmfBuilder().record(EMR_HEADER, std::vector<uint32_t>(25)).bytes()},
+        {"no end record", EmfBuilder().record(EMR_SETBKMODE, {1}).bytes(false)},
+        {"an end record with palette entries past it",
+         EmfBuilder().record(EMR_EOF, {4, 16, 36}).bytes(false)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        expectRefused(c.bytes, true);
+    }
+    // The enumeration goes on past an end record, so what follows one is checked too.
+    expectRefused(EmfBuilder().record(EMR_EOF, {0, 16, 20}).record(69, {}).bytes(false));
+    EXPECT_TRUE(sound(EmfBuilder().record(EMR_SETBKMODE, {1}).record(EMR_SETBKMODE, {1, 2}).bytes()));
+}
+
+// Records that carry counts and offsets, each sound as built and refused with one field wrong.
+TEST(EnhancedCheck, RefusesCountsAndOffsetsPastTheRecord) {
+    const std::vector<uint32_t> box = {0, 0, 10, 10};
+    auto with = [](std::vector<uint32_t> words, std::initializer_list<uint32_t> more) {
+        words.insert(words.end(), more);
+        return words;
+    };
+    struct Case {
+        const char* what;
+        uint32_t type;
+        std::vector<uint32_t> sound;
+        size_t field;  // the word of `sound` that is made wrong
+        uint32_t wrong;
+    };
+    // Text out: the box, graphics mode and scales, then the text's reference point, count,
+    // string offset, options, clip box and spacing offset; the string and spacing after it.
+    const std::vector<uint32_t> textA = with(box, {1, 0, 0, 5, 5, 3, 76, 0, 0, 0, 0, 0, 80,
+                                                   0x00636261, 8, 8, 8});
+    const std::vector<uint32_t> textW = with(box, {1, 0, 0, 5, 5, 3, 76, 0, 0, 0, 0, 0, 84,
+                                                   0x00620061, 0x00000063, 8, 8, 8});
+    // A 2 x 2 bitmap of 32 bits after the fixed part of a stretch of device-independent bits.
+    const std::vector<uint32_t> dib = with(box, {0, 0, 0, 0, 2, 2, 80, 40, 120, 16, DIB_RGB_COLORS,
+                                                 SRCCOPY, 2, 2, 40, 2, 2, 0x00200001, 0, 16, 0,
+                                                 0, 0, 0, 1, 2, 3, 4});
+    const Case cases[] = {
+        {"POLYLINE16 with a count past the record", EMR_POLYLINE16,
+         with(box, {2, 0x00010001, 0x00020002}), 4, 3},
+        {"POLYLINE16 with a count that wraps", EMR_POLYLINE16,
+         with(box, {2, 0x00010001, 0x00020002}), 4, 0x40000001},
+        {"POLYGON16 with a count past the record", EMR_POLYGON16,
+         with(box, {2, 0x00010001, 0x00020002}), 4, 0x7FFF},
+        {"POLYBEZIER16", EMR_POLYBEZIER16, with(box, {1, 0x00010001}), 4, 2},
+        {"POLYBEZIERTO16", EMR_POLYBEZIERTO16, with(box, {1, 0x00010001}), 4, 2},
+        {"POLYLINETO16", EMR_POLYLINETO16, with(box, {1, 0x00010001}), 4, 2},
+        {"POLYLINE with a count past the record", EMR_POLYLINE, with(box, {1, 5, 5}), 4, 2},
+        {"POLYGON with a count that wraps", EMR_POLYGON, with(box, {1, 5, 5}), 4, 0x20000001},
+        {"POLYBEZIER", EMR_POLYBEZIER, with(box, {1, 5, 5}), 4, 2},
+        {"POLYBEZIERTO", EMR_POLYBEZIERTO, with(box, {1, 5, 5}), 4, 2},
+        {"POLYLINETO", EMR_POLYLINETO, with(box, {1, 5, 5}), 4, 2},
+        {"POLYDRAW16 with its types past the record", EMR_POLYDRAW16,
+         with(box, {1, 0x00050005, 0x00000002}), 4, 2},
+        {"POLYPOLYGON16 with more polygons than there are", EMR_POLYPOLYGON16,
+         with(box, {1, 2, 2, 0x00010001, 0x00020002}), 4, 2},
+        {"POLYPOLYGON16 whose counts add up to more points", EMR_POLYPOLYGON16,
+         with(box, {1, 2, 2, 0x00010001, 0x00020002}), 6, 3},
+        {"POLYPOLYGON16 with a point count past the record", EMR_POLYPOLYGON16,
+         with(box, {1, 2, 2, 0x00010001, 0x00020002}), 5, 3},
+        {"POLYPOLYGON16 with a polygon count that wraps", EMR_POLYPOLYGON16,
+         with(box, {1, 2, 2, 0x00010001, 0x00020002}), 4, 0x40000001},
+        {"POLYPOLYLINE with counts adding past 32 bits", EMR_POLYPOLYLINE,
+         with(box, {2, 1, 1, 0, 5, 5}), 7, 0xFFFFFFFF},
+        {"POLYPOLYGON with a point count past the record", EMR_POLYPOLYGON,
+         with(box, {1, 1, 1, 5, 5}), 5, 2},
+        {"EXTTEXTOUTA with its string past the record", EMR_EXTTEXTOUTA, textA, 10, 90},
+        {"EXTTEXTOUTA with a character count past the record", EMR_EXTTEXTOUTA, textA, 9, 5},
+        {"EXTTEXTOUTA with its spacing past the record", EMR_EXTTEXTOUTA, textA, 16, 84},
+        {"EXTTEXTOUTA with spacing in pairs that does not fit", EMR_EXTTEXTOUTA, textA, 11,
+         ETO_PDY},
+        {"EXTTEXTOUTA with a string offset that wraps", EMR_EXTTEXTOUTA, textA, 10, 0xFFFFFFFE},
+        {"EXTTEXTOUTW with a character count that wraps", EMR_EXTTEXTOUTW, textW, 9, 0x80000001},
+        {"EXTTEXTOUTW with its string past the record", EMR_EXTTEXTOUTW, textW, 10, 92},
+        {"EXTTEXTOUTW with a spacing offset that wraps", EMR_EXTTEXTOUTW, textW, 16, 0xFFFFFFF8},
+        {"STRETCHDIBITS with its header past the record", EMR_STRETCHDIBITS, dib, 10, 100},
+        {"STRETCHDIBITS with a header length past the record", EMR_STRETCHDIBITS, dib, 11, 80},
+        {"STRETCHDIBITS with its bits past the record", EMR_STRETCHDIBITS, dib, 12, 124},
+        {"STRETCHDIBITS with a bits length past the record", EMR_STRETCHDIBITS, dib, 13, 20},
+        {"STRETCHDIBITS with a bits offset that wraps", EMR_STRETCHDIBITS, dib, 12, 0xFFFFFFF4},
+        {"STRETCHDIBITS with more lines than its bits", EMR_STRETCHDIBITS, dib, 20, 3},
+        {"STRETCHDIBITS with a wider bitmap than its bits", EMR_STRETCHDIBITS, dib, 19, 3},
+        {"STRETCHDIBITS with a header smaller than it is", EMR_STRETCHDIBITS, dib, 18, 12},
+        {"STRETCHDIBITS with a bit count it cannot size", EMR_STRETCHDIBITS, dib, 21, 0x00070001},
+        {"GDICOMMENT with its data past the record", EMR_GDICOMMENT, {4, 0x41414141}, 0, 8},
+        {"GDICOMMENT with a length that wraps", EMR_GDICOMMENT, {4, 0x41414141}, 0, 0xFFFFFFFF},
+        {"PIXELFORMAT with a descriptor longer than the record", EMR_PIXELFORMAT,
+         std::vector<uint32_t>(10, 0), 0, 41},
+        {"SMALLTEXTOUT with its characters past the record", kSmallTextOut,
+         {5, 5, 2, kNoClipBox8Bit, 1, 0, 0, 0x00006261}, 2, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<uint32_t> words = c.sound;
+        if (c.type == EMR_PIXELFORMAT) words[0] = 40;
+        EXPECT_TRUE(sound(EmfBuilder().record(c.type, words).bytes())) << "as built";
+        words[c.field] = c.wrong;
+        expectRefused(EmfBuilder().record(c.type, words).bytes(), true);
+    }
+    // A text without spacing has a spacing offset of 0, however long it is.
+    std::vector<uint32_t> unspaced = textA;
+    unspaced[9] = 4;
+    unspaced[16] = 0;
+    EXPECT_TRUE(sound(EmfBuilder().record(EMR_EXTTEXTOUTA, unspaced).bytes()));
+    unspaced[9] = 40;
+    unspaced.resize(unspaced.size() + 10, 0x41414141);
+    EXPECT_TRUE(sound(EmfBuilder().record(EMR_EXTTEXTOUTA, unspaced).bytes()));
+}
+
+TEST(EnhancedCheck, RefusesObjectIndicesOutsideTheHandleTable) {
+    EXPECT_TRUE(sound(EmfBuilder(4).record(EMR_CREATEPEN, {3, PS_SOLID, 1, 0, 0}).bytes()));
+    expectRefused(EmfBuilder(4).record(EMR_CREATEPEN, {4, PS_SOLID, 1, 0, 0}).bytes());
+    expectRefused(EmfBuilder(4).record(EMR_SELECTOBJECT, {0x7FFFFFFF}).bytes());
+    EXPECT_TRUE(sound(EmfBuilder(4).record(EMR_SELECTOBJECT, {0x80000000 | BLACK_PEN}).bytes()));
+    expectRefused(EmfBuilder(2).record(EMR_DELETEOBJECT, {2}).bytes());
+}
+
+}  // namespace

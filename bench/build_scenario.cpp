@@ -50,8 +50,8 @@ Lookups lookupsOf(const std::vector<Segment>& lines) {
     std::unordered_map<uint64_t, int32_t> made;
     auto visit = [&](const VecPoint& p) {
         // The grid's coordinates are whole numbers well inside 32 bits.
-        uint64_t key = static_cast<uint64_t>(static_cast<uint32_t>(p.x)) << 32 |
-                       static_cast<uint32_t>(p.y);
+        uint64_t key =
+            static_cast<uint64_t>(static_cast<uint32_t>(p.x)) << 32 | static_cast<uint32_t>(p.y);
         auto found = made.find(key);
         if (found != made.end()) {
             lookups.scanned.push_back(found->second + 1);
@@ -81,7 +81,8 @@ volatile uint32_t sink;
 
 void buildScenario(Report& report) {
     const bool tiny = report.options().tiny;
-    const std::vector<int> sizes = tiny ? std::vector<int>{2000} : std::vector<int>{20000, 50000, 100000};
+    const std::vector<int> sizes =
+        tiny ? std::vector<int>{2000} : std::vector<int>{20000, 50000, 100000};
     double previous = 0;
     int previousSize = 0;
     for (int size : sizes) {
@@ -118,7 +119,8 @@ void buildScenario(Report& report) {
                 objectCount = handle.objects.count;
                 useCounts = 0;
                 for (int32_t i = 0; i < handle.vertices.count; ++i) {
-                    useCounts += static_cast<VecPoint*>(Ko_VecArrayGet(&handle.vertices, i))->useCount;
+                    useCounts +=
+                        static_cast<VecPoint*>(Ko_VecArrayGet(&handle.vertices, i))->useCount;
                 }
                 Ko_VecFree(&handle);
                 return elapsed;
@@ -141,7 +143,8 @@ void buildScenario(Report& report) {
         row.note = std::to_string(lookups.vertices.size()) + " vertices";
         if (previous > 0) {
             char growth[96];
-            std::snprintf(growth, sizeof growth, "; x%.2f time for x%.1f lines", row.timing.ours.medianMs / previous,
+            std::snprintf(growth, sizeof growth, "; x%.2f time for x%.1f lines",
+                          row.timing.ours.medianMs / previous,
                           static_cast<double>(size) / previousSize);
             row.note += growth;
         }

@@ -9,7 +9,8 @@ namespace bench {
 
 inline int32_t deviceInteger(double value) {
     if (!(value >= -0x1p63 && value < 0x1p63)) return 0;
-    return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(static_cast<int64_t>(value))));
+    return static_cast<int32_t>(
+        static_cast<uint32_t>(static_cast<uint64_t>(static_cast<int64_t>(value))));
 }
 
 }  // namespace bench

@@ -56,7 +56,8 @@ double projectAll(VecHandle* handle) {
                 sum += out.centerPoint.x + out.radii.y;
                 break;
             }
-            default: break;
+            default:
+                break;
         }
     }
     return sum;
@@ -81,11 +82,11 @@ void hittestScenario(Report& report) {
     std::vector<int32_t> hitIndex;
     for (const POINT& p : points) {
         const VecObject* hit = Ko_VecHitTest(&handle, &p);
-        hitIndex.push_back(hit == nullptr ? -1
-                                          : static_cast<int32_t>(
-                                                (reinterpret_cast<const char*>(hit) -
-                                                 static_cast<const char*>(handle.objects.data)) /
-                                                handle.objects.elementSize));
+        hitIndex.push_back(
+            hit == nullptr ? -1
+                           : static_cast<int32_t>((reinterpret_cast<const char*>(hit) -
+                                                   static_cast<const char*>(handle.objects.data)) /
+                                                  handle.objects.elementSize));
     }
     for (int tries = 0; static_cast<int>(misses.size()) < calls && tries < 100 * calls; ++tries) {
         POINT p{random.range(0, kTargetSize - 1), random.range(0, kTargetSize - 1)};

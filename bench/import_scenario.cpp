@@ -16,7 +16,9 @@ int CALLBACK countRecord(HDC, HANDLETABLE*, METARECORD*, int, LPARAM counted) {
     return 1;
 }
 
-int16_t coordinate(Random& random) { return static_cast<int16_t>(random.range(-30000, 30000)); }
+int16_t coordinate(Random& random) {
+    return static_cast<int16_t>(random.range(-30000, 30000));
+}
 
 // A memory metafile of about `records` records: a pen and a brush, then groups of a line
 // (move and line), a four-cornered polygon and an ellipse. `shapes` receives the objects the
@@ -51,7 +53,8 @@ HMETAFILE makeMetafile(int records, int* shapes) {
 
 void importScenario(Report& report) {
     const bool tiny = report.options().tiny;
-    const std::vector<int> sizes = tiny ? std::vector<int>{400} : std::vector<int>{25000, 50000, 100000};
+    const std::vector<int> sizes =
+        tiny ? std::vector<int>{400} : std::vector<int>{25000, 50000, 100000};
     HDC reference = CreateCompatibleDC(nullptr);
     double previous = 0;
     for (int records : sizes) {
@@ -101,9 +104,9 @@ void importScenario(Report& report) {
         report.check(objects == shapes, "import",
                      "every shape became an object (" + std::to_string(objects) + " of " +
                          std::to_string(shapes) + ")");
-        report.check(enumerated >= records - 8 && enumerated <= records + 8, "import",
-                     "the metafile holds the records asked for (" + std::to_string(enumerated) +
-                         ")");
+        report.check(
+            enumerated >= records - 8 && enumerated <= records + 8, "import",
+            "the metafile holds the records asked for (" + std::to_string(enumerated) + ")");
         char note[128];
         std::snprintf(note, sizeof note, "%d objects; %.3f us per record", objects,
                       1000.0 * row.timing.ours.medianMs / enumerated);

@@ -12,11 +12,11 @@
 namespace bench {
 
 struct Options {
-    bool tiny = false;       // small sizes, one run each: checks that both sides run alike
-    int minRuns = 5;         // timed runs at least, per side
-    int maxRuns = 15;        // timed runs at most, while the spread stays above the target
-    double targetSpread = 3; // percent: the median absolute deviation that counts as stable
-    double budgetMs = 60000; // past this much timed work a side stops at minRuns
+    bool tiny = false;        // small sizes, one run each: checks that both sides run alike
+    int minRuns = 5;          // timed runs at least, per side
+    int maxRuns = 15;         // timed runs at most, while the spread stays above the target
+    double targetSpread = 3;  // percent: the median absolute deviation that counts as stable
+    double budgetMs = 60000;  // past this much timed work a side stops at minRuns
 };
 
 // Milliseconds since construction, from the performance counter.
@@ -37,7 +37,7 @@ class Stopwatch {
 
 struct Timing {
     double medianMs = 0;
-    double spreadPercent = 0; // median absolute deviation, relative to the median
+    double spreadPercent = 0;  // median absolute deviation, relative to the median
     int runs = 0;
 };
 

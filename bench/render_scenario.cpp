@@ -72,14 +72,22 @@ class Floor {
         DeleteObject(background);
         for (const FloorOp& op : ops_) {
             switch (op.kind) {
-                case FloorOp::select: SelectObject(dc, op.object); break;
-                case FloorOp::textColor: SetTextColor(dc, op.color); break;
+                case FloorOp::select:
+                    SelectObject(dc, op.object);
+                    break;
+                case FloorOp::textColor:
+                    SetTextColor(dc, op.color);
+                    break;
                 case FloorOp::line:
                     MoveToEx(dc, op.points[0].x, op.points[0].y, nullptr);
                     LineTo(dc, op.points[1].x, op.points[1].y);
                     break;
-                case FloorOp::pixel: SetPixel(dc, op.points[0].x, op.points[0].y, op.color); break;
-                case FloorOp::polygon: Polygon(dc, op.points, 4); break;
+                case FloorOp::pixel:
+                    SetPixel(dc, op.points[0].x, op.points[0].y, op.color);
+                    break;
+                case FloorOp::polygon:
+                    Polygon(dc, op.points, 4);
+                    break;
                 case FloorOp::ellipse:
                     Ellipse(dc, op.points[0].x, op.points[0].y, op.points[1].x, op.points[1].y);
                     break;
@@ -139,7 +147,9 @@ class Floor {
         haveFont_ = true;
     }
 
-    static COLORREF penColor(const VecPen* pen) { return pen != nullptr ? pen->logPen.lopnColor : 0; }
+    static COLORREF penColor(const VecPen* pen) {
+        return pen != nullptr ? pen->logPen.lopnColor : 0;
+    }
 
     void add(const VecObject& object) {
         const VecHandle& h = *handle_;
@@ -217,7 +227,8 @@ class Floor {
                 op.length = static_cast<int>(std::strlen(text.text));
                 break;
             }
-            default: return;  // the drawing holds no splines
+            default:
+                return;  // the drawing holds no splines
         }
         ops_.push_back(op);
     }

@@ -22,8 +22,8 @@ void printRow(const Row& row, bool tiny) {
     std::printf("%-18s %-16s %12.3f %6.1f%% %12.3f %6.1f%% %8.3f %6s %-7s %s\n",
                 row.scenario.c_str(), row.size.c_str(), row.timing.ours.medianMs,
                 row.timing.ours.spreadPercent, row.timing.comparison.medianMs,
-                row.timing.comparison.spreadPercent, row.ratio(), goal,
-                row.status(tiny).c_str(), row.note.c_str());
+                row.timing.comparison.spreadPercent, row.ratio(), goal, row.status(tiny).c_str(),
+                row.note.c_str());
 }
 
 // Quotes a CSV field when it holds a separator or a quote.
@@ -89,18 +89,19 @@ bool Report::writeCsv(const std::string& path) const {
                  "scenario,size,ours_ms,ours_spread_pct,ours_runs,comparison_ms,"
                  "comparison_spread_pct,comparison_runs,ratio,goal,status,note\n");
     for (const Row& row : rows_) {
-        std::string goal = row.goal > 0 ? std::to_string(row.goal) : "";
+        char goal[16] = "";
+        if (row.goal > 0) std::snprintf(goal, sizeof goal, "%.2f", row.goal);
         if (!row.available) {
             std::fprintf(file, "%s,%s,,,,,,,,%s,n/a,%s\n", csvField(row.scenario).c_str(),
-                         csvField(row.size).c_str(), goal.c_str(), csvField(row.note).c_str());
+                         csvField(row.size).c_str(), goal, csvField(row.note).c_str());
             continue;
         }
         std::fprintf(file, "%s,%s,%.4f,%.2f,%d,%.4f,%.2f,%d,%.4f,%s,%s,%s\n",
                      csvField(row.scenario).c_str(), csvField(row.size).c_str(),
-                     row.timing.ours.medianMs, row.timing.ours.spreadPercent,
-                     row.timing.ours.runs, row.timing.comparison.medianMs,
-                     row.timing.comparison.spreadPercent, row.timing.comparison.runs, row.ratio(),
-                     goal.c_str(), row.status(options_.tiny).c_str(), csvField(row.note).c_str());
+                     row.timing.ours.medianMs, row.timing.ours.spreadPercent, row.timing.ours.runs,
+                     row.timing.comparison.medianMs, row.timing.comparison.spreadPercent,
+                     row.timing.comparison.runs, row.ratio(), goal,
+                     row.status(options_.tiny).c_str(), csvField(row.note).c_str());
     }
     return std::fclose(file) == 0;
 }

@@ -13,7 +13,9 @@ constexpr COLORREF kLayerColors[] = {RGB(0, 0, 0),     RGB(200, 0, 0),  RGB(0, 1
 constexpr COLORREF kFillColors[] = {RGB(255, 240, 200), RGB(200, 230, 255), RGB(220, 255, 210),
                                     RGB(255, 210, 230), RGB(240, 240, 240)};
 
-VecPoint at(float x, float y) { return VecPoint{x, y, 0, 0}; }
+VecPoint at(float x, float y) {
+    return VecPoint{x, y, 0, 0};
+}
 
 int32_t addPen(VecHandle* handle, COLORREF color) {
     VecPen pen;
@@ -50,7 +52,9 @@ int share(int total, int layers, int layer) {
     return total / layers + (layer < total % layers ? 1 : 0);
 }
 
-float coordinate(Random& random) { return random.uniform(40, kDrawingExtent - 40.0f); }
+float coordinate(Random& random) {
+    return random.uniform(40, kDrawingExtent - 40.0f);
+}
 
 void addLine(VecHandle* handle, Random& random, int32_t pen) {
     VecLineInput line;

@@ -367,9 +367,10 @@ bool holdsBitmap(const Record& r, uint32_t headerOffset, uint32_t headerLength, 
     const uint64_t colourBytes = colours * (usage == kPaletteIndices ? 2 : 4);
     if (masks + colourBytes > headerLength - infoSize) return false;
 
-    if (compression == kRle8 || compression == kRle4) {
-        return imageSize > 0 && imageSize <= bitsLength;
-    }
+    // The image size, where the header gives one, is what a copy of the bits takes, whatever
+    // the lines would need.
+    if (imageSize > bitsLength) return false;
+    if (compression == kRle8 || compression == kRle4) return imageSize > 0;
     const uint64_t lineBytes = (static_cast<uint64_t>(width) * bitCount + 31) / 32 * 4;
     const uint64_t lines = height < 0 ? 0 - static_cast<int64_t>(height) : height;
     return lineBytes == 0 || lines <= bitsLength / lineBytes;

@@ -109,7 +109,8 @@ int32_t VEC_STDCALL builtinPaint(void*, HDC dc, VecHandle* handle, int32_t fillB
     return result;
 }
 
-int32_t VEC_STDCALL builtinRealize(void*, HDC dc, VecHandle* handle, int32_t, int32_t fillBackground) {
+int32_t VEC_STDCALL builtinRealize(void*, HDC dc, VecHandle* handle, int32_t,
+                                   int32_t fillBackground) {
     if (ownWindow(handle->engineObject) == nullptr) return VEC_ERR_PARAM;
     return Ko_VecRealizeDC(dc, handle, fillBackground);
 }

@@ -9,7 +9,8 @@ int32_t attachCount = 0;  // process attachments not yet matched by a detachment
 extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID reserved) {
     switch (reason) {
         case DLL_PROCESS_ATTACH:
-            if (attachCount == 0) Ko_VecSetEngine(nullptr, VEC_ENGINE_BUILTIN, VEC_ENGINE_BACKBUFFER);
+            if (attachCount == 0)
+                Ko_VecSetEngine(nullptr, VEC_ENGINE_BUILTIN, VEC_ENGINE_BACKBUFFER);
             ++attachCount;
             break;
         case DLL_PROCESS_DETACH:
@@ -20,7 +21,8 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID reserved) {
                 Ko_VecSetEngine(nullptr, VEC_ENGINE_BUILTIN, 0);
                 // The library is going away: its last built-in context goes with it.
                 VecEngineTable& table = vec::engineTable();
-                if (table.deinit != nullptr && table.context != nullptr) table.deinit(table.context);
+                if (table.deinit != nullptr && table.context != nullptr)
+                    table.deinit(table.context);
                 table.context = nullptr;
             }
             break;

@@ -11,8 +11,9 @@ namespace {
 // kovec.dll's own module, found from an address inside it.
 HMODULE ownModule() {
     HMODULE module = nullptr;
-    GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                       reinterpret_cast<LPCSTR>(&Ko_VecGetEngine), &module);
+    GetModuleHandleExA(
+        GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+        reinterpret_cast<LPCSTR>(&Ko_VecGetEngine), &module);
     return module;
 }
 
@@ -31,7 +32,8 @@ HMODULE loadEngineLibrary(const char* name) {
     size_t nameLength = std::strlen(name);
     if (directory + nameLength >= sizeof path) return nullptr;
     std::memcpy(path + directory, name, nameLength + 1);
-    return LoadLibraryExA(path, nullptr, LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32);
+    return LoadLibraryExA(path, nullptr,
+                          LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32);
 }
 
 template <class Entry>
@@ -105,6 +107,8 @@ int32_t VEC_STDCALL Ko_VecSetEngine(void* engineData, int32_t engine, int32_t fl
     return vec::switchToLibrary(table, engineData, engine, flags);
 }
 
-int32_t VEC_STDCALL Ko_VecGetEngine(void) { return vec::engineTable().current; }
+int32_t VEC_STDCALL Ko_VecGetEngine(void) {
+    return vec::engineTable().current;
+}
 
 }  // extern "C"

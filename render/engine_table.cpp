@@ -7,8 +7,16 @@ namespace vec {
 
 VecEngineTable& engineTable() {
     static VecEngineTable table = {{"", "kovgl11n.dll", "kovdx11n.dll"},
-                                   nullptr, nullptr, nullptr, nullptr, nullptr,
-                                   nullptr, nullptr, nullptr, nullptr, 0};
+                                   nullptr,
+                                   nullptr,
+                                   nullptr,
+                                   nullptr,
+                                   nullptr,
+                                   nullptr,
+                                   nullptr,
+                                   nullptr,
+                                   nullptr,
+                                   0};
     return table;
 }
 

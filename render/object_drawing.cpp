@@ -5,19 +5,24 @@
 
 #include "geometry/device_units.h"
 #include "kernel/kernel.h"
+#include "render/bezier_polyline.h"
 #include "render/render_pass.h"
 
 namespace vec {
 namespace {
 
-POINT devicePoint(const VecPoint& p) { return POINT{toDevice(p.x), toDevice(p.y)}; }
+POINT devicePoint(const VecPoint& p) {
+    return POINT{toDevice(p.x), toDevice(p.y)};
+}
 
 template <class Record>
 const Record* resource(const VecArray& array, int32_t index) {
     return static_cast<const Record*>(Ko_VecArrayGet(&array, index));
 }
 
-COLORREF penColor(const VecPen* pen) { return pen != nullptr ? pen->logPen.lopnColor : 0; }
+COLORREF penColor(const VecPen* pen) {
+    return pen != nullptr ? pen->logPen.lopnColor : 0;
+}
 
 }  // namespace
 
@@ -25,7 +30,8 @@ void drawLine(RenderPass& pass, const VecLineObject& line) {
     const VecPen* pen = resource<VecPen>(pass.handle->pens, line.pen);
     usePen(pass, pen, line.selected != 0);
     VecLineInput projected;
-    if (!Ko_VecProjectionLine(pass.handle, &pass.projection, &pass.transform, &line, &projected)) return;
+    if (!Ko_VecProjectionLine(pass.handle, &pass.projection, &pass.transform, &line, &projected))
+        return;
     POINT a = devicePoint(projected.startPoint);
     POINT b = devicePoint(projected.endPoint);
     if (a.x == b.x && a.y == b.y) {
@@ -54,13 +60,15 @@ void drawText(RenderPass& pass, const VecTextObject& text) {
         if (negated >= 0) return;  // under one device unit high, or upside down
         LOGFONTA wanted = font->logFont;
         wanted.lfHeight = -negated;
-        uint32_t angle = static_cast<uint32_t>(toDevice(h.rotation.z)) + static_cast<uint32_t>(text.angle);
+        uint32_t angle =
+            static_cast<uint32_t>(toDevice(h.rotation.z)) + static_cast<uint32_t>(text.angle);
         wanted.lfEscapement = static_cast<LONG>(angle * 10u);
         wanted.lfOrientation = wanted.lfEscapement;
         useFont(pass, wanted);
     }
     VecTextInput projected;
-    if (!Ko_VecProjectionText(pass.handle, &pass.projection, &pass.transform, &text, &projected)) return;
+    if (!Ko_VecProjectionText(pass.handle, &pass.projection, &pass.transform, &text, &projected))
+        return;
     int32_t x = toDevice(projected.position.x);
     int32_t y = toDevice(projected.position.y);
     int32_t x2 = toDevice(static_cast<double>(projected.position.x) + projected.extent.x);
@@ -79,10 +87,11 @@ void drawPolygon(RenderPass& pass, const VecPolygonObject& polygon) {
     const VecHandle& h = *pass.handle;
     const VecPen* pen = resource<VecPen>(h.pens, polygon.pen);
     usePen(pass, pen, polygon.selected != 0);
-    useBrush(pass, resource<VecBrush>(h.brushes, polygon.brush), polygon.selected != 0, penColor(pen));
+    useBrush(pass, resource<VecBrush>(h.brushes, polygon.brush), polygon.selected != 0,
+             penColor(pen));
     VecPolygonInput projected;
-    if (!Ko_VecProjectionPolygon(pass.handle, &pass.projection, &pass.transform, &polygon, &projected,
-                                 nullptr)) {
+    if (!Ko_VecProjectionPolygon(pass.handle, &pass.projection, &pass.transform, &polygon,
+                                 &projected, nullptr)) {
         return;
     }
     POINT corners[4];
@@ -136,14 +145,20 @@ void drawSpline(RenderPass& pass, const VecSplineObject& spline) {
     usePen(pass, resource<VecPen>(pass.handle->pens, spline.pen), spline.selected != 0);
     VecSplineInput projected;
     std::memset(&projected, 0, sizeof projected);
-    if (!Ko_VecProjectionSpline(pass.handle, &pass.projection, &pass.transform, &spline, &projected)) {
+    if (!Ko_VecProjectionSpline(pass.handle, &pass.projection, &pass.transform, &spline,
+                                &projected)) {
         return;
     }
     int32_t count = projected.pointCount;
     POINT* points = count > 0 ? allocateArray<POINT>(count) : nullptr;
     if (points != nullptr) {
         for (int32_t i = 0; i < count; ++i) points[i] = devicePoint(projected.points[i]);
-        PolyBezier(pass.dc, points, static_cast<DWORD>(count));
+        // A Windows metafile keeps no curve, so there the spline is recorded as its polyline.
+        if (GetObjectType(pass.dc) == OBJ_METADC) {
+            drawBezierAsPolyline(pass.dc, points, count);
+        } else {
+            PolyBezier(pass.dc, points, static_cast<DWORD>(count));
+        }
         if (spline.selected) {
             for (int32_t i = 0; i < count; ++i) drawMarker(pass.dc, points[i].x, points[i].y);
         }

@@ -6,8 +6,12 @@
 
 namespace vec {
 
-void paletteRelease(HPALETTE palette) { DeleteObject(palette); }
+void paletteRelease(HPALETTE palette) {
+    DeleteObject(palette);
+}
 
-HPALETTE paletteDuplicate(HPALETTE palette) { return IkDuplicatePalette(palette); }
+HPALETTE paletteDuplicate(HPALETTE palette) {
+    return IkDuplicatePalette(palette);
+}
 
 }  // namespace vec

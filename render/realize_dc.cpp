@@ -12,14 +12,23 @@ bool isFrontal(const VecHandle& h) {
 
 void drawObject(RenderPass& pass, const VecObject* object) {
     switch (object->type) {
-        case VEC_LINE: drawLine(pass, *reinterpret_cast<const VecLineObject*>(object)); break;
-        case VEC_TEXT: drawText(pass, *reinterpret_cast<const VecTextObject*>(object)); break;
-        case VEC_POLYGON: drawPolygon(pass, *reinterpret_cast<const VecPolygonObject*>(object)); break;
+        case VEC_LINE:
+            drawLine(pass, *reinterpret_cast<const VecLineObject*>(object));
+            break;
+        case VEC_TEXT:
+            drawText(pass, *reinterpret_cast<const VecTextObject*>(object));
+            break;
+        case VEC_POLYGON:
+            drawPolygon(pass, *reinterpret_cast<const VecPolygonObject*>(object));
+            break;
         case VEC_ELLIPTICAL:
             drawElliptical(pass, *reinterpret_cast<const VecEllipticalObject*>(object));
             break;
-        case VEC_SPLINE: drawSpline(pass, *reinterpret_cast<const VecSplineObject*>(object)); break;
-        default: break;  // not an object type: skipped
+        case VEC_SPLINE:
+            drawSpline(pass, *reinterpret_cast<const VecSplineObject*>(object));
+            break;
+        default:
+            break;  // not an object type: skipped
     }
 }
 

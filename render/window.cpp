@@ -15,14 +15,16 @@ int32_t realizeIntoBitmap(const VecEngineTable& table, IkBitmap* bitmap, VecHand
     HDC bitmapDC = IkOpenBitmapDC(bitmap);
     if (bitmapDC == nullptr) return VEC_ERR_FAILURE;
     HDC memoryDC = CreateCompatibleDC(bitmapDC);
-    HBITMAP memoryBitmap =
-        memoryDC != nullptr ? CreateCompatibleBitmap(bitmapDC, bitmap->width, bitmap->height) : nullptr;
+    HBITMAP memoryBitmap = memoryDC != nullptr
+                               ? CreateCompatibleBitmap(bitmapDC, bitmap->width, bitmap->height)
+                               : nullptr;
     HGDIOBJ displaced = memoryBitmap != nullptr ? SelectObject(memoryDC, memoryBitmap) : nullptr;
     int32_t result = VEC_ERR_FAILURE;
     if (displaced != nullptr && displaced != HGDI_ERROR) {
         BITMAP description = {};
         GetObjectA(memoryBitmap, sizeof description, &description);
-        result = table.realize(table.context, memoryDC, handle, description.bmBitsPixel, fillBackground);
+        result =
+            table.realize(table.context, memoryDC, handle, description.bmBitsPixel, fillBackground);
         if (result == VEC_OK) copyViewport(bitmapDC, memoryDC, handle->viewport);
         SelectObject(memoryDC, displaced);
     }
@@ -63,7 +65,8 @@ int32_t VEC_STDCALL Ko_VecAttachToWindow(HWND window, VecHandle* handle) {
 
 int32_t VEC_STDCALL Ko_VecSetViewport(VecHandle* handle, const RECT* viewport) {
     VecEngineTable& table = vec::engineTable();
-    if (handle == nullptr || viewport == nullptr || table.setViewport == nullptr) return VEC_ERR_PARAM;
+    if (handle == nullptr || viewport == nullptr || table.setViewport == nullptr)
+        return VEC_ERR_PARAM;
     int32_t result = table.setViewport(table.context, handle, viewport);
     if (result == VEC_OK) CopyRect(&handle->viewport, viewport);
     return result;

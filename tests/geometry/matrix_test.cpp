@@ -6,8 +6,11 @@
 #include <cmath>
 
 #include "kovec.h"
+#include "support/point_checks.h"
 
 namespace {
+
+using namespace vectest;
 
 VecMatrix identity() {
     VecMatrix m;
@@ -33,16 +36,6 @@ VecMatrix scaling(float x, float y, float z) {
 VecPoint apply(const VecMatrix& m, VecPoint p) {
     Ko_VecMatrixMulByVector(&p, &m, &p);
     return p;
-}
-
-void expectPoint(const VecPoint& p, float x, float y, float z) {
-    EXPECT_EQ(p.x, x);
-    EXPECT_EQ(p.y, y);
-    EXPECT_EQ(p.z, z);
-}
-
-void expectMatrix(const VecMatrix& actual, const VecMatrix& expected) {
-    for (int i = 0; i < 16; ++i) EXPECT_EQ(actual.m[i], expected.m[i]) << "element " << i;
 }
 
 TEST(Matrix, SetResetCopyIdentityAndScaleFillTheElementsInOrder) {

@@ -13,6 +13,7 @@
 #include "kovec.h"
 #include "support/drawing_builders.h"
 #include "support/drawing_check.h"
+#include "support/point_checks.h"
 
 namespace {
 
@@ -48,12 +49,6 @@ Record sentinel() {
     Record record;
     std::memset(&record, 0x5A, sizeof record);
     return record;
-}
-
-void expectPoint(const VecPoint& p, float x, float y, float z) {
-    EXPECT_EQ(p.x, x);
-    EXPECT_EQ(p.y, y);
-    EXPECT_EQ(p.z, z);
 }
 
 // Objects of each type in a drawing whose view is fixed: the box (0, 0, 0) to (100, 50, 0) in

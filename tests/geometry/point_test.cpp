@@ -3,14 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "kovec.h"
+#include "support/point_checks.h"
 
 namespace {
 
-void expectPoint(const VecPoint& p, float x, float y, float z) {
-    EXPECT_EQ(p.x, x);
-    EXPECT_EQ(p.y, y);
-    EXPECT_EQ(p.z, z);
-}
+using namespace vectest;
 
 TEST(Point, EqualityComparesCoordinatesExactlyAndIgnoresTheUseCount) {
     struct Case {

@@ -8,8 +8,11 @@
 #include <limits>
 
 #include "kovec.h"
+#include "support/point_checks.h"
 
 namespace {
+
+using namespace vectest;
 
 class Transform : public ::testing::Test {
   protected:
@@ -27,16 +30,6 @@ class Transform : public ::testing::Test {
 
     VecHandle handle_;
 };
-
-void expectPoint(const VecPoint& p, float x, float y, float z) {
-    EXPECT_EQ(p.x, x);
-    EXPECT_EQ(p.y, y);
-    EXPECT_EQ(p.z, z);
-}
-
-void expectMatrix(const VecMatrix& actual, const VecMatrix& expected) {
-    for (int i = 0; i < 16; ++i) EXPECT_EQ(actual.m[i], expected.m[i]) << "element " << i;
-}
 
 TEST_F(Transform, QuarterTurnsAboutEachAxisAreCounterclockwiseFromTheTip) {
     struct Case {

@@ -33,13 +33,13 @@ uint32_t get32(const std::vector<uint8_t>& bytes, size_t at) {
 // A Windows metafile of a few records, the end record included.
 std::vector<uint8_t> windowsSeed() {
     const std::vector<std::vector<uint16_t>> records = {
-        {0x0213, 40, 30},                          // line to
-        {0x041B, 50, 100, 0, 0},                   // rectangle
-        {0x0324, 3, 0, 0, 10, 0, 10, 10},          // polygon
-        {0x0521, 3, 0x6261, 0x0063, 20, 10},       // text out
-        {0x02FA, 0, 1, 0, 0x00FF, 0},              // pen
-        {0x0626, 15, 4, 1, 2},                     // escape
-        {0x0000},                                  // end
+        {0x0213, 40, 30},                     // line to
+        {0x041B, 50, 100, 0, 0},              // rectangle
+        {0x0324, 3, 0, 0, 10, 0, 10, 10},     // polygon
+        {0x0521, 3, 0x6261, 0x0063, 20, 10},  // text out
+        {0x02FA, 0, 1, 0, 0x00FF, 0},         // pen
+        {0x0626, 15, 4, 1, 2},                // escape
+        {0x0000},                             // end
     };
     std::vector<uint8_t> bytes;
     for (uint16_t w : {1, 9, 0x0300, 0, 0, 0, 0, 0, 0}) put16(bytes, w);
@@ -55,27 +55,29 @@ std::vector<uint8_t> windowsSeed() {
 // An enhanced metafile with records that carry counts and offsets.
 std::vector<uint8_t> enhancedSeed() {
     std::vector<uint8_t> bytes;
-    const uint32_t header[27] = {1,    108,  0,   0, 100, 100, 0,   0,      2000,   2000,
-                                 0x464D4520, 0x10000, 0, 0, 4, 0, 0, 0, 1024, 768,
-                                 320,  240,  0,   0, 0,   320000, 240000};
+    const uint32_t header[27] = {1,    108,        0,       0,   100, 100, 0, 0,      2000,
+                                 2000, 0x464D4520, 0x10000, 0,   0,   4,   0, 0,      0,
+                                 1024, 768,        320,     240, 0,   0,   0, 320000, 240000};
     for (uint32_t w : header) put32(bytes, w);
     auto record = [&](uint32_t type, std::vector<uint32_t> words) {
         put32(bytes, type);
         put32(bytes, static_cast<uint32_t>(8 + 4 * words.size()));
         for (uint32_t w : words) put32(bytes, w);
     };
-    record(87, {0, 0, 10, 10, 2, 0x00010001, 0x00020002});                // polyline16
-    record(91, {0, 0, 10, 10, 1, 2, 2, 0x00010001, 0x00020002});          // polypolygon16
-    record(84, {0, 0, 10, 10, 1, 0, 0, 5, 5, 3, 76, 0, 0, 0, 0, 0, 84,    // ext text out W
-                0x00620061, 0x00000063, 8, 8, 8});
-    record(81, {0, 0, 10, 10, 0, 0, 0, 0, 2, 2, 80, 40, 120, 16, 0, 0x00CC0020, 2, 2,
-                40, 2, 2, 0x00200001, 0, 16, 0, 0, 0, 0, 1, 2, 3, 4});   // stretch DIB bits
-    record(70, {4, 0x41414141});                                          // comment
-    record(108, {5, 5, 2, 0x0300, 1, 0, 0, 0x00006261});                  // small text out
-    record(118, {0, 0, 10, 10, 2, 1, 0, 0, 0, 0, 0, 5, 5, 0, 0, 0, 1});   // gradient fill
-    record(38, {1, 0, 1, 0, 0});                                          // create pen
-    record(37, {1});                                                      // select object
-    record(14, {0, 16, 20});                                              // end
+    record(87, {0, 0, 10, 10, 2, 0x00010001, 0x00020002});        // polyline16
+    record(91, {0, 0, 10, 10, 1, 2, 2, 0x00010001, 0x00020002});  // polypolygon16
+    record(84, {0,          0,          10, 10, 1, 0, 0, 5,  5,
+                3,          76,         0,  0,  0, 0, 0, 84,  // ext text out W
+                0x00620061, 0x00000063, 8,  8,  8});
+    record(81,
+           {0, 0, 10, 10, 0, 0,          0, 0,  2, 2, 80, 40, 120, 16, 0, 0x00CC0020,
+            2, 2, 40, 2,  2, 0x00200001, 0, 16, 0, 0, 0,  0,  1,   2,  3, 4});  // stretch DIB bits
+    record(70, {4, 0x41414141});                                                // comment
+    record(108, {5, 5, 2, 0x0300, 1, 0, 0, 0x00006261});                        // small text out
+    record(118, {0, 0, 10, 10, 2, 1, 0, 0, 0, 0, 0, 5, 5, 0, 0, 0, 1});         // gradient fill
+    record(38, {1, 0, 1, 0, 0});                                                // create pen
+    record(37, {1});                                                            // select object
+    record(14, {0, 16, 20});                                                    // end
     const uint32_t total = static_cast<uint32_t>(bytes.size());
     std::memcpy(&bytes[48], &total, 4);
     return bytes;
@@ -84,10 +86,9 @@ std::vector<uint8_t> enhancedSeed() {
 // The bytes mutated by one to four edits: bytes and words set to random and boundary values,
 // words inserted and removed, the tail cut.
 std::vector<uint8_t> mutated(const std::vector<uint8_t>& seed, std::mt19937& random, size_t word) {
-    static const uint32_t boundaries[] = {0,          1,          2,          3,         4,
-                                          8,          0x7FFF,     0x8000,     0xFFFF,    0x10000,
-                                          0x3FFFFFFF, 0x40000001, 0x7FFFFFFF, 0x80000000,
-                                          0xFFFFFFFC, 0xFFFFFFFF};
+    static const uint32_t boundaries[] = {
+        0,      1,       2,          3,          4,          8,          0x7FFF,     0x8000,
+        0xFFFF, 0x10000, 0x3FFFFFFF, 0x40000001, 0x7FFFFFFF, 0x80000000, 0xFFFFFFFC, 0xFFFFFFFF};
     std::vector<uint8_t> bytes = seed;
     const int edits = 1 + static_cast<int>(random() % 4);
     for (int e = 0; e < edits && bytes.size() >= word; ++e) {

@@ -142,7 +142,8 @@ TEST(Corpus, EveryFileImportsToAResultAndRenders) {
         Ko_VecInit(&handle);
         int32_t result = 0;
         if (enhanced) {
-            HENHMETAFILE metafile = SetEnhMetaFileBits(static_cast<UINT>(bytes.size()), bytes.data());
+            HENHMETAFILE metafile =
+                SetEnhMetaFileBits(static_cast<UINT>(bytes.size()), bytes.data());
             if (metafile != nullptr) {
                 result = Ko_VecConvertFromEMF(dc.get(), &handle, metafile);
                 DeleteEnhMetaFile(metafile);

@@ -4,10 +4,13 @@
 // wrap in 32 bits). A refused metafile leaves the handle as it was.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "ImagingKernel.h"
 #include "metafile/metafile_checks.h"
 #include "metafile/metafile_helpers.h"
 #include "support/drawing_builders.h"
@@ -66,32 +69,34 @@ HENHMETAFILE recordEnhanced(void (*draw)(HDC)) {
     return CloseEnhMetaFile(dc);
 }
 
+void drawEverything(HDC dc) {
+    Rectangle(dc, 10, 10, 200, 100);
+    Ellipse(dc, 10, 10, 200, 100);
+    MoveToEx(dc, 0, 0, nullptr);
+    LineTo(dc, 300, 300);
+    const POINT points[5] = {{0, 0}, {50, 0}, {50, 50}, {0, 50}, {20, 80}};
+    Polyline(dc, points, 5);
+    const INT counts[2] = {3, 2};
+    PolyPolyline(dc, reinterpret_cast<const POINT*>(points), reinterpret_cast<const DWORD*>(counts),
+                 2);
+    TextOutA(dc, 10, 10, "text", 4);
+    TextOutW(dc, 10, 30, L"wide", 4);
+    SetPixel(dc, 5, 5, RGB(255, 0, 0));
+    BITMAPINFO info;
+    std::memset(&info, 0, sizeof info);
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = 2;
+    info.bmiHeader.biHeight = 2;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    const uint32_t pixels[4] = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF};
+    StretchDIBits(dc, 0, 0, 20, 20, 0, 0, 2, 2, pixels, &info, DIB_RGB_COLORS, SRCCOPY);
+    const char comment[] = "comment";
+    GdiComment(dc, sizeof comment, reinterpret_cast<const BYTE*>(comment));
+}
+
 TEST(EnhancedImport, AMetafileGdiRecordedIsConvertedAndImported) {
-    HENHMETAFILE metafile = recordEnhanced([](HDC dc) {
-        Rectangle(dc, 10, 10, 200, 100);
-        Ellipse(dc, 10, 10, 200, 100);
-        MoveToEx(dc, 0, 0, nullptr);
-        LineTo(dc, 300, 300);
-        const POINT points[5] = {{0, 0}, {50, 0}, {50, 50}, {0, 50}, {20, 80}};
-        Polyline(dc, points, 5);
-        const INT counts[2] = {3, 2};
-        PolyPolyline(dc, reinterpret_cast<const POINT*>(points),
-                     reinterpret_cast<const DWORD*>(counts), 2);
-        TextOutA(dc, 10, 10, "text", 4);
-        TextOutW(dc, 10, 30, L"wide", 4);
-        SetPixel(dc, 5, 5, RGB(255, 0, 0));
-        BITMAPINFO info;
-        std::memset(&info, 0, sizeof info);
-        info.bmiHeader.biSize = sizeof info.bmiHeader;
-        info.bmiHeader.biWidth = 2;
-        info.bmiHeader.biHeight = 2;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        const uint32_t pixels[4] = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF};
-        StretchDIBits(dc, 0, 0, 20, 20, 0, 0, 2, 2, pixels, &info, DIB_RGB_COLORS, SRCCOPY);
-        const char comment[] = "comment";
-        GdiComment(dc, sizeof comment, reinterpret_cast<const BYTE*>(comment));
-    });
+    HENHMETAFILE metafile = recordEnhanced(drawEverything);
     ASSERT_NE(metafile, nullptr);
     EXPECT_TRUE(sound(bitsOf(metafile)));
     ReferenceDC dc;
@@ -179,7 +184,8 @@ TEST(EnhancedCheck, RefusesRecordSizesAndTypesItCannotTrust) {
         {"a record of size 4", EmfBuilder().raw({EMR_SETBKMODE, 4, 1}).bytes()},
         {"a record size not a multiple of 4", EmfBuilder().raw({EMR_SETBKMODE, 10, 1}).bytes()},
         {"a record past the file", EmfBuilder().raw({EMR_SETBKMODE, 0x1000, 1}).bytes()},
-        {"a record that wraps the offset", EmfBuilder().raw({EMR_SETBKMODE, 0xFFFFFFFC, 1}).bytes()},
+        {"a record that wraps the offset",
+         EmfBuilder().raw({EMR_SETBKMODE, 0xFFFFFFFC, 1}).bytes()},
         {"a record shorter than its fixed part", EmfBuilder().record(EMR_SETBKMODE, {}).bytes()},
         {"a rectangle without its box", EmfBuilder().record(EMR_RECTANGLE, {0, 0, 5}).bytes()},
         {"an unknown type 0", EmfBuilder().record(0, {1}).bytes()},
@@ -199,7 +205,8 @@ TEST(EnhancedCheck, RefusesRecordSizesAndTypesItCannotTrust) {
     }
     // The enumeration goes on past an end record, so what follows one is checked too.
     expectRefused(EmfBuilder().record(EMR_EOF, {0, 16, 20}).record(69, {}).bytes(false));
-    EXPECT_TRUE(sound(EmfBuilder().record(EMR_SETBKMODE, {1}).record(EMR_SETBKMODE, {1, 2}).bytes()));
+    EXPECT_TRUE(
+        sound(EmfBuilder().record(EMR_SETBKMODE, {1}).record(EMR_SETBKMODE, {1, 2}).bytes()));
 }
 
 // Records that carry counts and offsets, each sound as built and refused with one field wrong.
@@ -218,14 +225,15 @@ TEST(EnhancedCheck, RefusesCountsAndOffsetsPastTheRecord) {
     };
     // Text out: the box, graphics mode and scales, then the text's reference point, count,
     // string offset, options, clip box and spacing offset; the string and spacing after it.
-    const std::vector<uint32_t> textA = with(box, {1, 0, 0, 5, 5, 3, 76, 0, 0, 0, 0, 0, 80,
-                                                   0x00636261, 8, 8, 8});
-    const std::vector<uint32_t> textW = with(box, {1, 0, 0, 5, 5, 3, 76, 0, 0, 0, 0, 0, 84,
-                                                   0x00620061, 0x00000063, 8, 8, 8});
+    const std::vector<uint32_t> textA =
+        with(box, {1, 0, 0, 5, 5, 3, 76, 0, 0, 0, 0, 0, 80, 0x00636261, 8, 8, 8});
+    const std::vector<uint32_t> textW =
+        with(box, {1, 0, 0, 5, 5, 3, 76, 0, 0, 0, 0, 0, 84, 0x00620061, 0x00000063, 8, 8, 8});
     // A 2 x 2 bitmap of 32 bits after the fixed part of a stretch of device-independent bits.
-    const std::vector<uint32_t> dib = with(box, {0, 0, 0, 0, 2, 2, 80, 40, 120, 16, DIB_RGB_COLORS,
-                                                 SRCCOPY, 2, 2, 40, 2, 2, 0x00200001, 0, 16, 0,
-                                                 0, 0, 0, 1, 2, 3, 4});
+    const std::vector<uint32_t> dib =
+        with(box, {0,       0, 0, 0,  2, 2, 80,         40, 120, 16, DIB_RGB_COLORS,
+                   SRCCOPY, 2, 2, 40, 2, 2, 0x00200001, 0,  16,  0,  0,
+                   0,       0, 1, 2,  3, 4});
     const Case cases[] = {
         {"POLYLINE16 with a count past the record", EMR_POLYLINE16,
          with(box, {2, 0x00010001, 0x00020002}), 4, 3},
@@ -273,12 +281,16 @@ TEST(EnhancedCheck, RefusesCountsAndOffsetsPastTheRecord) {
         {"STRETCHDIBITS with a wider bitmap than its bits", EMR_STRETCHDIBITS, dib, 19, 3},
         {"STRETCHDIBITS with a header smaller than it is", EMR_STRETCHDIBITS, dib, 18, 12},
         {"STRETCHDIBITS with a bit count it cannot size", EMR_STRETCHDIBITS, dib, 21, 0x00070001},
+        {"STRETCHDIBITS with an image size past its bits", EMR_STRETCHDIBITS, dib, 23, 0xDC0000},
         {"GDICOMMENT with its data past the record", EMR_GDICOMMENT, {4, 0x41414141}, 0, 8},
         {"GDICOMMENT with a length that wraps", EMR_GDICOMMENT, {4, 0x41414141}, 0, 0xFFFFFFFF},
         {"PIXELFORMAT with a descriptor longer than the record", EMR_PIXELFORMAT,
          std::vector<uint32_t>(10, 0), 0, 41},
-        {"SMALLTEXTOUT with its characters past the record", kSmallTextOut,
-         {5, 5, 2, kNoClipBox8Bit, 1, 0, 0, 0x00006261}, 2, 5},
+        {"SMALLTEXTOUT with its characters past the record",
+         kSmallTextOut,
+         {5, 5, 2, kNoClipBox8Bit, 1, 0, 0, 0x00006261},
+         2,
+         5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -304,6 +316,65 @@ TEST(EnhancedCheck, RefusesObjectIndicesOutsideTheHandleTable) {
     expectRefused(EmfBuilder(4).record(EMR_SELECTOBJECT, {0x7FFFFFFF}).bytes());
     EXPECT_TRUE(sound(EmfBuilder(4).record(EMR_SELECTOBJECT, {0x80000000 | BLACK_PEN}).bytes()));
     expectRefused(EmfBuilder(2).record(EMR_DELETEOBJECT, {2}).bytes());
+}
+
+// Random mutations of a recorded enhanced metafile, its byte count kept right so that the
+// platform takes the bytes: none may crash the check, the conversion or the import, or leak.
+TEST(EnhancedImport, RandomMutationsNeitherCrashNorLeak) {
+    HENHMETAFILE recorded = recordEnhanced(drawEverything);
+    const std::vector<uint8_t> seed = bitsOf(recorded);
+    DeleteEnhMetaFile(recorded);
+    ASSERT_TRUE(sound(seed));
+    const uint32_t boundaries[] = {0,      1,      2,          4,          8,
+                                   0x7FFF, 0xFFFF, 0x7FFFFFFF, 0x80000000, 0xFFFFFFFF};
+    const int32_t blocksAtStart = IkLiveBlocks();
+    // A longer run with another seed: KOVEC_FUZZ_ROUNDS and KOVEC_FUZZ_SEED; KOVEC_FUZZ_DUMP names
+    // a file that holds each mutation before it is imported, the one that crashed included.
+    const char* dump = std::getenv("KOVEC_FUZZ_DUMP");
+    const char* rounds = std::getenv("KOVEC_FUZZ_ROUNDS");
+    const char* seedValue = std::getenv("KOVEC_FUZZ_SEED");
+    const int total = rounds != nullptr ? std::atoi(rounds) : 10000;
+    std::mt19937 random(seedValue != nullptr ? static_cast<unsigned>(std::atoi(seedValue)) : 1222);
+    ReferenceDC dc;
+    int imported = 0, refused = 0;
+    for (int round = 0; round < total; ++round) {
+        std::vector<uint8_t> bytes = seed;
+        const int edits = 1 + static_cast<int>(random() % 3);
+        for (int e = 0; e < edits; ++e) {
+            const size_t at = 4 * (27 + random() % (bytes.size() / 4 - 27));
+            if (random() % 2 == 0) {
+                bytes[at + random() % 4] = static_cast<uint8_t>(random());
+            } else {
+                std::memcpy(&bytes[at], &boundaries[random() % 10], 4);
+            }
+        }
+        HENHMETAFILE metafile = enhancedFromBytes(bytes);
+        if (metafile == nullptr) continue;
+        if (dump != nullptr) {
+            if (FILE* file = std::fopen(dump, "wb")) {
+                std::fwrite(bytes.data(), 1, bytes.size(), file);
+                std::fclose(file);
+            }
+        }
+        VecHandle handle;
+        Ko_VecInit(&handle);
+        const int32_t result = Ko_VecConvertFromEMF(dc.get(), &handle, metafile);
+        DeleteEnhMetaFile(metafile);
+        if (result == VEC_OK) {
+            ++imported;
+            Ko_VecFree(&handle);
+        } else {
+            ++refused;
+            ASSERT_TRUE(result == VEC_ERR_READ || result == VEC_ERR_FAILURE ||
+                        result == VEC_ERR_PARAM)
+                << "round " << round << ": result " << result;
+            ASSERT_TRUE(isEmpty(handle)) << "round " << round;
+        }
+    }
+    EXPECT_EQ(IkLiveBlocks(), blocksAtStart);
+    EXPECT_GT(imported, total / 10);
+    EXPECT_GT(refused, total / 10);
+    std::printf("imported %d, refused %d\n", imported, refused);
 }
 
 }  // namespace

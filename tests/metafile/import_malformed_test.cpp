@@ -64,7 +64,8 @@ TEST(ImportMalformed, ABrokenRecordChainFailsBeforeAnyRecordIsHandled) {
         {"a byte size that wraps", goodStart().raw({3, 0x8000, META_LINETO}).bytes()},
         {"a size over 16 bits", goodStart().raw({5, 1, META_LINETO, 1, 2}).bytes()},
         {"no end record", goodStart().bytes(false)},
-        {"an end record cut short", [] {
+        {"an end record cut short",
+         [] {
              auto bytes = goodStart().bytes();
              bytes.resize(bytes.size() - 2);
              return bytes;
@@ -90,8 +91,12 @@ TEST(ImportMalformed, HeadersOfTheWrongSizeTypeOrVersionAreRefused) {
         uint16_t value;
     };
     const Case cases[] = {
-        {"type 0", 0, 0},          {"type 3", 0, 3},           {"header of 8 words", 2, 8},
-        {"header of 10 words", 2, 10}, {"header of 0 words", 2, 0}, {"version 0x0200", 4, 0x0200},
+        {"type 0", 0, 0},
+        {"type 3", 0, 3},
+        {"header of 8 words", 2, 8},
+        {"header of 10 words", 2, 10},
+        {"header of 0 words", 2, 0},
+        {"version 0x0200", 4, 0x0200},
         {"version 0", 4, 0},
     };
     for (const Case& c : cases) {
@@ -186,12 +191,14 @@ TEST(ImportMalformed, PolygonCountsOfZeroOneAndBelowZero) {
         {"0x8000", {0x8000, 1, 1}, {}},
         {"1", {1, 4, 5}, {"line (4,-5) (4,-5) pen 0"}},
         {"2", {2, 4, 5, 6, 7}, {"line (4,-5) (6,-7) pen 0", "line (6,-7) (4,-5) pen 0"}},
-        {"3 with a word to spare", {3, 0, 0, 1, 0, 1, 1, 99},
+        {"3 with a word to spare",
+         {3, 0, 0, 1, 0, 1, 1, 99},
          {"polygon (0,0) (1,0) (1,-1) (1,-1) pen 0 brush 0"}},
     };
     for (uint16_t function : {META_POLYGON, META_POLYLINE}) {
         for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(c.what) + (function == META_POLYGON ? " polygon" : " polyline"));
+            SCOPED_TRACE(std::string(c.what) +
+                         (function == META_POLYGON ? " polygon" : " polyline"));
             Metafile metafile(WmfBuilder().record(function, c.parameters).metafile());
             ReferenceDC dc;
             Drawing d;

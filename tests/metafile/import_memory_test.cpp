@@ -66,8 +66,8 @@ TEST(ImportMemory, EveryFailedBlockFailsTheImportCleanlyOrIsScannedAround) {
             if (result == VEC_OK) {
                 ASSERT_EQ(describeObjects(d.handle), objects);
                 ASSERT_TRUE(sameVertices(verticesOf(d.handle), vertices));
-                ASSERT_TRUE(vectest::drawingIsConsistent(d.handle,
-                                                         vectest::Uses::resourcesAsAdded));
+                ASSERT_TRUE(
+                    vectest::drawingIsConsistent(d.handle, vectest::Uses::resourcesAsAdded));
                 if (sweep.failed()) ++scannedAround;
             } else {
                 ASSERT_EQ(result, VEC_ERR_FAILURE);

@@ -256,8 +256,8 @@ TEST(ImportRecorded, ColourRecordsAreLeftInTheReferenceContext) {
 
 TEST(ImportRecorded, FontAndSelectionRecordsAloneGiveOnlyTheDefaults) {
     Metafile metafile(recordMetafile([](HDC dc) {
-        HFONT font = CreateFontA(30, 0, 900, 900, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0,
-                                 "Arial");
+        HFONT font =
+            CreateFontA(30, 0, 900, 900, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "Arial");
         HGDIOBJ old = SelectObject(dc, font);
         SelectObject(dc, old);
         DeleteObject(font);

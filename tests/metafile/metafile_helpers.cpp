@@ -63,7 +63,9 @@ std::vector<uint8_t> WmfBuilder::bytes(bool withEnd) const {
     return out;
 }
 
-HMETAFILE WmfBuilder::metafile(bool withEnd) const { return metafileFromBytes(bytes(withEnd)); }
+HMETAFILE WmfBuilder::metafile(bool withEnd) const {
+    return metafileFromBytes(bytes(withEnd));
+}
 
 HMETAFILE metafileFromBytes(const std::vector<uint8_t>& bytes) {
     // Room beyond the bytes, so that no reading of a header's claims leaves the buffer.
@@ -90,16 +92,16 @@ std::vector<uint8_t> EmfBuilder::bytes(bool withEnd) const {
     std::vector<uint32_t> all(27, 0);
     all[0] = EMR_HEADER;
     all[1] = 108;
-    all[4] = all[5] = 100;          // bounds, device units
-    all[8] = all[9] = 2000;         // frame, hundredths of a millimetre
+    all[4] = all[5] = 100;   // bounds, device units
+    all[8] = all[9] = 2000;  // frame, hundredths of a millimetre
     all[10] = ENHMETA_SIGNATURE;
-    all[11] = 0x10000;              // version
-    all[14] = handles_;             // handles (16 bits) and the reserved word
-    all[18] = 1024;                 // reference device, pixels
+    all[11] = 0x10000;   // version
+    all[14] = handles_;  // handles (16 bits) and the reserved word
+    all[18] = 1024;      // reference device, pixels
     all[19] = 768;
-    all[20] = 320;                  // and millimetres
+    all[20] = 320;  // and millimetres
     all[21] = 240;
-    all[25] = 320000;               // and micrometres
+    all[25] = 320000;  // and micrometres
     all[26] = 240000;
     all.insert(all.end(), words_.begin(), words_.end());
     uint32_t records = records_ + 1;

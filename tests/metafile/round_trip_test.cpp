@@ -20,24 +20,25 @@ constexpr float kSize = 400;
 // Where a drawing point lands: the drawing's box (0, 0)-(kSize, kSize) is shown 1:1 in the
 // viewport (0, 0, kSize, kSize), so device x is x and device y is kSize - y; the import turns
 // device y upward again.
-VecPoint imported(const VecPoint& p) { return pt(p.x, p.y - kSize); }
+VecPoint imported(const VecPoint& p) {
+    return pt(p.x, p.y - kSize);
+}
 
 ::testing::AssertionResult withinOneUnit(const VecPoint& actual, const VecPoint& expected) {
     if (std::fabs(actual.x - expected.x) <= 1 && std::fabs(actual.y - expected.y) <= 1 &&
         actual.z == 0) {
         return ::testing::AssertionSuccess();
     }
-    return ::testing::AssertionFailure() << "(" << actual.x << ", " << actual.y << ", "
-                                         << actual.z << ") is not within one unit of ("
-                                         << expected.x << ", " << expected.y << ")";
+    return ::testing::AssertionFailure()
+           << "(" << actual.x << ", " << actual.y << ", " << actual.z
+           << ") is not within one unit of (" << expected.x << ", " << expected.y << ")";
 }
 
 TEST(RoundTrip, LinesPolygonsAndEllipsesComeBackInOrder) {
     Drawing original;
     VecHandle& h = original.handle;
     ASSERT_EQ(vectest::addLine(&h, pt(10, 20), pt(300, 250)), VEC_OK);
-    ASSERT_EQ(vectest::addPolygon(&h, pt(50, 50), pt(150, 50), pt(150, 120), pt(50, 120)),
-              VEC_OK);
+    ASSERT_EQ(vectest::addPolygon(&h, pt(50, 50), pt(150, 50), pt(150, 120), pt(50, 120)), VEC_OK);
     ASSERT_EQ(vectest::addEllipse(&h, pt(200, 200), 80, 40), VEC_OK);
     ASSERT_EQ(vectest::addLine(&h, pt(0, 400), pt(400, 0)), VEC_OK);
     ASSERT_EQ(vectest::addPolygon(&h, pt(220, 300), pt(380, 310), pt(300, 390), pt(230, 380)),
@@ -71,9 +72,9 @@ TEST(RoundTrip, LinesPolygonsAndEllipsesComeBackInOrder) {
                 auto* ol = reinterpret_cast<const VecLineObject*>(o);
                 auto* bl = reinterpret_cast<const VecLineObject*>(b);
                 EXPECT_TRUE(withinOneUnit(pointAt(back.handle, bl->startVertex),
-                                 imported(pointAt(h, ol->startVertex))));
+                                          imported(pointAt(h, ol->startVertex))));
                 EXPECT_TRUE(withinOneUnit(pointAt(back.handle, bl->endVertex),
-                                 imported(pointAt(h, ol->endVertex))));
+                                          imported(pointAt(h, ol->endVertex))));
                 break;
             }
             case VEC_POLYGON: {
@@ -81,7 +82,7 @@ TEST(RoundTrip, LinesPolygonsAndEllipsesComeBackInOrder) {
                 auto* bp = reinterpret_cast<const VecPolygonObject*>(b);
                 for (int c = 0; c < 4; ++c) {
                     EXPECT_TRUE(withinOneUnit(pointAt(back.handle, bp->corners[c]),
-                                     imported(pointAt(h, op->corners[c]))));
+                                              imported(pointAt(h, op->corners[c]))));
                 }
                 break;
             }
@@ -90,9 +91,8 @@ TEST(RoundTrip, LinesPolygonsAndEllipsesComeBackInOrder) {
                 auto* be = reinterpret_cast<const VecEllipticalObject*>(b);
                 EXPECT_EQ(be->fullEllipse, 1);
                 EXPECT_TRUE(withinOneUnit(pointAt(back.handle, be->centerVertex),
-                                 imported(pointAt(h, oe->centerVertex))));
-                EXPECT_TRUE(withinOneUnit(be->radii, pt(oe->radii.x, oe->radii.y)))
-                    << "radii";
+                                          imported(pointAt(h, oe->centerVertex))));
+                EXPECT_TRUE(withinOneUnit(be->radii, pt(oe->radii.x, oe->radii.y))) << "radii";
                 break;
             }
         }

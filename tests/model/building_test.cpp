@@ -12,16 +12,11 @@
 #include "support/drawing_builders.h"
 #include "support/drawing_check.h"
 #include "support/failure_sweep.h"
+#include "support/point_checks.h"
 
 namespace {
 
 using namespace vectest;
-
-void expectPoint(const VecPoint& p, float x, float y, float z) {
-    EXPECT_EQ(p.x, x);
-    EXPECT_EQ(p.y, y);
-    EXPECT_EQ(p.z, z);
-}
 
 template <class Input>
 Input inputRecord(int32_t type) {

@@ -13,16 +13,11 @@
 #include "kovec.h"
 #include "support/drawing_builders.h"
 #include "support/drawing_check.h"
+#include "support/point_checks.h"
 
 namespace {
 
 using namespace vectest;
-
-void expectPoint(const VecPoint& p, float x, float y, float z) {
-    EXPECT_EQ(p.x, x);
-    EXPECT_EQ(p.y, y);
-    EXPECT_EQ(p.z, z);
-}
 
 TEST(Vertices, ALineOfOnePointSharesOrNotByTheMode) {
     VecHandle h;

@@ -28,7 +28,9 @@ std::vector<Box> markers(const std::vector<MetafileRecord>& records) {
 
 // Rectangle(x - 4, y - 4, x + 4, y + 4) as an enhanced metafile records it: its box is
 // inclusive, so the right and bottom edges are one less than the call's.
-Box markerAt(LONG x, LONG y) { return Box{x - 4, y - 4, x + 3, y + 3}; }
+Box markerAt(LONG x, LONG y) {
+    return Box{x - 4, y - 4, x + 3, y + 3};
+}
 
 std::vector<LOGFONTW> fontsMade(const std::vector<MetafileRecord>& records) {
     std::vector<LOGFONTW> fonts;
@@ -63,13 +65,17 @@ TEST(RealizeDC, EqualFontsAreMadeOnceAndReplacedWhenTheHeightChanges) {
     EXPECT_EQ(recordsOfType(records, EMR_EXTTEXTOUTW).size(), 3u);
 
     // The first font is deleted once the second is selected.
-    DWORD firstFont = recordsOfType(records, EMR_EXTCREATEFONTINDIRECTW)[0]->as<EMREXTCREATEFONTINDIRECTW>().ihFont;
+    DWORD firstFont = recordsOfType(records, EMR_EXTCREATEFONTINDIRECTW)[0]
+                          ->as<EMREXTCREATEFONTINDIRECTW>()
+                          .ihFont;
     bool secondMade = false, firstDeletedAfter = false;
     for (const auto& r : records) {
-        if (r.type == EMR_EXTCREATEFONTINDIRECTW && r.as<EMREXTCREATEFONTINDIRECTW>().elfw.elfLogFont.lfHeight == 20) {
+        if (r.type == EMR_EXTCREATEFONTINDIRECTW &&
+            r.as<EMREXTCREATEFONTINDIRECTW>().elfw.elfLogFont.lfHeight == 20) {
             secondMade = true;
         }
-        if (secondMade && r.type == EMR_DELETEOBJECT && r.as<EMRDELETEOBJECT>().ihObject == firstFont) {
+        if (secondMade && r.type == EMR_DELETEOBJECT &&
+            r.as<EMRDELETEOBJECT>().ihObject == firstFont) {
             firstDeletedAfter = true;
             break;
         }
@@ -126,10 +132,12 @@ TEST(RealizeDC, ASelectedPolygonIsDottedHatchedAndMarked) {
     bool hatched = false;
     for (const MetafileRecord* r : recordsOfType(records, EMR_CREATEBRUSHINDIRECT)) {
         const LOGBRUSH32& lb = r->as<EMRCREATEBRUSHINDIRECT>().lb;
-        if (lb.lbStyle == BS_HATCHED && lb.lbHatch == HS_BDIAGONAL && lb.lbColor == red) hatched = true;
+        if (lb.lbStyle == BS_HATCHED && lb.lbHatch == HS_BDIAGONAL && lb.lbColor == red)
+            hatched = true;
     }
     EXPECT_TRUE(hatched) << "a backward-diagonal hatch in the pen's colour";
-    std::vector<Box> expected = {markerAt(10, 10), markerAt(60, 10), markerAt(60, 60), markerAt(10, 60)};
+    std::vector<Box> expected = {markerAt(10, 10), markerAt(60, 10), markerAt(60, 60),
+                                 markerAt(10, 60)};
     EXPECT_EQ(markers(records), expected);
 }
 
@@ -152,10 +160,13 @@ TEST(RealizeDC, MarkersOfEveryObjectType) {
     Case cases[] = {
         {"line", {markerAt(10, 10), markerAt(30, 30)}},
         {"one-point line", {markerAt(50, 50)}},
-        {"ellipse: top, bottom, left, right", {markerAt(50, 40), markerAt(50, 60), markerAt(30, 50), markerAt(70, 50)}},
+        {"ellipse: top, bottom, left, right",
+         {markerAt(50, 40), markerAt(50, 60), markerAt(30, 50), markerAt(70, 50)}},
         {"arc: start, end", {markerAt(70, 50), markerAt(50, 30)}},
-        {"text: corner, far corner, then the other two", {markerAt(5, 80), markerAt(35, 90), markerAt(5, 90), markerAt(35, 80)}},
-        {"spline: every point", {markerAt(10, 90), markerAt(20, 70), markerAt(30, 70), markerAt(40, 90)}},
+        {"text: corner, far corner, then the other two",
+         {markerAt(5, 80), markerAt(35, 90), markerAt(5, 90), markerAt(35, 80)}},
+        {"spline: every point",
+         {markerAt(10, 90), markerAt(20, 70), markerAt(30, 70), markerAt(40, 90)}},
     };
     VecObject* objects[] = {line, dot, ellipse, arc, text, spline};
     for (int i = 0; i < 6; ++i) {
@@ -174,7 +185,8 @@ TEST(RealizeDC, MarkersAreHollowBlueSquares) {
     int bluePens = 0;
     for (const MetafileRecord* r : recordsOfType(records, EMR_CREATEPEN)) {
         const LOGPEN& lp = r->as<EMRCREATEPEN>().lopn;
-        if (lp.lopnColor == 0x00FF0000 && lp.lopnStyle == PS_SOLID && lp.lopnWidth.x == 1) ++bluePens;
+        if (lp.lopnColor == 0x00FF0000 && lp.lopnStyle == PS_SOLID && lp.lopnWidth.x == 1)
+            ++bluePens;
     }
     EXPECT_EQ(bluePens, 2) << "every marker makes its own pen";
     // Each rectangle is drawn with the stock hollow brush selected.
@@ -183,7 +195,8 @@ TEST(RealizeDC, MarkersAreHollowBlueSquares) {
     for (const auto& r : records) {
         if (r.type == EMR_SELECTOBJECT) {
             DWORD object = r.as<EMRSELECTOBJECT>().ihObject;
-            if ((object & 0x80000000u) != 0) hollow = (object & 0x7FFFFFFFu) == NULL_BRUSH ? true : hollow;
+            if ((object & 0x80000000u) != 0)
+                hollow = (object & 0x7FFFFFFFu) == NULL_BRUSH ? true : hollow;
         }
         if (r.type == EMR_RECTANGLE && !hollow) hollowBeforeEachMarker = false;
     }
@@ -226,8 +239,12 @@ TEST(RealizeDC, OutsideTheFrontalViewTextsAndEllipsesAreNotDrawn) {
         EXPECT_EQ(recordsOfType(records, EMR_ELLIPSE).size(), expected);
         EXPECT_EQ(recordsOfType(records, EMR_ARC).size(), expected);
         EXPECT_EQ(recordsOfType(records, EMR_LINETO).size(), 1u);
-        EXPECT_EQ(recordsOfType(records, EMR_POLYGON16).size() + recordsOfType(records, EMR_POLYGON).size(), 1u);
-        EXPECT_EQ(recordsOfType(records, EMR_POLYBEZIER16).size() + recordsOfType(records, EMR_POLYBEZIER).size(), 1u);
+        EXPECT_EQ(recordsOfType(records, EMR_POLYGON16).size() +
+                      recordsOfType(records, EMR_POLYGON).size(),
+                  1u);
+        EXPECT_EQ(recordsOfType(records, EMR_POLYBEZIER16).size() +
+                      recordsOfType(records, EMR_POLYBEZIER).size(),
+                  1u);
     }
 }
 
@@ -256,18 +273,76 @@ TEST(RealizeDC, ASplineOfFourPointsIsOneBezierSegment) {
     EXPECT_EQ(beziers[0]->as<EMRPOLYBEZIER16>().cpts, 4u);
 }
 
+// The points of every META_POLYLINE a Windows metafile recording of the drawing holds.
+std::vector<std::vector<POINT>> polylinesRecorded(VecHandle* drawing) {
+    HDC dc = CreateMetaFileA(nullptr);
+    Ko_VecRealizeDC(dc, drawing, 0);
+    HMETAFILE metafile = CloseMetaFile(dc);
+    std::vector<BYTE> bytes(GetMetaFileBitsEx(metafile, 0, nullptr));
+    GetMetaFileBitsEx(metafile, static_cast<UINT>(bytes.size()), bytes.data());
+    DeleteMetaFile(metafile);
+    std::vector<std::vector<POINT>> polylines;
+    auto word = [&](size_t at) { return static_cast<int16_t>(bytes[at] | bytes[at + 1] << 8); };
+    for (size_t at = 18; at + 6 <= bytes.size();) {
+        uint32_t words = static_cast<uint32_t>(static_cast<uint16_t>(word(at))) |
+                         static_cast<uint32_t>(static_cast<uint16_t>(word(at + 2))) << 16;
+        uint16_t function = static_cast<uint16_t>(word(at + 4));
+        if (words < 3 || function == 0) break;
+        if (function == 0x0325) {  // META_POLYLINE: a count, then x, y pairs
+            std::vector<POINT> points(static_cast<size_t>(word(at + 6)));
+            for (size_t i = 0; i < points.size(); ++i) {
+                points[i] = POINT{word(at + 8 + 4 * i), word(at + 10 + 4 * i)};
+            }
+            polylines.push_back(points);
+        }
+        at += 2 * static_cast<size_t>(words);
+    }
+    return polylines;
+}
+
+TEST(RealizeDC, AWindowsMetafileGetsASplineAsItsPolyline) {
+    // A Windows metafile has no curve record: the spline is recorded as the polyline through
+    // its curve, from its first point to its last, through the middle of the segment.
+    TestDrawing d;
+    d.spline({10, 10, 20, 30, 30, 30, 40, 10, 50, 20, 60, 20, 70, 10}, d.pen(RGB(0, 0, 0)));
+    d.spline({10, 50, 20, 60, 30, 50, 40, 60, 50, 50}, d.pen(RGB(0, 0, 0)));  // not 3k + 1 points
+    d.finish();
+    auto polylines = polylinesRecorded(&d.handle);
+    ASSERT_EQ(polylines.size(), 1u);
+    const std::vector<POINT>& p = polylines[0];
+    ASSERT_GE(p.size(), 8u);
+    EXPECT_EQ(p.front().x, 10);
+    EXPECT_EQ(p.front().y, 90);
+    EXPECT_EQ(p.back().x, 70);
+    EXPECT_EQ(p.back().y, 90);
+    auto passes = [&](LONG x, LONG y) {
+        return std::any_of(p.begin(), p.end(), [&](const POINT& q) {
+            return std::abs(q.x - x) <= 1 && std::abs(q.y - y) <= 1;
+        });
+    };
+    EXPECT_TRUE(passes(40, 90)) << "the end of the first segment";
+    EXPECT_TRUE(passes(25, 75)) << "the middle of the first segment";
+    for (const POINT& q : p) {
+        EXPECT_TRUE(q.x >= 10 && q.x <= 70 && q.y >= 70 && q.y <= 90) << q.x << ", " << q.y;
+    }
+    // The enhanced recording keeps the curve itself.
+    EXPECT_EQ(recordsOfType(renderToRecords(&d.handle), EMR_POLYBEZIER16).size(), 2u);
+}
+
 TEST(RealizeDC, CreatedObjectsAreAllDeletedAndNoClipIsLeft) {
     TestDrawing d;
     int32_t font = d.font();
     for (int i = 0; i < 5; ++i) {
         VecObject* o = d.line(10, 10 + 10 * i, 90, 20 + 10 * i, d.pen(RGB(i * 40, 0, 0), 1 + i));
         if (i % 2) d.select(o);
-        d.polygon({10, 10, 20, 10, 20, 20, 10, 20}, d.pen(RGB(0, i, 0)), d.brush(RGB(0, 0, i * 50)));
+        d.polygon({10, 10, 20, 10, 20, 20, 10, 20}, d.pen(RGB(0, i, 0)),
+                  d.brush(RGB(0, 0, i * 50)));
         d.text(10, 50, 20, 5 + i, "x", font);
     }
     d.finish();
     auto records = renderToRecords(&d.handle);
-    size_t made = recordsOfType(records, EMR_CREATEPEN).size() + recordsOfType(records, EMR_CREATEBRUSHINDIRECT).size() +
+    size_t made = recordsOfType(records, EMR_CREATEPEN).size() +
+                  recordsOfType(records, EMR_CREATEBRUSHINDIRECT).size() +
                   recordsOfType(records, EMR_EXTCREATEFONTINDIRECTW).size();
     // The background brush and every object the pass made are deleted before it returns.
     EXPECT_GT(made, 10u);
@@ -381,7 +456,8 @@ struct ObjectCounts {
 
 int CALLBACK countObjects(HDC, HANDLETABLE*, const ENHMETARECORD* r, int, LPARAM data) {
     auto* c = reinterpret_cast<ObjectCounts*>(data);
-    if (r->iType == EMR_CREATEPEN || r->iType == EMR_CREATEBRUSHINDIRECT || r->iType == EMR_EXTCREATEFONTINDIRECTW) {
+    if (r->iType == EMR_CREATEPEN || r->iType == EMR_CREATEBRUSHINDIRECT ||
+        r->iType == EMR_EXTCREATEFONTINDIRECTW) {
         ++c->made;
     }
     if (r->iType == EMR_DELETEOBJECT) ++c->deleted;

@@ -1,6 +1,6 @@
 # make test: install what is missing, build the Windows product and the native host build,
 # and run every test (Windows tests under Wine with a virtual display).
-.PHONY: all test bootstrap build build-windows build-host test-windows test-host clean
+.PHONY: all test bootstrap build build-windows build-host test-windows test-host bench clean
 
 all: build
 
@@ -24,6 +24,20 @@ test-windows: build-windows
 	xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset windows
 
 test: test-host test-windows
+
+# make bench: every benchmark scenario under Wine (Windows release build), the whole table at the
+# end and the same table in out/bench.csv. Not part of make test, which runs a tiny form of it.
+BENCH_WINE_ENV = WINEPREFIX="$(CURDIR)/build/windows/wineprefix" WINEDEBUG=-all \
+	WINEDLLOVERRIDES="mscoree,mshtml="
+
+bench: build-windows
+	mkdir -p out
+	xvfb-run -a -s "-screen 0 1280x1024x24" sh -c '\
+	    export $(BENCH_WINE_ENV); \
+	    scripts/wine-session start; \
+	    scripts/wine-run build/windows/bin/kovec_bench.exe --csv out/bench.csv; status=$$?; \
+	    scripts/wine-session stop; \
+	    exit $$status'
 
 clean:
 	rm -rf build out

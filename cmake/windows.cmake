@@ -54,7 +54,7 @@ target_include_directories(kovec_api INTERFACE ${PROJECT_SOURCE_DIR}/include ${P
 target_link_libraries(kovec_api INTERFACE kovec_import imaging_kernel gdi32 user32)
 add_dependencies(kovec_api kovec)
 
-foreach(dir engines tools bench)
+foreach(dir engines tools)
   if(EXISTS ${PROJECT_SOURCE_DIR}/${dir}/CMakeLists.txt)
     add_subdirectory(${dir})
   endif()
@@ -115,4 +115,9 @@ endif()
 # Engine doubles, each scenario in a directory of its own.
 if(EXISTS ${PROJECT_SOURCE_DIR}/tests/engine_doubles/CMakeLists.txt)
   add_subdirectory(${PROJECT_SOURCE_DIR}/tests/engine_doubles ${CMAKE_BINARY_DIR}/engine_doubles)
+endif()
+
+# The benchmarks; their tiny run is among the tests, with the Wine session above.
+if(EXISTS ${PROJECT_SOURCE_DIR}/bench/CMakeLists.txt)
+  add_subdirectory(${PROJECT_SOURCE_DIR}/bench ${CMAKE_BINARY_DIR}/bench)
 endif()

@@ -46,9 +46,16 @@ void multiplyPoint(VecPoint* result, const VecMatrix* matrix, const VecPoint* ve
     // always have (0, 0, 0, 1) there, and a caller's column that sums to 0 must not divide by 0.
     double w = static_cast<double>(m[3]) + m[7] + m[11] + m[15];
     if (w == 0) w = 1;
-    result->x = static_cast<float>(tx / w);
-    result->y = static_cast<float>(ty / w);
-    result->z = static_cast<float>(tz / w);
+    // Dividing by 1 changes no value, and every matrix built here has w = 1: the three divisions
+    // would be most of the cost of a point.
+    if (w != 1) {
+        tx /= w;
+        ty /= w;
+        tz /= w;
+    }
+    result->x = static_cast<float>(tx);
+    result->y = static_cast<float>(ty);
+    result->z = static_cast<float>(tz);
 }
 
 // Gauss-Jordan elimination in row order without row exchanges: a matrix that would need one

@@ -27,6 +27,32 @@ DevicePoint devicePoint(const VecPoint& p) {
     return DevicePoint{toDevice(p.x), toDevice(p.y)};
 }
 
+// Whether a probe (the point or a neighbour) can lie in the box from `low` to `high`: outside
+// it no outline test can pass, so the probes need not be tried one by one.
+bool probesReach(const POINT& point, DevicePoint low, DevicePoint high) {
+    return int64_t{point.x} + 1 >= low.x && int64_t{point.x} - 1 <= high.x &&
+           int64_t{point.y} + 1 >= low.y && int64_t{point.y} - 1 <= high.y;
+}
+
+// The box around device points, which every segment between them lies in.
+DevicePoint lowCorner(const DevicePoint* points, int count) {
+    DevicePoint low = points[0];
+    for (int i = 1; i < count; ++i) {
+        if (points[i].x < low.x) low.x = points[i].x;
+        if (points[i].y < low.y) low.y = points[i].y;
+    }
+    return low;
+}
+
+DevicePoint highCorner(const DevicePoint* points, int count) {
+    DevicePoint high = points[0];
+    for (int i = 1; i < count; ++i) {
+        if (points[i].x > high.x) high.x = points[i].x;
+        if (points[i].y > high.y) high.y = points[i].y;
+    }
+    return high;
+}
+
 template <class Test>
 bool anyProbe(const POINT& point, Test&& test) {
     for (const auto& probe : kProbes) {
@@ -104,9 +130,11 @@ bool hitsLine(const Pass& pass, const VecLineObject& line, const POINT& point) {
     if (!Ko_VecProjectionLine(pass.handle, &pass.projection, &pass.transform, &line, &projected)) {
         return false;
     }
-    DevicePoint a = devicePoint(projected.startPoint);
-    DevicePoint b = devicePoint(projected.endPoint);
-    return anyProbe(point, [&](DevicePoint q) { return vecPointOnSegment(q, a, b) != 0; });
+    const DevicePoint ends[2] = {devicePoint(projected.startPoint),
+                                 devicePoint(projected.endPoint)};
+    if (!probesReach(point, lowCorner(ends, 2), highCorner(ends, 2))) return false;
+    return anyProbe(point,
+                    [&](DevicePoint q) { return vecPointOnSegment(q, ends[0], ends[1]) != 0; });
 }
 
 // Anywhere inside the box, its edges included; no tolerance around it.
@@ -132,6 +160,7 @@ bool hitsPolygon(const Pass& pass, const VecPolygonObject& polygon, const POINT&
     }
     DevicePoint c[4];
     for (int i = 0; i < 4; ++i) c[i] = devicePoint(projected.cornerPoints[i]);
+    if (!probesReach(point, lowCorner(c, 4), highCorner(c, 4))) return false;
     return anyProbe(point, [&](DevicePoint q) {
         for (int i = 0; i < 4; ++i) {
             if (vecPointOnSegment(q, c[i], c[(i + 1) % 4])) return true;
@@ -148,6 +177,14 @@ bool hitsElliptical(const Pass& pass, const VecEllipticalObject& elliptical, con
     }
     DeviceEllipse e{devicePoint(projected.centerPoint), toDevice(projected.radii.x),
                     toDevice(projected.radii.y)};
+    // The outline tolerance lets no point pass beyond about 1.02 radii from the centre on
+    // either axis; twice the radius and two units more leaves room for every rounding.
+    const int64_t reachX = 2 * (e.rx < 0 ? -e.rx : e.rx) + 2;
+    const int64_t reachY = 2 * (e.ry < 0 ? -e.ry : e.ry) + 2;
+    if (!probesReach(point, DevicePoint{e.center.x - reachX, e.center.y - reachY},
+                     DevicePoint{e.center.x + reachX, e.center.y + reachY})) {
+        return false;
+    }
     if (elliptical.fullEllipse) {
         return anyProbe(point, [&](DevicePoint q) { return onOutline(e, q); });
     }

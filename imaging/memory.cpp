@@ -12,7 +12,7 @@ namespace {
 
 std::atomic<int32_t> liveBlocks{0};
 std::atomic<int32_t> fallibleCalls{0};
-std::atomic<int32_t> failCountdown{0};  // 0: no single failure armed
+std::atomic<int32_t> failCountdown{0};   // 0: no single failure armed
 std::atomic<int32_t> failPersistent{0};  // set with the countdown
 std::atomic<int32_t> failingForGood{0};  // a persistent failure has started
 
@@ -28,7 +28,19 @@ void* heapAllocate(uint32_t size) {
 
 void* heapReallocate(void* block, uint32_t size) {
 #ifdef _WIN32
-    return HeapReAlloc(GetProcessHeap(), 0, block, size);
+    // A block that grows is given half as much again, so that the fixed steps in which a
+    // drawing's arrays grow mostly fit in place: the heap moves a large block to fresh pages
+    // whenever it outgrows them, and building a drawing then cost the square of its size.
+    HANDLE heap = GetProcessHeap();
+    const SIZE_T held = HeapSize(heap, 0, block);
+    if (held == static_cast<SIZE_T>(-1)) return HeapReAlloc(heap, 0, block, size);
+    if (size <= held && size >= held / 2) return block;  // already the right size, near enough
+    SIZE_T wanted = size;
+    if (size > held) {
+        const SIZE_T roomy = held + held / 2;
+        if (roomy > size && roomy <= kLargestBlock) wanted = roomy;
+    }
+    return HeapReAlloc(heap, 0, block, wanted);
 #else
     return std::realloc(block, size);
 #endif
@@ -58,8 +70,12 @@ bool fallibleCallFails() {
     return false;
 }
 
-void countBlockTaken() { liveBlocks.fetch_add(1); }
-void countBlockReleased() { liveBlocks.fetch_sub(1); }
+void countBlockTaken() {
+    liveBlocks.fetch_add(1);
+}
+void countBlockReleased() {
+    liveBlocks.fetch_sub(1);
+}
 
 }  // namespace ik
 
@@ -86,7 +102,9 @@ void* IK_STDCALL IkReallocate(void* block, uint32_t size) {
     return ik::heapReallocate(block, size);
 }
 
-int32_t IK_STDCALL IkLiveBlocks(void) { return ik::liveBlocks.load(); }
+int32_t IK_STDCALL IkLiveBlocks(void) {
+    return ik::liveBlocks.load();
+}
 
 void IK_STDCALL IkFailAfter(int32_t n, int32_t persistent) {
     ik::failingForGood.store(0);
@@ -99,6 +117,8 @@ void IK_STDCALL IkFailAfter(int32_t n, int32_t persistent) {
     ik::failCountdown.store(n);
 }
 
-int32_t IK_STDCALL IkFallibleCalls(void) { return ik::fallibleCalls.load(); }
+int32_t IK_STDCALL IkFallibleCalls(void) {
+    return ik::fallibleCalls.load();
+}
 
 }  // extern "C"

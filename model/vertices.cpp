@@ -1,6 +1,6 @@
 // vertices.cpp: inserting, sharing and releasing vertices, and the bounding box. With sharing
 // on, every inserted point scans the whole vertex array, so building a large drawing costs a
-// scan per point: the scan compares four vertices per step with SSE2. Internal runs of many
+// scan per point: the scan compares eight vertices per step with SSE2. Internal runs of many
 // insertions pass a vertex index instead (vertex_index.h).
 #include "model/vertices.h"
 
@@ -23,6 +23,18 @@ inline unsigned equalLanes(const char* slot, __m128 wanted) {
     return static_cast<unsigned>(_mm_movemask_ps(_mm_cmpeq_ps(vertex, wanted))) & 7u;
 }
 
+// The lanes of four consecutive slots in one 16-bit mask, four bits per slot in slot order:
+// the four compares are narrowed to one byte per lane and read with a single movemask.
+inline unsigned equalLanes4(const char* slot, size_t stride, __m128 wanted) {
+    auto compare = [&](size_t k) {
+        __m128 vertex = _mm_loadu_ps(reinterpret_cast<const float*>(slot + k * stride));
+        return _mm_castps_si128(_mm_cmpeq_ps(vertex, wanted));
+    };
+    __m128i low = _mm_packs_epi32(compare(0), compare(1));
+    __m128i high = _mm_packs_epi32(compare(2), compare(3));
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(low, high)));
+}
+
 // The first vertex whose x, y and z equal the point's, or -1.
 int32_t findVertex(const VecArray* vertices, const VecPoint* point) {
     if (vertices->data == nullptr ||
@@ -34,13 +46,12 @@ int32_t findVertex(const VecArray* vertices, const VecPoint* point) {
     const __m128 wanted = _mm_setr_ps(point->x, point->y, point->z, 0.0f);
     const int32_t count = vertices->count;
     int32_t i = 0;
-    for (; count - i >= 4; i += 4) {
+    for (; count - i >= 8; i += 8) {
         const char* slot = base + static_cast<size_t>(i) * stride;
-        unsigned lanes = equalLanes(slot, wanted) | equalLanes(slot + stride, wanted) << 4 |
-                         equalLanes(slot + 2 * stride, wanted) << 8 |
-                         equalLanes(slot + 3 * stride, wanted) << 12;
+        uint32_t lanes = equalLanes4(slot, stride, wanted) |
+                         equalLanes4(slot + 4 * stride, stride, wanted) << 16;
         // A vertex matches when all three of its lanes are set.
-        unsigned matches = lanes & (lanes >> 1) & (lanes >> 2) & 0x1111u;
+        uint32_t matches = lanes & (lanes >> 1) & (lanes >> 2) & 0x11111111u;
         if (matches != 0) return i + std::countr_zero(matches) / 4;
     }
     for (; i < count; ++i) {

@@ -1,6 +1,8 @@
 // gdi_objects.cpp: reuse of pens, brushes and fonts across consecutive objects. A new GDI
 // object is made only when the description differs from the current one, and the one it
-// replaces is deleted at once, so a pass holds at most one object of each kind.
+// replaces is deleted at once, so a pass holds at most one object of each kind. The description
+// of the current object is kept beside it: reading it back from GDI for every object would
+// cost a call into GDI per object, and some GDI implementations pad the read-back differently.
 #include <cstring>
 
 #include "geometry/device_units.h"
@@ -12,12 +14,8 @@ void usePen(RenderPass& pass, const VecPen* record, bool selected) {
     if (record == nullptr) return;
     LOGPEN wanted = record->logPen;
     if (selected) wanted.lopnStyle = PS_DOT;
-    if (pass.pen != nullptr) {
-        LOGPEN current;
-        if (GetObjectA(pass.pen, sizeof current, &current) == sizeof current &&
-            std::memcmp(&current, &wanted, sizeof wanted) == 0) {
-            return;
-        }
+    if (pass.pen != nullptr && std::memcmp(&pass.penDescription, &wanted, sizeof wanted) == 0) {
+        return;
     }
     HPEN made = CreatePenIndirect(&wanted);
     if (made == nullptr) return;
@@ -25,6 +23,7 @@ void usePen(RenderPass& pass, const VecPen* record, bool selected) {
     // The deselected pen is the previous current one; a stock or caller pen is never deleted.
     if (pass.pen != nullptr) DeleteObject(pass.pen);
     pass.pen = made;
+    pass.penDescription = wanted;
 }
 
 void useBrush(RenderPass& pass, const VecBrush* record, bool selected, COLORREF hatchColor) {
@@ -35,18 +34,15 @@ void useBrush(RenderPass& pass, const VecBrush* record, bool selected, COLORREF 
         wanted.lbHatch = HS_BDIAGONAL;
         wanted.lbColor = hatchColor;
     }
-    if (pass.brush != nullptr) {
-        LOGBRUSH current;
-        if (GetObjectA(pass.brush, sizeof current, &current) == sizeof current &&
-            std::memcmp(&current, &wanted, sizeof wanted) == 0) {
-            return;
-        }
+    if (pass.brush != nullptr && std::memcmp(&pass.brushDescription, &wanted, sizeof wanted) == 0) {
+        return;
     }
     HBRUSH made = CreateBrushIndirect(&wanted);
     if (made == nullptr) return;
     SelectObject(pass.dc, made);
     if (pass.brush != nullptr) DeleteObject(pass.brush);
     pass.brush = made;
+    pass.brushDescription = wanted;
 }
 
 void useFont(RenderPass& pass, const LOGFONTA& wanted) {

@@ -17,8 +17,11 @@ struct RenderPass {
     HPEN pen;
     HBRUSH brush;
     HFONT font;
-    // What `font` was made from. Read-backs of a font are padded differently by some GDI
-    // implementations, so the renderer compares with its own description.
+    // What `pen`, `brush` and `font` were made from: the next object's needs are compared with
+    // these rather than with what GDI reads back, which costs a call per object and, for
+    // fonts, is padded differently by some GDI implementations.
+    LOGPEN penDescription;
+    LOGBRUSH brushDescription;
     LOGFONTA fontDescription;
 };
 

@@ -277,7 +277,7 @@ int main(int argc, char** argv) {
     RenderOptions options;
     std::string error;
     if (!parseOptions(argc, argv, &options, &error)) {
-        std::fprintf(stderr, "kovec-render: %s\n%s", error.c_str(), "try 'kovec-render --help'\n");
+        std::fprintf(stderr, "kovec-render: %s (see --help)\n", error.c_str());
         return kBadOption;
     }
     if (options.help) {

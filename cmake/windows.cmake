@@ -94,6 +94,13 @@ foreach(family IN LISTS KOVEC_PORTABLE_TESTS KOVEC_WINDOWS_TESTS)
                                             TIMEOUT 600)
 endforeach()
 
+# The metafile checks are plain functions over bytes; the metafile tests also call them
+# directly with hand-built streams, so their sources are built into the test program as well.
+if(TARGET metafile_tests)
+  target_sources(metafile_tests PRIVATE ${PROJECT_SOURCE_DIR}/metafile/windows_metafile_check.cpp
+                                        ${PROJECT_SOURCE_DIR}/metafile/enhanced_metafile_check.cpp)
+endif()
+
 # The ABI test's table is generated from kovec.def, the one list of exports.
 if(TARGET abi_tests)
   set(abi_table ${CMAKE_BINARY_DIR}/generated/abi_exports.inc)

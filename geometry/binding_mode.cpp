@@ -2,12 +2,14 @@
 // vertex of its own for every reference. The switch rebuilds the vertex array from the
 // objects' references; if memory runs out part-way, the objects and the old vertex array are
 // left exactly as they were, because the new indices reach the objects only once every
-// insertion has succeeded.
+// insertion has succeeded. Sharing points again looks them up in a temporary vertex index, so
+// the rebuild takes time in proportion to the references rather than their square.
 #include <cstring>
 
 #include "kernel/kernel.h"
 #include "kovec.h"
 #include "model/object_references.h"
+#include "model/vertex_index.h"
 #include "model/vertices.h"
 
 namespace vec {
@@ -41,6 +43,8 @@ int32_t rebuildVertices(VecHandle* handle) {
     std::memset(&working, 0, sizeof working);
     Ko_VecArrayReset(&working, handle->vertices.elementSize, handle->vertices.growBy);
 
+    // Without memory for its table the index answers nothing and the insertions scan.
+    VertexIndex index;
     int64_t next = 0;
     bool failed = false;
     forEachDrawingVertexReference(handle, [&](int32_t& field) {
@@ -48,8 +52,9 @@ int32_t rebuildVertices(VecHandle* handle) {
         int32_t& newIndex = newIndices[next++];
         // -1 and indices that name no vertex stay as they are.
         auto* vertex = static_cast<const VecPoint*>(Ko_VecArrayGet(&handle->vertices, field));
-        newIndex =
-            vertex == nullptr ? field : vecInsertVertex(&working, vertex, nullptr, nullptr, share);
+        newIndex = vertex == nullptr ? field
+                                     : vecInsertVertex(&working, vertex, nullptr, nullptr, share,
+                                                       share ? &index : nullptr);
         failed = vertex != nullptr && newIndex < 0;
     });
     if (failed) {

@@ -6,6 +6,7 @@
 
 #include "kernel/kernel.h"
 #include "kovec.h"
+#include "model/object_building.h"
 #include "model/vertices.h"
 
 namespace vec {
@@ -13,9 +14,9 @@ namespace {
 
 // A point of the drawing as a vertex index, widening the box; equal points share a vertex
 // unless the drawing gives every point its own.
-int32_t insertPoint(VecHandle* handle, const VecPoint& point) {
+int32_t insertPoint(VecHandle* handle, const VecPoint& point, VertexIndex* index = nullptr) {
     return vecInsertVertex(&handle->vertices, &point, &handle->minPoint, &handle->maxPoint,
-                           handle->bindVerticesMode == 0);
+                           handle->bindVerticesMode == 0, index);
 }
 
 template <class Record>
@@ -34,9 +35,25 @@ bool append(VecHandle* handle, const Record& record) {
     return Ko_VecArrayAdd(&handle->objects, &record, sizeof record) != 0;
 }
 
-int32_t addLine(VecHandle* handle, const VecLineInput& input) {
-    int32_t start = insertPoint(handle, input.startPoint);
-    int32_t end = insertPoint(handle, input.endPoint);
+// A whole ellipse keeps only its centre as a vertex; the box is widened to the ends of its two
+// radii instead, since no vertex stands for them.
+void extendByRadii(VecHandle* handle, const VecPoint& center, const VecPoint& radii) {
+    const float x = center.x, y = center.y, z = center.z;
+    const VecPoint ends[4] = {{x + radii.x, y, z, 0},
+                              {x - radii.x, y, z, 0},
+                              {x, y + radii.y, z, 0},
+                              {x, y - radii.y, z, 0}};
+    bool firstPoint = false;
+    for (const VecPoint& end : ends) {
+        vecExtendBounds(&handle->minPoint, &handle->maxPoint, &end, &firstPoint);
+    }
+}
+
+}  // namespace
+
+int32_t addLine(VecHandle* handle, const VecLineInput& input, VertexIndex* index) {
+    int32_t start = insertPoint(handle, input.startPoint, index);
+    int32_t end = insertPoint(handle, input.endPoint, index);
     if (start < 0 || end < 0) return VEC_ERR_FAILURE;
     auto line = newRecord<VecLineObject>(VEC_LINE, input.tag);
     line.startVertex = start;
@@ -45,11 +62,11 @@ int32_t addLine(VecHandle* handle, const VecLineInput& input) {
     return append(handle, line) ? VEC_OK : VEC_ERR_FAILURE;
 }
 
-int32_t addText(VecHandle* handle, const VecTextInput& input) {
+int32_t addText(VecHandle* handle, const VecTextInput& input, VertexIndex* index) {
     size_t bytes = std::strlen(input.text) + 1;
     char* copy = static_cast<char*>(allocateBytes(bytes));
     if (copy == nullptr) return VEC_ERR_FAILURE;
-    int32_t position = insertPoint(handle, input.position);
+    int32_t position = insertPoint(handle, input.position, index);
     if (position < 0) {
         releaseBlock(copy);
         return VEC_ERR_FAILURE;
@@ -68,11 +85,11 @@ int32_t addText(VecHandle* handle, const VecTextInput& input) {
     return VEC_ERR_FAILURE;
 }
 
-int32_t addPolygon(VecHandle* handle, const VecPolygonInput& input) {
+int32_t addPolygon(VecHandle* handle, const VecPolygonInput& input, VertexIndex* index) {
     auto polygon = newRecord<VecPolygonObject>(VEC_POLYGON, input.tag);
     bool inserted = true;
     for (int corner = 0; corner < 4; ++corner) {
-        polygon.corners[corner] = insertPoint(handle, input.cornerPoints[corner]);
+        polygon.corners[corner] = insertPoint(handle, input.cornerPoints[corner], index);
         inserted = inserted && polygon.corners[corner] >= 0;
     }
     if (!inserted) return VEC_ERR_FAILURE;
@@ -81,27 +98,13 @@ int32_t addPolygon(VecHandle* handle, const VecPolygonInput& input) {
     return append(handle, polygon) ? VEC_OK : VEC_ERR_FAILURE;
 }
 
-// A whole ellipse keeps only its centre as a vertex; the box is widened to the ends of its two
-// radii instead, since no vertex stands for them.
-void extendByRadii(VecHandle* handle, const VecPoint& center, const VecPoint& radii) {
-    const float x = center.x, y = center.y, z = center.z;
-    const VecPoint ends[4] = {{x + radii.x, y, z, 0},
-                              {x - radii.x, y, z, 0},
-                              {x, y + radii.y, z, 0},
-                              {x, y - radii.y, z, 0}};
-    bool firstPoint = false;
-    for (const VecPoint& end : ends) {
-        vecExtendBounds(&handle->minPoint, &handle->maxPoint, &end, &firstPoint);
-    }
-}
-
-int32_t addElliptical(VecHandle* handle, const VecEllipticalInput& input) {
+int32_t addElliptical(VecHandle* handle, const VecEllipticalInput& input, VertexIndex* index) {
     auto elliptical = newRecord<VecEllipticalObject>(VEC_ELLIPTICAL, input.tag);
-    elliptical.centerVertex = insertPoint(handle, input.centerPoint);
+    elliptical.centerVertex = insertPoint(handle, input.centerPoint, index);
     bool inserted = elliptical.centerVertex >= 0;
     if (input.fullEllipse == 0) {
-        elliptical.startVertex = insertPoint(handle, input.startPoint);
-        elliptical.endVertex = insertPoint(handle, input.endPoint);
+        elliptical.startVertex = insertPoint(handle, input.startPoint, index);
+        elliptical.endVertex = insertPoint(handle, input.endPoint, index);
         inserted = inserted && elliptical.startVertex >= 0 && elliptical.endVertex >= 0;
     } else {
         elliptical.startVertex = -1;
@@ -116,6 +119,8 @@ int32_t addElliptical(VecHandle* handle, const VecEllipticalInput& input) {
     elliptical.brush = input.brush;
     return append(handle, elliptical) ? VEC_OK : VEC_ERR_FAILURE;
 }
+
+namespace {
 
 int32_t addSpline(VecHandle* handle, const VecSplineInput& input) {
     int32_t* indices = allocateArray<int32_t>(input.pointCount);

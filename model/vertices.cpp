@@ -1,6 +1,7 @@
 // vertices.cpp: inserting, sharing and releasing vertices, and the bounding box. With sharing
 // on, every inserted point scans the whole vertex array, so building a large drawing costs a
-// scan per point: the scan compares four vertices per step with SSE2.
+// scan per point: the scan compares four vertices per step with SSE2. Internal runs of many
+// insertions pass a vertex index instead (vertex_index.h).
 #include "model/vertices.h"
 
 #include <emmintrin.h>
@@ -9,6 +10,7 @@
 #include <cstddef>
 
 #include "model/object_references.h"
+#include "model/vertex_index.h"
 
 namespace vec {
 namespace {
@@ -55,9 +57,12 @@ int32_t stepped(int32_t count, int32_t step) {
 }  // namespace
 
 int32_t vecInsertVertex(VecArray* vertices, const VecPoint* point, VecPoint* minPoint,
-                        VecPoint* maxPoint, bool share) {
+                        VecPoint* maxPoint, bool share, VertexIndex* index) {
     if (share) {
-        int32_t found = findVertex(vertices, point);
+        int32_t found;
+        if (index == nullptr || !index->lookup(vertices, point, &found)) {
+            found = findVertex(vertices, point);
+        }
         if (found >= 0) {
             auto* vertex = static_cast<VecPoint*>(Ko_VecArrayGet(vertices, found));
             vertex->useCount = stepped(vertex->useCount, 1);

@@ -9,13 +9,17 @@
 
 namespace vec {
 
+class VertexIndex;
+
 // The index of a vertex for the point's x, y and z. With `share`, the first vertex exactly
 // equal to the point (0 equals -0, NaN equals nothing) gets one more use and its index is
 // returned; otherwise a new vertex with use count 1 is appended and, when minPoint and maxPoint
 // are given, the box is extended by it (set to it when it is the only vertex). -1 when the
-// array cannot grow; the array and the box are then unchanged.
+// array cannot grow; the array and the box are then unchanged. With an index over `vertices`
+// (see vertex_index.h) the equal vertex is looked up there instead of scanned for, with the
+// same answer.
 int32_t vecInsertVertex(VecArray* vertices, const VecPoint* point, VecPoint* minPoint,
-                        VecPoint* maxPoint, bool share);
+                        VecPoint* maxPoint, bool share, VertexIndex* index = nullptr);
 
 // One use of the vertex fewer; at no use left the vertex leaves the array and every vertex
 // reference of every object at or above its index moves down by one (the box stays).

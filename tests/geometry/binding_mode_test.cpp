@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
+#include <random>
 #include <vector>
 
 #include "ImagingKernel.h"
@@ -102,6 +104,41 @@ TEST(BindingMode, ARebuildEqualsBuildingUnderTheNewMode) {
     }
 }
 
+// Sharing many points again (the rebuild looks them up in an index of its own) gives, bit for
+// bit, the vertices and references that adding the same objects under sharing gives, with
+// equal points, zeros of both signs and NaN among them.
+TEST(BindingMode, SharingManyPointsAgainEqualsBuildingThemShared) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float special[] = {0.0f, -0.0f, nan, 1.0f};
+    std::mt19937 random(11);
+    std::uniform_int_distribution<int> coordinate(-60, 60), pick(0, 15);
+    auto point = [&] {
+        auto value = [&] {
+            int k = pick(random);
+            return k < 4 ? special[k] : static_cast<float>(coordinate(random));
+        };
+        return pt(value(), value(), value());
+    };
+    VecHandle built, direct;
+    initDrawing(&built);
+    initDrawing(&direct);
+    built.bindVerticesMode = 1;
+    for (int i = 0; i < 3000; ++i) {
+        VecPoint a = point(), b = point();
+        ASSERT_EQ(addLine(&built, a, b, 0), VEC_OK);
+        ASSERT_EQ(addLine(&direct, a, b, 0), VEC_OK);
+    }
+    ASSERT_EQ(Ko_VecSetBindVerticesMode(&built, 0), VEC_OK);
+    ASSERT_EQ(built.vertices.count, direct.vertices.count);
+    EXPECT_GT(direct.vertices.count, 1000);
+    EXPECT_EQ(std::memcmp(built.vertices.data, direct.vertices.data,
+                          static_cast<size_t>(direct.vertices.count) * sizeof(VecPoint)),
+              0);
+    EXPECT_EQ(vertexReferences(built), vertexReferences(direct));
+    Ko_VecFree(&built);
+    Ko_VecFree(&direct);
+}
+
 TEST(BindingMode, AVertexNoObjectNamesIsDropped) {
     VecHandle h;
     initDrawing(&h, 1);
@@ -189,9 +226,10 @@ void PrintTo(const SweepCase& c, std::ostream* os) {
 class BindingModeSweep : public ::testing::TestWithParam<SweepCase> {};
 
 // Every allocation of a switch fails in turn (the index list, the first block of the new
-// array, each of its growth steps): the switch reports VEC_ERR_FAILURE, keeps the new mode, and
-// leaves the vertices and every reference byte for byte as they were; once it succeeds, it
-// gives what an untouched switch gives.
+// array, each of its growth steps, the table of the vertex index): the switch reports
+// VEC_ERR_FAILURE, keeps the new mode, and leaves the vertices and every reference byte for
+// byte as they were; once it succeeds, it gives what an untouched switch gives. A failure of
+// the vertex index's table alone is no failure of the switch: its insertions scan instead.
 TEST_P(BindingModeSweep, EveryAllocationOfARebuildFailsInTurn) {
     const SweepCase& c = GetParam();
     auto build = [&](VecHandle* h) {
@@ -205,6 +243,7 @@ TEST_P(BindingModeSweep, EveryAllocationOfARebuildFailsInTurn) {
     ASSERT_EQ(Ko_VecSetBindVerticesMode(&expected, 1 - c.from), VEC_OK);
 
     const int32_t blocks = IkLiveBlocks();
+    int recovered = 0;  // runs whose one failed allocation was the vertex index's
     FailureSweep sweep(c.persistent);
     while (sweep.next()) {
         SCOPED_TRACE(sweep.trace());
@@ -217,12 +256,13 @@ TEST_P(BindingModeSweep, EveryAllocationOfARebuildFailsInTurn) {
         sweep.disarm();
         EXPECT_EQ(Ko_VecGetBindVerticesMode(&h), 1 - c.from);
         EXPECT_TRUE(drawingIsConsistent(h));
-        if (sweep.failed()) {
+        if (result != VEC_OK) {
+            EXPECT_TRUE(sweep.failed());
             EXPECT_EQ(result, VEC_ERR_FAILURE);
             EXPECT_EQ(verticesOf(h), vertices);
             EXPECT_EQ(vertexReferences(h), references);
         } else {
-            EXPECT_EQ(result, VEC_OK);
+            if (sweep.failed()) ++recovered;
             EXPECT_EQ(verticesOf(h), verticesOf(expected));
             EXPECT_EQ(vertexReferences(h), vertexReferences(expected));
         }
@@ -230,6 +270,8 @@ TEST_P(BindingModeSweep, EveryAllocationOfARebuildFailsInTurn) {
         EXPECT_EQ(IkLiveBlocks(), blocks);
     }
     EXPECT_GT(sweep.n(), 5);
+    // Sharing again (from mode 1) indexes its points; a lone failure of that index falls back.
+    EXPECT_EQ(recovered > 0, c.from == 1 && !c.persistent);
     Ko_VecFree(&expected);
 }
 

@@ -138,8 +138,13 @@ bool arrayIsSound(const VecArray& a, int32_t elementSize, std::ostream& why, con
                 static_cast<const char*>(Ko_VecArrayGet(&t.array, index)) + t.countOffset);
             int32_t references = t.references[static_cast<size_t>(index)];
             // An element with no use left should have left its array.
-            bool fits =
-                count >= 1 && (uses == Uses::exact ? count == references : count >= references);
+            const bool isVertex = &t == &tallies[0];
+            bool fits = count >= 1;
+            if (uses == Uses::exact || (uses == Uses::resourcesAsAdded && isVertex)) {
+                fits = fits && count == references;
+            } else if (uses == Uses::atLeastReferences) {
+                fits = fits && count >= references;
+            }
             if (!fits) {
                 return ::testing::AssertionFailure()
                        << t.name << " " << index << " counts " << count << " uses but "

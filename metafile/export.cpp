@@ -1,0 +1,95 @@
+// export.cpp: Ko_VecConvertToWMF and Ko_VecConvertToEMF. Both record the drawing with the
+// device-context renderer into a memory Windows metafile of 800 x 800 logical units, fitted
+// with its aspect ratio kept; the enhanced form is made from that recording by the platform.
+// The drawing's viewport is lent to the recording and given back.
+#include "geometry/device_units.h"
+#include "kernel/kernel.h"
+#include "kovec.h"
+
+namespace vec {
+namespace {
+
+constexpr int32_t kRecordingSize = 800;
+
+// The area the drawing is fitted into: the whole height, or the whole width, whichever the
+// drawing's longer side needs, and the other side in proportion, rounded to the nearest unit.
+// A drawing without extent in x and y fits into an area of width 0.
+RECT fittedArea(const VecHandle& handle, int32_t width, int32_t height) {
+    const float dx = handle.maxPoint.x - handle.minPoint.x;
+    const float dy = handle.maxPoint.y - handle.minPoint.y;
+    if (dx == 0.0f && dy == 0.0f) return RECT{0, 0, 0, height};
+    if (dy >= dx) {
+        const float scale = static_cast<float>(height) / dy;
+        const float right = scale * dx + 0.5f;
+        return RECT{0, 0, toDevice(right), height};
+    }
+    const float scale = static_cast<float>(width) / dx;
+    const float bottom = scale * dy + 0.5f;
+    return RECT{0, 0, width, toDevice(bottom)};
+}
+
+// The enhanced form of a recording, made through the recording's bits; null when a step fails.
+HENHMETAFILE enhancedFrom(HDC dc, HMETAFILE recorded);
+
+}  // namespace
+
+// The drawing recorded as it is drawn on screen into a memory Windows metafile with the given
+// window extent (and, with `withViewport`, the same viewport extent), or null.
+HMETAFILE vecRecordMetafile(VecHandle* handle, int32_t width, int32_t height, bool withViewport) {
+    HDC dc = CreateMetaFileA(nullptr);
+    if (dc == nullptr) return nullptr;
+    SetMapMode(dc, MM_ANISOTROPIC);
+    SetWindowOrgEx(dc, 0, 0, nullptr);
+    SetWindowExtEx(dc, width, height, nullptr);
+    if (withViewport) {
+        SetViewportOrgEx(dc, 0, 0, nullptr);
+        SetViewportExtEx(dc, width, height, nullptr);
+    }
+    // The area takes effect only where the engine accepts it; otherwise the drawing is
+    // recorded in the viewport it has.
+    const RECT area = fittedArea(*handle, width, height);
+    RECT kept;
+    Ko_VecGetViewport(handle, &kept);
+    Ko_VecSetViewport(handle, &area);
+    Ko_VecRealizeDC(dc, handle, 1);
+    Ko_VecSetViewport(handle, &kept);
+    return CloseMetaFile(dc);
+}
+
+namespace {
+
+HENHMETAFILE enhancedFrom(HDC dc, HMETAFILE recorded) {
+    const UINT size = GetMetaFileBitsEx(recorded, 0, nullptr);
+    if (size == 0) return nullptr;
+    auto* bits = static_cast<BYTE*>(allocateBytes(size));
+    if (bits == nullptr) return nullptr;
+    HENHMETAFILE enhanced = nullptr;
+    if (GetMetaFileBitsEx(recorded, size, bits) != 0) {
+        METAFILEPICT picture = {MM_ANISOTROPIC, 0, 0, recorded};
+        enhanced = SetWinMetaFileBits(size, bits, dc, &picture);
+    }
+    releaseBlock(bits);
+    return enhanced;
+}
+
+}  // namespace
+}  // namespace vec
+
+extern "C" {
+
+HMETAFILE VEC_STDCALL Ko_VecConvertToWMF(HDC, VecHandle* handle) {
+    if (handle == nullptr) return nullptr;
+    return vec::vecRecordMetafile(handle, vec::kRecordingSize, vec::kRecordingSize, false);
+}
+
+HENHMETAFILE VEC_STDCALL Ko_VecConvertToEMF(HDC dc, VecHandle* handle) {
+    if (handle == nullptr) return nullptr;
+    HMETAFILE recorded =
+        vec::vecRecordMetafile(handle, vec::kRecordingSize, vec::kRecordingSize, true);
+    if (recorded == nullptr) return nullptr;
+    HENHMETAFILE enhanced = vec::enhancedFrom(dc, recorded);
+    DeleteMetaFile(recorded);
+    return enhanced;
+}
+
+}  // extern "C"

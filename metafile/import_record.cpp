@@ -1,0 +1,299 @@
+// import_record.cpp: the record handler of the metafile import. Each drawing record it knows
+// becomes objects made with the current pen and brush; colour records set the reference device
+// context's colours; every other record is passed over. A record's parameters are read only
+// after the record's own size is known to hold them all.
+#include <cstring>
+
+#include "kernel/kernel.h"
+#include "metafile/import_state.h"
+#include "model/object_building.h"
+
+namespace vec {
+namespace {
+
+// The 16-bit parameters of one record, which start after its 32-bit size and 16-bit function.
+class Parameters {
+  public:
+    explicit Parameters(const METARECORD* record)
+        : words_(reinterpret_cast<const uint8_t*>(record) + 6),
+          count_(record->rdSize >= 3 ? record->rdSize - 3 : 0) {}
+
+    // Whether the record holds `count` parameter words; 64-bit, so no count wraps.
+    bool hold(int64_t count) const { return count >= 0 && count <= int64_t{count_}; }
+
+    int16_t signedWord(uint32_t i) const { return static_cast<int16_t>(word(i)); }
+
+    uint16_t word(uint32_t i) const {
+        uint16_t value;
+        std::memcpy(&value, words_ + 2 * static_cast<size_t>(i), sizeof value);
+        return value;
+    }
+
+    // Two words from i on, the low one first (a COLORREF).
+    uint32_t doubleWord(uint32_t i) const {
+        return static_cast<uint32_t>(word(i)) | static_cast<uint32_t>(word(i + 1)) << 16;
+    }
+
+    const char* bytesFrom(uint32_t i) const {
+        return reinterpret_cast<const char*>(words_ + 2 * static_cast<size_t>(i));
+    }
+
+  private:
+    const uint8_t* words_;
+    uint32_t count_;
+};
+
+// The sign is turned so that y grows upward; 0 stays +0 rather than becoming -0.
+float upward(float y) {
+    return 0.0f - y;
+}
+
+// A record's point (x, y) in the drawing.
+VecPoint drawingPoint(int16_t x, int16_t y) {
+    return VecPoint{static_cast<float>(x), upward(static_cast<float>(y)), 0.0f, 0};
+}
+
+template <class Input>
+Input newInput(int32_t type) {
+    Input input;
+    std::memset(&input, 0, sizeof input);
+    input.size = static_cast<int32_t>(sizeof input);
+    input.type = type;
+    return input;
+}
+
+int32_t addLine(VecMetafileImportState& s, const VecPoint& start, const VecPoint& end) {
+    auto line = newInput<VecLineInput>(VEC_LINE);
+    line.startPoint = start;
+    line.endPoint = end;
+    line.pen = s.pen;
+    int32_t result = vec::addLine(s.handle, line, s.vertices);
+    if (result == VEC_OK) s.position = end;
+    return result;
+}
+
+// The four sides of a rectangle, ellipse or arc, in the record's order from `first` on:
+// bottom, right, top, left.
+struct Sides {
+    int16_t bottom, right, top, left;
+};
+
+Sides sidesFrom(const Parameters& p, uint32_t first) {
+    return Sides{p.signedWord(first), p.signedWord(first + 1), p.signedWord(first + 2),
+                 p.signedWord(first + 3)};
+}
+
+int32_t addRectangle(VecMetafileImportState& s, const Sides& sides) {
+    auto polygon = newInput<VecPolygonInput>(VEC_POLYGON);
+    polygon.cornerPoints[0] = drawingPoint(sides.left, sides.top);
+    polygon.cornerPoints[1] = drawingPoint(sides.right, sides.top);
+    polygon.cornerPoints[2] = drawingPoint(sides.right, sides.bottom);
+    polygon.cornerPoints[3] = drawingPoint(sides.left, sides.bottom);
+    polygon.pen = s.pen;
+    polygon.brush = s.brush;
+    int32_t result = vec::addPolygon(s.handle, polygon, s.vertices);
+    if (result == VEC_OK) s.position = polygon.cornerPoints[2];
+    return result;
+}
+
+// The ellipse inside the sides: radii from the integer differences, halved as floats.
+VecEllipticalInput ellipseWithin(const VecMetafileImportState& s, const Sides& sides) {
+    auto ellipse = newInput<VecEllipticalInput>(VEC_ELLIPTICAL);
+    const float rx = static_cast<float>(sides.right - sides.left) * 0.5f;
+    const float ry = static_cast<float>(sides.bottom - sides.top) * 0.5f;
+    const float cx = static_cast<float>(sides.left) + rx;
+    const float cy = static_cast<float>(sides.top) + ry;
+    ellipse.centerPoint = VecPoint{cx, upward(cy), 0.0f, 0};
+    ellipse.radii = VecPoint{rx, ry, 0.0f, 0};
+    ellipse.pen = s.pen;
+    ellipse.brush = s.brush;
+    return ellipse;
+}
+
+int32_t addEllipse(VecMetafileImportState& s, const Parameters& p) {
+    auto ellipse = ellipseWithin(s, sidesFrom(p, 0));
+    ellipse.fullEllipse = 1;
+    int32_t result = vec::addElliptical(s.handle, ellipse, s.vertices);
+    if (result == VEC_OK) s.position = ellipse.centerPoint;
+    return result;
+}
+
+// An arc, and for a pie the two lines from the centre to the arc's ends.
+int32_t addArc(VecMetafileImportState& s, const Parameters& p, bool pie) {
+    auto arc = ellipseWithin(s, sidesFrom(p, 4));
+    arc.fullEllipse = 0;
+    arc.startPoint = drawingPoint(p.signedWord(3), p.signedWord(2));
+    arc.endPoint = drawingPoint(p.signedWord(1), p.signedWord(0));
+    int32_t result = vec::addElliptical(s.handle, arc, s.vertices);
+    if (result != VEC_OK) return result;
+    s.position = arc.endPoint;
+    if (!pie) return VEC_OK;
+    result = addLine(s, arc.centerPoint, arc.startPoint);
+    if (result != VEC_OK) return result;
+    return addLine(s, arc.centerPoint, arc.endPoint);
+}
+
+// META_POLYGON and META_POLYLINE alike: three or four points make a filled polygon, any other
+// count a closed run of lines.
+int32_t addPolygon(VecMetafileImportState& s, const Parameters& p) {
+    if (!p.hold(1)) return VEC_ERR_READ;
+    const int32_t count = p.signedWord(0);
+    if (count <= 0) return VEC_OK;
+    if (!p.hold(1 + 2 * int64_t{count})) return VEC_ERR_READ;
+    auto point = [&](int32_t i) {
+        return drawingPoint(p.signedWord(1 + 2 * static_cast<uint32_t>(i)),
+                            p.signedWord(2 + 2 * static_cast<uint32_t>(i)));
+    };
+    if (count == 3 || count == 4) {
+        auto polygon = newInput<VecPolygonInput>(VEC_POLYGON);
+        for (int32_t i = 0; i < 4; ++i) polygon.cornerPoints[i] = point(i < count ? i : 2);
+        polygon.pen = s.pen;
+        polygon.brush = s.brush;
+        int32_t result = vec::addPolygon(s.handle, polygon, s.vertices);
+        if (result == VEC_OK) s.position = polygon.cornerPoints[3];
+        return result;
+    }
+    for (int32_t i = 0; i < count; ++i) {
+        int32_t result = addLine(s, point(i), point(i + 1 < count ? i + 1 : 0));
+        if (result != VEC_OK) return result;
+    }
+    return VEC_OK;
+}
+
+int32_t addPen(VecMetafileImportState& s, UINT style, LONG width, COLORREF color) {
+    VecPen pen;
+    std::memset(&pen, 0, sizeof pen);
+    pen.size = static_cast<int32_t>(sizeof pen);
+    pen.logPen.lopnStyle = style;
+    pen.logPen.lopnWidth.x = width;
+    pen.logPen.lopnWidth.y = 0;
+    pen.logPen.lopnColor = color;
+    int32_t index = Ko_VecAddPen(s.handle, &pen);
+    if (index < 0) return VEC_ERR_FAILURE;
+    s.pen = index;
+    return VEC_OK;
+}
+
+int32_t addBrush(VecMetafileImportState& s, const Parameters& p) {
+    VecBrush brush;
+    std::memset(&brush, 0, sizeof brush);
+    brush.size = static_cast<int32_t>(sizeof brush);
+    brush.logBrush.lbStyle = p.word(0);
+    brush.logBrush.lbColor = p.doubleWord(1);
+    brush.logBrush.lbHatch = static_cast<ULONG_PTR>(static_cast<LONG_PTR>(p.signedWord(3)));
+    int32_t index = Ko_VecAddBrush(s.handle, &brush);
+    if (index < 0) return VEC_ERR_FAILURE;
+    s.brush = index;
+    return VEC_OK;
+}
+
+int32_t addPixel(VecMetafileImportState& s, const Parameters& p) {
+    int32_t result = addPen(s, PS_SOLID, 1, p.doubleWord(0));
+    if (result != VEC_OK) return result;
+    const VecPoint point = drawingPoint(p.signedWord(3), p.signedWord(2));
+    return addLine(s, point, point);
+}
+
+// A text in the state's font, measured in the reference device context with that font, in
+// the context's text colour. A font that cannot be had passes the record over.
+int32_t addText(VecMetafileImportState& s, HDC dc, const Parameters& p) {
+    if (!p.hold(1)) return VEC_ERR_READ;
+    const int32_t length = p.signedWord(0);
+    if (length < 0) return VEC_ERR_READ;
+    // The string is padded to whole words; y and x follow it.
+    const uint32_t stringWords = (static_cast<uint32_t>(length) + 1) / 2;
+    if (!p.hold(1 + int64_t{stringWords} + 2)) return VEC_ERR_READ;
+
+    char* text = static_cast<char*>(allocateBytes(static_cast<uint64_t>(length) + 1));
+    if (text == nullptr) return VEC_ERR_FAILURE;
+    const auto* font = static_cast<const VecFont*>(Ko_VecArrayGet(&s.handle->fonts, s.font));
+    HFONT made = font != nullptr ? CreateFontIndirectA(&font->logFont) : nullptr;
+    if (made == nullptr) {
+        releaseBlock(text);
+        return VEC_OK;
+    }
+    HGDIOBJ previous = SelectObject(dc, made);
+    std::memcpy(text, p.bytesFrom(1), static_cast<size_t>(length));
+    text[length] = '\0';
+
+    auto input = newInput<VecTextInput>(VEC_TEXT);
+    input.position = drawingPoint(p.signedWord(2 + stringWords), p.signedWord(1 + stringWords));
+    SIZE extent = {0, 0};
+    GetTextExtentPoint32A(dc, text, lstrlenA(text), &extent);
+    input.extent = VecPoint{static_cast<float>(extent.cx), static_cast<float>(extent.cy), 0.0f, 0};
+    input.color = GetTextColor(dc);
+    input.textValue = 0;
+    input.font = s.font;
+    input.angle = font->logFont.lfEscapement / 10;
+    input.text = text;
+    int32_t result = vec::addText(s.handle, input, s.vertices);
+
+    SelectObject(dc, previous);
+    DeleteObject(made);
+    releaseBlock(text);
+    return result;
+}
+
+int32_t importRecord(HDC dc, const METARECORD* record, VecMetafileImportState& s) {
+    if (record->rdSize < 3) return VEC_ERR_READ;
+    const Parameters p(record);
+    switch (record->rdFunction) {
+        case META_SETBKCOLOR:
+            if (!p.hold(2)) return VEC_ERR_READ;
+            SetBkColor(dc, p.doubleWord(0));
+            return VEC_OK;
+        case META_SETTEXTCOLOR:
+            if (!p.hold(2)) return VEC_ERR_READ;
+            SetTextColor(dc, p.doubleWord(0));
+            return VEC_OK;
+        case META_LINETO:
+            if (!p.hold(2)) return VEC_ERR_READ;
+            return addLine(s, s.position, drawingPoint(p.signedWord(1), p.signedWord(0)));
+        case META_MOVETO:
+            if (!p.hold(2)) return VEC_ERR_READ;
+            s.position = drawingPoint(p.signedWord(1), p.signedWord(0));
+            return VEC_OK;
+        case META_CREATEPENINDIRECT:
+            if (!p.hold(5)) return VEC_ERR_READ;
+            return addPen(s, p.word(0), p.signedWord(1), p.doubleWord(3));
+        case META_CREATEBRUSHINDIRECT:
+            if (!p.hold(4)) return VEC_ERR_READ;
+            return addBrush(s, p);
+        case META_POLYGON:
+        case META_POLYLINE:
+            return addPolygon(s, p);
+        case META_ELLIPSE:
+            if (!p.hold(4)) return VEC_ERR_READ;
+            return addEllipse(s, p);
+        case META_RECTANGLE:
+            if (!p.hold(4)) return VEC_ERR_READ;
+            return addRectangle(s, sidesFrom(p, 0));
+        case META_ROUNDRECT:  // the corner rounding is not kept
+            if (!p.hold(6)) return VEC_ERR_READ;
+            return addRectangle(s, sidesFrom(p, 2));
+        case META_SETPIXEL:
+            if (!p.hold(4)) return VEC_ERR_READ;
+            return addPixel(s, p);
+        case META_TEXTOUT:
+            return addText(s, dc, p);
+        case META_ARC:
+        case META_PIE:
+            if (!p.hold(8)) return VEC_ERR_READ;
+            return addArc(s, p, record->rdFunction == META_PIE);
+        default:
+            return VEC_OK;  // not a record the drawing takes anything from
+    }
+}
+
+}  // namespace
+
+int CALLBACK vecImportRecord(HDC dc, HANDLETABLE*, METARECORD* record, int, LPARAM state) {
+    auto& s = *reinterpret_cast<VecMetafileImportState*>(state);
+    s.result = VEC_OK;
+    int32_t result = importRecord(dc, record, s);
+    if (result == VEC_OK) return 1;
+    s.result = result;
+    return 0;
+}
+
+}  // namespace vec

@@ -1,0 +1,118 @@
+// metafile_helpers.cpp: the metafile builders and readers of metafile_helpers.h.
+#include "metafile/metafile_helpers.h"
+
+#include <cstdio>
+#include <cstring>
+
+void Metafile::reset(HMETAFILE handle) {
+    if (handle_ != nullptr) DeleteMetaFile(handle_);
+    handle_ = handle;
+}
+
+WmfBuilder& WmfBuilder::record(uint16_t function, const std::vector<uint16_t>& parameters) {
+    const uint32_t size = static_cast<uint32_t>(3 + parameters.size());
+    words_.push_back(static_cast<uint16_t>(size));
+    words_.push_back(static_cast<uint16_t>(size >> 16));
+    words_.push_back(function);
+    words_.insert(words_.end(), parameters.begin(), parameters.end());
+    return *this;
+}
+
+WmfBuilder& WmfBuilder::record(uint16_t function, std::initializer_list<int> parameters) {
+    std::vector<uint16_t> words;
+    for (int p : parameters) words.push_back(static_cast<uint16_t>(p));
+    return record(function, words);
+}
+
+WmfBuilder& WmfBuilder::textOut(int x, int y, const std::string& text) {
+    std::vector<uint16_t> words;
+    words.push_back(static_cast<uint16_t>(text.size()));
+    for (size_t i = 0; i < text.size(); i += 2) {
+        uint8_t low = static_cast<uint8_t>(text[i]);
+        uint8_t high = i + 1 < text.size() ? static_cast<uint8_t>(text[i + 1]) : 0xCC;  // padding
+        words.push_back(static_cast<uint16_t>(low | high << 8));
+    }
+    words.push_back(static_cast<uint16_t>(y));
+    words.push_back(static_cast<uint16_t>(x));
+    return record(META_TEXTOUT, words);
+}
+
+WmfBuilder& WmfBuilder::raw(std::initializer_list<uint32_t> words) {
+    for (uint32_t w : words) words_.push_back(static_cast<uint16_t>(w));
+    return *this;
+}
+
+WmfBuilder& WmfBuilder::recordsOf(HMETAFILE metafile) {
+    std::vector<uint8_t> bits = bitsOf(metafile);
+    for (const WmfRecord& r : ::recordsOf(bits)) record(r.function, r.parameters);
+    return *this;
+}
+
+std::vector<uint8_t> WmfBuilder::bytes(bool withEnd) const {
+    std::vector<uint16_t> all = {1, 9, 0x0300, 0, 0, 0, 0, 0, 0};
+    all.insert(all.end(), words_.begin(), words_.end());
+    if (withEnd) all.insert(all.end(), {3, 0, 0});
+    const uint32_t total = static_cast<uint32_t>(all.size());
+    all[3] = static_cast<uint16_t>(total);
+    all[4] = static_cast<uint16_t>(total >> 16);
+    std::vector<uint8_t> out(all.size() * 2);
+    std::memcpy(out.data(), all.data(), out.size());
+    return out;
+}
+
+HMETAFILE WmfBuilder::metafile(bool withEnd) const { return metafileFromBytes(bytes(withEnd)); }
+
+HMETAFILE metafileFromBytes(const std::vector<uint8_t>& bytes) {
+    // Room beyond the bytes, so that no reading of a header's claims leaves the buffer.
+    std::vector<uint8_t> buffer(bytes);
+    buffer.resize(bytes.size() + 64, 0);
+    return SetMetaFileBitsEx(static_cast<UINT>(bytes.size()), buffer.data());
+}
+
+std::vector<uint8_t> bitsOf(HMETAFILE metafile) {
+    UINT size = GetMetaFileBitsEx(metafile, 0, nullptr);
+    std::vector<uint8_t> bits(size);
+    if (size > 0) GetMetaFileBitsEx(metafile, size, bits.data());
+    return bits;
+}
+
+std::vector<WmfRecord> recordsOf(const std::vector<uint8_t>& bits) {
+    std::vector<WmfRecord> records;
+    size_t offset = 18;
+    while (offset + 6 <= bits.size()) {
+        uint32_t words;
+        uint16_t function;
+        std::memcpy(&words, &bits[offset], 4);
+        std::memcpy(&function, &bits[offset + 4], 2);
+        if (function == 0 || words < 3 || offset + 2 * size_t{words} > bits.size()) break;
+        WmfRecord r{function, std::vector<uint16_t>(words - 3)};
+        if (words > 3) std::memcpy(r.parameters.data(), &bits[offset + 6], 2 * (words - 3));
+        records.push_back(r);
+        offset += 2 * size_t{words};
+    }
+    return records;
+}
+
+VecPoint pointAt(const VecHandle& handle, int32_t vertex) {
+    auto* p = static_cast<const VecPoint*>(Ko_VecArrayGet(&handle.vertices, vertex));
+    return p != nullptr ? *p : VecPoint{-12345, -12345, -12345, 0};
+}
+
+bool isEmpty(const VecHandle& handle) {
+    return handle.objects.count == 0 && handle.vertices.count == 0 && handle.pens.count == 0 &&
+           handle.fonts.count == 0 && handle.brushes.count == 0 && handle.objects.data == nullptr &&
+           handle.vertices.data == nullptr && handle.pens.data == nullptr;
+}
+
+std::vector<uint8_t> readFile(const std::string& path) {
+    std::vector<uint8_t> bytes;
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) return bytes;
+    uint8_t buffer[65536];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+        bytes.insert(bytes.end(), buffer, buffer + n);
+    }
+    std::fclose(file);
+    return bytes;
+}

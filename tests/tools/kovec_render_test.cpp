@@ -20,7 +20,9 @@ const COLORREF kBlue = RGB(30, 60, 200);
 const COLORREF kGreen = RGB(20, 140, 40);
 const COLORREF kMarker = RGB(0, 0, 255);
 
-std::string scratch(const char* name) { return tempDirectory() + "kovec-render-test-" + name; }
+std::string scratch(const char* name) {
+    return tempDirectory() + "kovec-render-test-" + name;
+}
 
 struct Rendered {
     RunResult run;
@@ -40,11 +42,14 @@ Rendered render(const std::string& options, const std::string& input = "") {
 
 RECT rectOf(const Rendered& r, int tag) {
     RECT rect = {-1, -1, -1, -1};
-    EXPECT_TRUE(objectRect(r.run.out, tag, &rect)) << "no object tagged " << tag << " in\n" << r.run.out;
+    EXPECT_TRUE(objectRect(r.run.out, tag, &rect)) << "no object tagged " << tag << " in\n"
+                                                   << r.run.out;
     return rect;
 }
 
-POINT middle(const RECT& r) { return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
+POINT middle(const RECT& r) {
+    return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
 
 // Where a drawing point of the sample lands in an 800 x 600 image under a view setting,
 // computed through the library's own projection.
@@ -66,25 +71,33 @@ TEST(KovecRender, TheSampleShowsEachObjectTypeWhereTheProjectionPutsIt) {
     ASSERT_EQ(r.run.exitCode, 0u) << r.run.err;
     ASSERT_EQ(r.png.width, 800);
     ASSERT_EQ(r.png.height, 600);
-    EXPECT_NE(r.run.out.find("objects:  19 (lines 14, texts 1, polygons 1, ellipticals 2, splines 1)"), std::string::npos)
+    EXPECT_NE(
+        r.run.out.find("objects:  19 (lines 14, texts 1, polygons 1, ellipticals 2, splines 1)"),
+        std::string::npos)
         << r.run.out;
     EXPECT_NE(r.run.out.find("3-D: yes"), std::string::npos);
     EXPECT_NE(r.run.out.find("selected: 1 object(s)"), std::string::npos);
 
     RECT sun = rectOf(r, 4);
-    EXPECT_EQ(r.png.pixel(middle(sun).x, middle(sun).y), kSun) << "the ellipse is filled with its brush";
+    EXPECT_EQ(r.png.pixel(middle(sun).x, middle(sun).y), kSun)
+        << "the ellipse is filled with its brush";
     RECT roof = rectOf(r, 2);
-    EXPECT_GT(r.png.count(roof.left, roof.top, roof.right + 1, roof.bottom + 1, kRoof), 40) << "the roof line";
+    EXPECT_GT(r.png.count(roof.left, roof.top, roof.right + 1, roof.bottom + 1, kRoof), 40)
+        << "the roof line";
     RECT path = rectOf(r, 6);
-    EXPECT_GT(r.png.count(path.left, path.top, path.right + 1, path.bottom + 1, kGreen), 40) << "the spline";
+    EXPECT_GT(r.png.count(path.left, path.top, path.right + 1, path.bottom + 1, kGreen), 40)
+        << "the spline";
     RECT arc = rectOf(r, 5);  // spans the arc's two end points; the bulge rises above them
     int half = (arc.right - arc.left) / 2;
-    EXPECT_GT(r.png.count(arc.left, arc.top - half, arc.right + 1, arc.top, kBlue), 100) << "the arc";
+    EXPECT_GT(r.png.count(arc.left, arc.top - half, arc.right + 1, arc.top, kBlue), 100)
+        << "the arc";
     RECT text = rectOf(r, 7);  // the text box extends from its position to the right and down
-    EXPECT_GT(r.png.count(text.left, text.top, text.left + 200, text.top + 40, kBlue), 30) << "the text";
+    EXPECT_GT(r.png.count(text.left, text.top, text.left + 200, text.top + 40, kBlue), 30)
+        << "the text";
     RECT wall = rectOf(r, 1);  // selected: blue markers on its corners
     for (POINT corner : {POINT{wall.left, wall.top}, POINT{wall.right, wall.bottom}}) {
-        EXPECT_GT(r.png.count(corner.x - 5, corner.y - 5, corner.x + 6, corner.y + 6, kMarker, 10), 8);
+        EXPECT_GT(r.png.count(corner.x - 5, corner.y - 5, corner.x + 6, corner.y + 6, kMarker, 10),
+                  8);
     }
 }
 
@@ -98,7 +111,8 @@ TEST(KovecRender, ACameraTurnMovesAPointWhereTheProjectionSays) {
     ASSERT_NE(apex.x, plain.x);
     Rendered turned = render("--size 800x600 --turn 90");
     ASSERT_EQ(turned.run.exitCode, 0u) << turned.run.err;
-    EXPECT_GT(turned.png.count(apex.x - 2, apex.y - 2, apex.x + 3, apex.y + 3, kRoof), 2) << apex.x << "," << apex.y;
+    EXPECT_GT(turned.png.count(apex.x - 2, apex.y - 2, apex.x + 3, apex.y + 3, kRoof), 2)
+        << apex.x << "," << apex.y;
     EXPECT_EQ(turned.png.count(plain.x - 2, plain.y - 2, plain.x + 3, plain.y + 3, kRoof), 0);
     EXPECT_EQ(turned.png.count(0, 0, 800, 600, kSun), 0) << "no ellipse outside the frontal view";
 }
@@ -131,7 +145,8 @@ TEST(KovecRender, EachOptionChangesWhatItShould) {
 
     Rendered stretched = render("--size 800x600 --view stretch");
     RECT wideSun = rectOf(stretched, 4);
-    EXPECT_NE((wideSun.right - wideSun.left) - (wideSun.bottom - wideSun.top), 0) << "x and y scaled apart";
+    EXPECT_NE((wideSun.right - wideSun.left) - (wideSun.bottom - wideSun.top), 0)
+        << "x and y scaled apart";
     EXPECT_NE(stretched.run.out.find("view: stretch"), std::string::npos);
 
     Rendered rotated = render("--size 800x600 --rotate 90");
@@ -157,7 +172,9 @@ TEST(KovecRender, SelectingAndDeleting) {
     ASSERT_EQ(hit.run.exitCode, 0u) << hit.run.err;
     EXPECT_NE(hit.run.out.find("hit:      object tag 2"), std::string::npos) << hit.run.out;
     EXPECT_NE(hit.run.out.find("selected: 1 object(s)"), std::string::npos);
-    EXPECT_GT(hit.png.count(roof.left - 5, roof.bottom - 5, roof.left + 6, roof.bottom + 6, kMarker, 10), 8);
+    EXPECT_GT(
+        hit.png.count(roof.left - 5, roof.bottom - 5, roof.left + 6, roof.bottom + 6, kMarker, 10),
+        8);
 
     Rendered gone = render("--size 800x600 --delete" + at);
     EXPECT_NE(gone.run.out.find("deleted:  1 object(s)"), std::string::npos) << gone.run.out;
@@ -167,13 +184,17 @@ TEST(KovecRender, SelectingAndDeleting) {
     Rendered missed = render("--size 800x600 --select-at 2,2");
     EXPECT_NE(missed.run.out.find("hit:      nothing"), std::string::npos);
 
-    Rendered band = render("--size 800x600 --select-rect 0,0,800,600");
-    EXPECT_NE(band.run.out.find("inside:   19 object(s)"), std::string::npos) << band.run.out;
+    // Every object lies inside a band around the whole image but the spline, which is never
+    // inside a device rectangle.
+    Rendered band = render("--size 800x600 --select-rect -2000,-2000,4000,4000");
+    EXPECT_NE(band.run.out.find("inside:   18 object(s)"), std::string::npos) << band.run.out;
+    EXPECT_NE(band.run.out.find("#5 spline     tag 6  pixels"), std::string::npos) << band.run.out;
 }
 
 TEST(KovecRender, ExportsAndSvg) {
     std::string emf = scratch("x.emf"), wmf = scratch("x.wmf"), svg = scratch("x.svg");
-    RunResult r = runTool("kovec-render.exe", "--emf \"" + emf + "\" --wmf \"" + wmf + "\" --svg \"" + svg + "\"");
+    RunResult r = runTool("kovec-render.exe",
+                          "--emf \"" + emf + "\" --wmf \"" + wmf + "\" --svg \"" + svg + "\"");
     ASSERT_EQ(r.exitCode, 0u) << r.err;
     HENHMETAFILE enhanced = GetEnhMetaFileA(emf.c_str());
     EXPECT_NE(enhanced, nullptr);
@@ -199,9 +220,10 @@ TEST(KovecRender, ExportsAndSvg) {
 TEST(KovecRender, HelpListsEveryOption) {
     RunResult r = runTool("kovec-render.exe", "--help");
     EXPECT_EQ(r.exitCode, 0u);
-    for (const char* option : {"--output", "--emf", "--wmf", "--svg", "--size", "--background", "--turn", "--tilt",
-                               "--zoom", "--rotate", "--scale", "--pan", "--view", "--engine", "--select-at",
-                               "--select-rect", "--delete", "--info", "--help"}) {
+    for (const char* option :
+         {"--output", "--emf", "--wmf", "--svg", "--size", "--background", "--turn", "--tilt",
+          "--zoom", "--rotate", "--scale", "--pan", "--view", "--engine", "--select-at",
+          "--select-rect", "--delete", "--info", "--help"}) {
         EXPECT_NE(r.out.find(option), std::string::npos) << option;
     }
 }
@@ -209,9 +231,10 @@ TEST(KovecRender, HelpListsEveryOption) {
 // A Windows metafile whose header is sound and whose one polygon claims more points than its
 // record holds.
 std::string malformedMetafile() {
-    const uint16_t words[] = {1, 9, 0x300, 16, 0, 0, 4, 0, 0,  // header: 16 words in all, largest record 4
-                              4, 0, 0x0324, 100,              // META_POLYGON of 4 words claiming 100 points
-                              3, 0, 0};                       // the end record
+    const uint16_t words[] = {1, 9, 0x300,  16,  0,
+                              0, 4, 0,      0,    // header: 16 words in all, largest record 4
+                              4, 0, 0x0324, 100,  // META_POLYGON of 4 words claiming 100 points
+                              3, 0, 0};           // the end record
     return std::string(reinterpret_cast<const char*>(words), sizeof words);
 }
 
@@ -242,7 +265,9 @@ TEST(KovecRender, BadInputGetsAMessageAnExitCodeAndNoOutput) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::string png = scratch("never.png"), svg = scratch("never.svg");
-        RunResult r = runTool("kovec-render.exe", c.arguments + " -o \"" + png + "\" --svg \"" + svg + "\"");
+        // The outputs come first, so that an option left without its value is the last word.
+        RunResult r =
+            runTool("kovec-render.exe", "-o \"" + png + "\" --svg \"" + svg + "\" " + c.arguments);
         EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
         EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "one line: " << r.err;

@@ -1,9 +1,11 @@
 #!/bin/sh
 # kovec-render's SVG in a real browser: headless Chromium renders --svg of the sample to PNG,
 # and its ink must lie where the GDI rendering's does. The measure (png_probe ink): ink is
-# every pixel that differs from the background; the two centroids lie within 3 pixels, the
-# bounding boxes' sides within 3 pixels, and at least 90% of each image's ink lies within 2
-# pixels of the other's. Fonts and anti-aliasing differ between the two; positions must not.
+# every pixel that differs from the background; the bounding boxes' sides lie within 3 pixels,
+# and at least 90% of each image's ink lies within 2 pixels of the other's. Fonts, stroke weight
+# and anti-aliasing differ between the two (the browser's thin anti-aliased strokes leave fewer
+# pixels past the threshold, which moves the ink's centroid by several pixels, so the centroid
+# is only reported); positions must not differ.
 set -eu
 bin=$1
 out=$2

@@ -13,7 +13,8 @@ probe() { run "$bin/png_probe.exe" "$@"; }
 fail() { echo "viewer test: $*" >&2; exit 1; }
 
 size=400x300
-# The roof line (tag 2) rises straight from its rectangle's bottom-left to its top-right.
+# The roof line (tag 2) rises straight from its rectangle's bottom-left to its top-right; its
+# top end, the ridge, is no corner of the selected wall, so markers there are the line's own.
 set -- $(run "$bin/kovec-render.exe" --size $size --info | grep ' tag 2 ' |
     sed -E 's/.*pixels \((-?[0-9]+), (-?[0-9]+)\) - \((-?[0-9]+), (-?[0-9]+)\).*/\1 \2 \3 \4/')
 [ $# -eq 4 ] || fail "kovec-render listed no roof line"
@@ -38,7 +39,7 @@ picture() {
     windows "$out/$1.png"
 }
 red_at_middle() { probe count "$1" $((mx - 1)) $((my - 1)) $((mx + 2)) $((my + 2)) c81e1e 40; }
-blue_at_end() { probe count "$1" $((left - 5)) $((bottom - 5)) $((left + 6)) $((bottom + 6)) 0000ff 10; }
+blue_at_end() { probe count "$1" $((right - 5)) $((top_ - 5)) $((right + 6)) $((top_ + 6)) 0000ff 10; }
 
 before=$(picture before)
 [ "$(red_at_middle "$before")" -gt 0 ] || fail "the roof line is not at ($mx, $my)"

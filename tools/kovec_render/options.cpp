@@ -37,7 +37,8 @@ bool toInts(const std::string& text, char separator, size_t count, int32_t lo, i
     while (true) {
         size_t at = text.find(separator, start);
         int32_t v;
-        if (!toInt(text.substr(start, at == std::string::npos ? std::string::npos : at - start), lo, hi, &v)) {
+        if (!toInt(text.substr(start, at == std::string::npos ? std::string::npos : at - start), lo,
+                   hi, &v)) {
             return false;
         }
         values->push_back(v);
@@ -56,6 +57,18 @@ bool toColor(std::string text, COLORREF* color) {
     unsigned long v = std::strtoul(text.c_str(), nullptr, 16);
     *color = RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
     return true;
+}
+
+// Every option that is not a switch takes one value, given as "--name=value" or as the next word.
+bool takesValue(const std::string& name) {
+    static const char* const names[] = {
+        "--output",     "-o",     "--emf",    "--wmf",       "--svg",        "--size",
+        "--background", "--turn", "--tilt",   "--zoom",      "--rotate",     "--scale",
+        "--pan",        "--view", "--engine", "--select-at", "--select-rect"};
+    for (const char* known : names) {
+        if (name == known) return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -108,7 +121,9 @@ bool parseOptions(int argc, char** argv, RenderOptions* o, std::string* error) {
             o->input = arg;
             continue;
         }
-        auto flag = [&](const char* a, const char* b = nullptr) { return name == a || (b != nullptr && name == b); };
+        auto flag = [&](const char* a, const char* b = nullptr) {
+            return name == a || (b != nullptr && name == b);
+        };
         if (flag("--help", "-h")) {
             o->help = true;
             continue;
@@ -120,6 +135,10 @@ bool parseOptions(int argc, char** argv, RenderOptions* o, std::string* error) {
         if (flag("--info")) {
             o->info = true;
             continue;
+        }
+        if (!takesValue(name)) {
+            *error = "unknown option '" + name + "'";
+            return false;
         }
         if (!hasValue) {
             if (i + 1 >= argc) {

@@ -26,6 +26,7 @@ constexpr int kBadInput = 3;
 constexpr int kImportFailed = 4;
 constexpr int kOutputFailed = 5;
 constexpr int kEngineFailed = 6;
+constexpr int kBlocksLeft = 7;
 
 int fail(int code, const std::string& message) {
     std::fprintf(stderr, "kovec-render: %s\n", message.c_str());
@@ -35,7 +36,8 @@ int fail(int code, const std::string& message) {
 double milliseconds(LARGE_INTEGER from, LARGE_INTEGER to) {
     LARGE_INTEGER frequency;
     QueryPerformanceFrequency(&frequency);
-    return 1000.0 * static_cast<double>(to.QuadPart - from.QuadPart) / static_cast<double>(frequency.QuadPart);
+    return 1000.0 * static_cast<double>(to.QuadPart - from.QuadPart) /
+           static_cast<double>(frequency.QuadPart);
 }
 
 LARGE_INTEGER now() {
@@ -54,8 +56,8 @@ class HiddenWindow {
         wc.hInstance = GetModuleHandleA(nullptr);
         wc.lpszClassName = "KovecRenderTarget";
         RegisterClassA(&wc);
-        window_ = CreateWindowExA(0, wc.lpszClassName, "kovec-render", WS_POPUP, 0, 0, 16, 16, nullptr, nullptr,
-                                  wc.hInstance, nullptr);
+        window_ = CreateWindowExA(0, wc.lpszClassName, "kovec-render", WS_POPUP, 0, 0, 16, 16,
+                                  nullptr, nullptr, wc.hInstance, nullptr);
     }
     ~HiddenWindow() {
         if (window_ != nullptr) DestroyWindow(window_);
@@ -132,16 +134,19 @@ void applySelection(const RenderOptions& o, VecHandle* h) {
         VecObject* hit = Ko_VecHitTest(h, &*o.selectAt);
         if (hit != nullptr) {
             Ko_VecSelectObject(h, hit, 1);
-            std::printf("hit:      object tag %d at (%ld, %ld)\n", hit->tag, o.selectAt->x, o.selectAt->y);
+            std::printf("hit:      object tag %d at (%ld, %ld)\n", hit->tag, o.selectAt->x,
+                        o.selectAt->y);
         } else {
             std::printf("hit:      nothing at (%ld, %ld)\n", o.selectAt->x, o.selectAt->y);
         }
     }
     if (o.selectRect) {
         RectSelection selection{*o.selectRect, 0};
-        Ko_VecEnumObjects(h, selectInside, static_cast<int32_t>(reinterpret_cast<intptr_t>(&selection)));
-        std::printf("inside:   %d object(s) in (%ld, %ld, %ld, %ld)\n", selection.count, o.selectRect->left,
-                    o.selectRect->top, o.selectRect->right, o.selectRect->bottom);
+        Ko_VecEnumObjects(h, selectInside,
+                          static_cast<int32_t>(reinterpret_cast<intptr_t>(&selection)));
+        std::printf("inside:   %d object(s) in (%ld, %ld, %ld, %ld)\n", selection.count,
+                    o.selectRect->left, o.selectRect->top, o.selectRect->right,
+                    o.selectRect->bottom);
     }
     if (o.deleteSelection) {
         int32_t before = h->objects.count;
@@ -181,7 +186,9 @@ int run(const RenderOptions& o) {
     std::string source = "built-in sample";
     if (o.input.empty()) {
         int32_t built = buildSampleDrawing(&drawing);
-        if (built != VEC_OK) return fail(kImportFailed, std::string("cannot build the sample: ") + statusName(built));
+        if (built != VEC_OK)
+            return fail(kImportFailed,
+                        std::string("cannot build the sample: ") + statusName(built));
     } else {
         LoadedMetafile metafile;
         std::string error;
@@ -201,17 +208,22 @@ int run(const RenderOptions& o) {
     if (o.engine != VEC_ENGINE_BUILTIN) {
         int32_t switched = Ko_VecSetEngine(&engineData, o.engine, 0);
         if (switched != VEC_OK) {
-            return fail(kEngineFailed, "cannot switch to engine " + std::to_string(o.engine) + ": " + statusName(switched));
+            return fail(kEngineFailed, "cannot switch to engine " + std::to_string(o.engine) +
+                                           ": " + statusName(switched));
         }
     }
     HiddenWindow window;
-    if (window.handle() == nullptr) return fail(kEngineFailed, "cannot make a window for the engine");
+    if (window.handle() == nullptr)
+        return fail(kEngineFailed, "cannot make a window for the engine");
     applyView(o, &drawing);
     RECT viewport = {0, 0, o.width, o.height};
     {
         Attachment attached(window.handle(), &drawing);
-        int32_t set = attached.status == VEC_OK ? Ko_VecSetViewport(&drawing, &viewport) : attached.status;
-        if (set != VEC_OK) return fail(kEngineFailed, std::string("the engine refused the viewport: ") + statusName(set));
+        int32_t set =
+            attached.status == VEC_OK ? Ko_VecSetViewport(&drawing, &viewport) : attached.status;
+        if (set != VEC_OK)
+            return fail(kEngineFailed,
+                        std::string("the engine refused the viewport: ") + statusName(set));
     }
     applySelection(o, &drawing);
 
@@ -220,17 +232,20 @@ int run(const RenderOptions& o) {
     double renderTime = 0, exportTime = 0;
     if (!o.png.empty()) {
         IkBitmap bitmap;
-        if (!IkBitmapCreate(&bitmap, o.width, o.height, 32)) return fail(kOutputFailed, "cannot make the image");
+        if (!IkBitmapCreate(&bitmap, o.width, o.height, 32))
+            return fail(kOutputFailed, "cannot make the image");
         LARGE_INTEGER t0 = now();
         int32_t rendered;
         {
             Attachment attached(window.handle(), &drawing);
-            rendered = attached.status == VEC_OK ? Ko_VecRealize(&bitmap, &drawing, 1) : attached.status;
+            rendered =
+                attached.status == VEC_OK ? Ko_VecRealize(&bitmap, &drawing, 1) : attached.status;
         }
         renderTime = milliseconds(t0, now());
         if (rendered == VEC_OK) outputs.push_back(Output{o.png, encodePng(bitmap)});
         IkBitmapFree(&bitmap);
-        if (rendered != VEC_OK) return fail(kOutputFailed, std::string("cannot render: ") + statusName(rendered));
+        if (rendered != VEC_OK)
+            return fail(kOutputFailed, std::string("cannot render: ") + statusName(rendered));
         if (outputs.back().bytes.empty()) return fail(kOutputFailed, "cannot encode the PNG image");
     }
     if (!o.svg.empty()) {
@@ -244,13 +259,15 @@ int run(const RenderOptions& o) {
             HENHMETAFILE m = Ko_VecConvertToEMF(screen, &drawing);
             outputs.push_back(Output{o.emf, enhancedBytes(m)});
             if (m != nullptr) DeleteEnhMetaFile(m);
-            if (outputs.back().bytes.empty()) return fail(kOutputFailed, "cannot export the enhanced metafile");
+            if (outputs.back().bytes.empty())
+                return fail(kOutputFailed, "cannot export the enhanced metafile");
         }
         if (!o.wmf.empty()) {
             HMETAFILE m = Ko_VecConvertToWMF(screen, &drawing);
             outputs.push_back(Output{o.wmf, windowsBytes(m)});
             if (m != nullptr) DeleteMetaFile(m);
-            if (outputs.back().bytes.empty()) return fail(kOutputFailed, "cannot export the Windows metafile");
+            if (outputs.back().bytes.empty())
+                return fail(kOutputFailed, "cannot export the Windows metafile");
         }
         exportTime = milliseconds(t0, now());
     }
@@ -266,8 +283,10 @@ int run(const RenderOptions& o) {
     if (o.info) printObjects(stdout, &drawing);
     std::printf("engine:   %d   image: %dx%d   view: %s\n", Ko_VecGetEngine(), o.width, o.height,
                 Ko_VecGetViewMode(&drawing) ? "stretch" : "fit");
-    std::printf("times:    import %.2f ms, render %.2f ms, export %.2f ms\n", importTime, renderTime, exportTime);
-    for (const Output& out : outputs) std::printf("wrote:    %s (%zu bytes)\n", out.path.c_str(), out.bytes.size());
+    std::printf("times:    import %.2f ms, render %.2f ms, export %.2f ms\n", importTime,
+                renderTime, exportTime);
+    for (const Output& out : outputs)
+        std::printf("wrote:    %s (%zu bytes)\n", out.path.c_str(), out.bytes.size());
     return kOk;
 }
 
@@ -284,5 +303,16 @@ int main(int argc, char** argv) {
         std::fputs(usageText(), stdout);
         return kOk;
     }
-    return run(options);
+    // Everything the library took from the imaging kernel must be back once the drawing is
+    // freed and the engine shut down; a block left over is reported as a fault of its own.
+    const int32_t blocks = IkLiveBlocks();
+    const int code = run(options);
+    const int32_t left = IkLiveBlocks() - blocks;
+    if (left != 0) {
+        std::fprintf(stderr,
+                     "kovec-render: the library still holds %d block(s) of the imaging kernel\n",
+                     static_cast<int>(left));
+        return code == kOk ? kBlocksLeft : code;
+    }
+    return code;
 }

@@ -180,6 +180,8 @@ TEST(KovecRender, SelectingAndDeleting) {
     EXPECT_NE(gone.run.out.find("deleted:  1 object(s)"), std::string::npos) << gone.run.out;
     EXPECT_NE(gone.run.out.find("objects:  18"), std::string::npos);
     EXPECT_EQ(gone.png.count(onRoof.x - 1, onRoof.y - 1, onRoof.x + 2, onRoof.y + 2, kRoof), 0);
+    // The other roof line and the sun's outline keep the red pen the deleted line named too.
+    EXPECT_GT(gone.png.count(0, 0, 800, 600, kRoof), 300);
 
     Rendered missed = render("--size 800x600 --select-at 2,2");
     EXPECT_NE(missed.run.out.find("hit:      nothing"), std::string::npos);
@@ -238,6 +240,14 @@ std::string malformedMetafile() {
     return std::string(reinterpret_cast<const char*>(words), sizeof words);
 }
 
+// A path as one word of a command line.
+std::string quoted(const std::string& path) {
+    std::string word(1, '"');
+    word.append(path);
+    word.push_back('"');
+    return word;
+}
+
 TEST(KovecRender, BadInputGetsAMessageAnExitCodeAndNoOutput) {
     TempFile text("just some text, not a metafile\n");
     TempFile empty("");
@@ -248,10 +258,10 @@ TEST(KovecRender, BadInputGetsAMessageAnExitCodeAndNoOutput) {
         DWORD exitCode;
         const char* message;
     } cases[] = {
-        {"missing file", "\"" + tempDirectory() + "no-such-file.wmf\"", 3, "cannot open"},
-        {"not a metafile", "\"" + text.path() + "\"", 3, "is not a metafile"},
-        {"empty file", "\"" + empty.path() + "\"", 3, "is not a metafile"},
-        {"import failure", "\"" + malformed.path() + "\"", 4, "VEC_ERR_READ"},
+        {"missing file", quoted(tempDirectory() + "no-such-file.wmf"), 3, "cannot open"},
+        {"not a metafile", quoted(text.path()), 3, "is not a metafile"},
+        {"empty file", quoted(empty.path()), 3, "is not a metafile"},
+        {"import failure", quoted(malformed.path()), 4, "VEC_ERR_READ"},
         {"bad size", "--size 0x5", 2, "bad value '0x5' for --size"},
         {"bad colour", "--background red", 2, "bad value 'red' for --background"},
         {"bad engine", "--engine 3", 2, "bad value '3' for --engine"},

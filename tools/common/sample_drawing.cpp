@@ -7,7 +7,9 @@
 
 namespace {
 
-VecPoint at(float x, float y, float z = 0) { return VecPoint{x, y, z, 0}; }
+VecPoint at(float x, float y, float z = 0) {
+    return VecPoint{x, y, z, 0};
+}
 
 int32_t pen(VecHandle* h, COLORREF color, int width, UINT style = PS_SOLID) {
     VecPen p;
@@ -57,21 +59,24 @@ int32_t line(VecHandle* h, VecPoint a, VecPoint b, int32_t pen, int32_t tag) {
 }  // namespace
 
 int32_t buildSampleDrawing(VecHandle* h) {
-    int32_t black = pen(h, RGB(30, 30, 30), 2);
-    int32_t red = pen(h, RGB(200, 30, 30), 3);
-    int32_t blue = pen(h, RGB(30, 60, 200), 2);
-    int32_t green = pen(h, RGB(20, 140, 40), 1, PS_DASH);
-    int32_t wall = brush(h, RGB(240, 220, 160));
-    int32_t sun = brush(h, RGB(255, 200, 0));
-    int32_t none = brush(h, 0, BS_NULL);
-    int32_t caption = font(h, "Arial");
-    if (black < 0 || red < 0 || blue < 0 || green < 0 || wall < 0 || sun < 0 || none < 0 || caption < 0) {
-        return VEC_ERR_FAILURE;
-    }
     int32_t result = VEC_OK;
     auto keep = [&result](int32_t r) {
         if (result == VEC_OK) result = r;
     };
+    // A resource lives as long as its count of additions, so every object adds the resources it
+    // names: deleting one object then leaves the others' pens, brushes and font in place.
+    auto counted = [&result](int32_t index) {
+        if (index < 0 && result == VEC_OK) result = VEC_ERR_FAILURE;
+        return index;
+    };
+    auto black = [&] { return counted(pen(h, RGB(30, 30, 30), 2)); };
+    auto red = [&] { return counted(pen(h, RGB(200, 30, 30), 3)); };
+    auto blue = [&] { return counted(pen(h, RGB(30, 60, 200), 2)); };
+    auto green = [&] { return counted(pen(h, RGB(20, 140, 40), 1, PS_DASH)); };
+    auto wall = [&] { return counted(brush(h, RGB(240, 220, 160))); };
+    auto sun = [&] { return counted(brush(h, RGB(255, 200, 0))); };
+    auto none = [&] { return counted(brush(h, 0, BS_NULL)); };
+    auto caption = [&] { return counted(font(h, "Arial")); };
 
     // The house: a filled wall and a roof of lines that share the wall's top corners.
     auto wallIn = header<VecPolygonInput>(VEC_POLYGON, 1);
@@ -79,19 +84,19 @@ int32_t buildSampleDrawing(VecHandle* h) {
     wallIn.cornerPoints[1] = at(180, 40);
     wallIn.cornerPoints[2] = at(180, 130);
     wallIn.cornerPoints[3] = at(60, 130);
-    wallIn.pen = black;
-    wallIn.brush = wall;
+    wallIn.pen = black();
+    wallIn.brush = wall();
     keep(Ko_VecAddPolygon(h, &wallIn));
-    keep(line(h, at(60, 130), at(120, 190), red, 2));
-    keep(line(h, at(120, 190), at(180, 130), red, 3));
+    keep(line(h, at(60, 130), at(120, 190), red(), 2));
+    keep(line(h, at(120, 190), at(180, 130), red(), 3));
 
     // The sun, a rainbow arc over the house and a path along the ground.
     auto sunIn = header<VecEllipticalInput>(VEC_ELLIPTICAL, 4);
     sunIn.centerPoint = at(320, 240);
     sunIn.fullEllipse = 1;
     sunIn.radii = at(35, 35);
-    sunIn.pen = red;
-    sunIn.brush = sun;
+    sunIn.pen = red();
+    sunIn.brush = sun();
     keep(Ko_VecAddElliptical(h, &sunIn));
     auto arcIn = header<VecEllipticalInput>(VEC_ELLIPTICAL, 5);
     arcIn.centerPoint = at(120, 120);
@@ -99,30 +104,31 @@ int32_t buildSampleDrawing(VecHandle* h) {
     arcIn.endPoint = at(10, 120);
     arcIn.fullEllipse = 0;
     arcIn.radii = at(110, 110);
-    arcIn.pen = blue;
-    arcIn.brush = none;
+    arcIn.pen = blue();
+    arcIn.brush = none();
     keep(Ko_VecAddElliptical(h, &arcIn));
-    VecPoint path[] = {at(20, 20), at(90, 0), at(150, 40), at(220, 20), at(290, 0), at(330, 50), at(390, 20)};
+    VecPoint path[] = {at(20, 20), at(90, 0),   at(150, 40), at(220, 20),
+                       at(290, 0), at(330, 50), at(390, 20)};
     auto splineIn = header<VecSplineInput>(VEC_SPLINE, 6);
     splineIn.points = path;
     splineIn.pointCount = 7;
-    splineIn.pen = green;
+    splineIn.pen = green();
     keep(Ko_VecAddSpline(h, &splineIn));
 
     auto textIn = header<VecTextInput>(VEC_TEXT, 7);
     textIn.position = at(210, 140);
     textIn.color = RGB(30, 60, 200);
-    textIn.font = caption;
+    textIn.font = caption();
     textIn.extent = at(160, 24);
     textIn.text = "kovec sample";
     keep(Ko_VecAddText(h, &textIn));
 
     // A wire-frame box standing 50 units out of the plane: the drawing's three-dimensional part.
-    VecPoint box[8] = {at(230, 40), at(290, 40), at(290, 100), at(230, 100),
+    VecPoint box[8] = {at(230, 40),     at(290, 40),     at(290, 100),     at(230, 100),
                        at(230, 40, 50), at(290, 40, 50), at(290, 100, 50), at(230, 100, 50)};
     const int edges[12][2] = {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {4, 5}, {5, 6},
                               {6, 7}, {7, 4}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
-    for (const auto& e : edges) keep(line(h, box[e[0]], box[e[1]], blue, 8));
+    for (const auto& e : edges) keep(line(h, box[e[0]], box[e[1]], blue(), 8));
 
     keep(Ko_VecCreateObjects(h));
     // The wall is selected: drawn dotted and hatched, with markers at its corners.

@@ -38,9 +38,11 @@ void updateTitle() {
     VecCamera camera = {sizeof(VecCamera), 0, 0, 100};
     Ko_VecGetCamera(&viewer.drawing, &camera);
     char title[256];
-    std::snprintf(title, sizeof title, "kovec-view - %d objects, %d selected, %d vertices - turn %d tilt %d zoom %d%% - engine %d",
-                  viewer.drawing.objects.count, selected, viewer.drawing.vertices.count, camera.turn, camera.tilt,
-                  camera.zoom, Ko_VecGetEngine());
+    std::snprintf(
+        title, sizeof title,
+        "kovec-view - %d objects, %d selected, %d vertices - turn %d tilt %d zoom %d%% - engine %d",
+        viewer.drawing.objects.count, selected, viewer.drawing.vertices.count, camera.turn,
+        camera.tilt, camera.zoom, Ko_VecGetEngine());
     SetWindowTextA(viewer.window, title);
 }
 
@@ -58,8 +60,9 @@ void setViewportToClient() {
 // Switching engines: the drawing is detached from the old engine and attached to the new one.
 void switchEngine(int32_t engine) {
     Ko_VecAttachToWindow(nullptr, &viewer.drawing);
-    int32_t result = Ko_VecSetEngine(engine == VEC_ENGINE_BUILTIN ? nullptr : &viewer.engineData, engine,
-                                     engine == VEC_ENGINE_BUILTIN ? VEC_ENGINE_BACKBUFFER : 0);
+    int32_t result =
+        Ko_VecSetEngine(engine == VEC_ENGINE_BUILTIN ? nullptr : &viewer.engineData, engine,
+                        engine == VEC_ENGINE_BUILTIN ? VEC_ENGINE_BACKBUFFER : 0);
     if (result != VEC_OK) MessageBeep(MB_ICONWARNING);
     Ko_VecAttachToWindow(viewer.window, &viewer.drawing);
     setViewportToClient();
@@ -79,8 +82,13 @@ void changeCamera(int32_t turn, int32_t tilt, int32_t zoomPercent) {
 
 void clearSelection() {
     for (int32_t i = 0; i < viewer.drawing.objects.count; ++i) {
-        Ko_VecSelectObject(&viewer.drawing, static_cast<VecObject*>(Ko_VecArrayGet(&viewer.drawing.objects, i)), 0);
+        Ko_VecSelectObject(&viewer.drawing,
+                           static_cast<VecObject*>(Ko_VecArrayGet(&viewer.drawing.objects, i)), 0);
     }
+}
+
+RECT bandBetween(POINT a, POINT b) {
+    return RECT{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
 }
 
 void drawBand() {
@@ -94,7 +102,8 @@ void selectInsideBand(bool adding) {
     if (!adding) clearSelection();
     for (int32_t i = 0; i < viewer.drawing.objects.count; ++i) {
         auto* o = static_cast<VecObject*>(Ko_VecArrayGet(&viewer.drawing.objects, i));
-        if (Ko_VecIsObjectInsideRect(&viewer.drawing, o, &viewer.band)) Ko_VecSelectObject(&viewer.drawing, o, 1);
+        if (Ko_VecIsObjectInsideRect(&viewer.drawing, o, &viewer.band))
+            Ko_VecSelectObject(&viewer.drawing, o, 1);
     }
 }
 
@@ -114,14 +123,26 @@ void saveEnhancedMetafile() {
 void onKey(WPARAM key) {
     bool control = GetKeyState(VK_CONTROL) < 0;
     switch (key) {
-        case VK_LEFT: changeCamera(-5, 0, 100); break;
-        case VK_RIGHT: changeCamera(5, 0, 100); break;
-        case VK_UP: changeCamera(0, -5, 100); break;
-        case VK_DOWN: changeCamera(0, 5, 100); break;
+        case VK_LEFT:
+            changeCamera(-5, 0, 100);
+            break;
+        case VK_RIGHT:
+            changeCamera(5, 0, 100);
+            break;
+        case VK_UP:
+            changeCamera(0, -5, 100);
+            break;
+        case VK_DOWN:
+            changeCamera(0, 5, 100);
+            break;
         case VK_ADD:
-        case VK_OEM_PLUS: changeCamera(0, 0, 125); break;
+        case VK_OEM_PLUS:
+            changeCamera(0, 0, 125);
+            break;
         case VK_SUBTRACT:
-        case VK_OEM_MINUS: changeCamera(0, 0, 80); break;
+        case VK_OEM_MINUS:
+            changeCamera(0, 0, 80);
+            break;
         case 'R': {
             VecPoint angles = {0, 0, 15, 0};
             Ko_VecSetRotation(&viewer.drawing, &angles, nullptr, nullptr, 1);
@@ -135,10 +156,17 @@ void onKey(WPARAM key) {
         case 'S':
             if (control) saveEnhancedMetafile();
             break;
-        case '0': switchEngine(VEC_ENGINE_BUILTIN); break;
-        case '1': switchEngine(VEC_ENGINE_GL); break;
-        case '2': switchEngine(VEC_ENGINE_DX); break;
-        default: break;
+        case '0':
+            switchEngine(VEC_ENGINE_BUILTIN);
+            break;
+        case '1':
+            switchEngine(VEC_ENGINE_GL);
+            break;
+        case '2':
+            switchEngine(VEC_ENGINE_DX);
+            break;
+        default:
+            break;
     }
 }
 
@@ -183,14 +211,14 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM w, LPARAM l) {
             POINT at = {GET_X_LPARAM(l), GET_Y_LPARAM(l)};
             if (viewer.banding) {
                 if (viewer.bandShown) drawBand();
-                viewer.band = RECT{std::min(viewer.pressAt.x, at.x), std::min(viewer.pressAt.y, at.y),
-                                   std::max(viewer.pressAt.x, at.x), std::max(viewer.pressAt.y, at.y)};
+                viewer.band = bandBetween(viewer.pressAt, at);
                 drawBand();
             } else if (viewer.panning) {
                 POINT pan;
                 Ko_VecGetPan(&viewer.drawing, &pan);
                 // The pan moves the drawing left and up, so a drag to the right is a negative pan.
-                Ko_VecSetPan(&viewer.drawing, pan.x - (at.x - viewer.lastAt.x), pan.y - (at.y - viewer.lastAt.y));
+                Ko_VecSetPan(&viewer.drawing, pan.x - (at.x - viewer.lastAt.x),
+                             pan.y - (at.y - viewer.lastAt.y));
                 viewer.lastAt = at;
                 redraw();
             }
@@ -199,6 +227,9 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM w, LPARAM l) {
         case WM_LBUTTONUP:
             if (viewer.banding) {
                 if (viewer.bandShown) drawBand();
+                // The band ends where the button is let go, whatever moves were last seen.
+                POINT at = {GET_X_LPARAM(l), GET_Y_LPARAM(l)};
+                viewer.band = bandBetween(viewer.pressAt, at);
                 viewer.banding = false;
                 ReleaseCapture();
                 selectInsideBand((w & MK_SHIFT) != 0);
@@ -222,8 +253,8 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM w, LPARAM l) {
 
 // Reads "WxH".
 bool parseSize(const char* text, int* width, int* height) {
-    return std::sscanf(text, "%dx%d", width, height) == 2 && *width > 0 && *height > 0 && *width <= 16384 &&
-           *height <= 16384;
+    return std::sscanf(text, "%dx%d", width, height) == 2 && *width > 0 && *height > 0 &&
+           *width <= 16384 && *height <= 16384;
 }
 
 }  // namespace
@@ -252,8 +283,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
         HDC screen = GetDC(nullptr);
         int32_t result = VEC_ERR_READ;
         if (loadMetafile(input, &metafile, &error)) {
-            result = metafile.enhanced != nullptr ? Ko_VecConvertFromEMF(screen, &viewer.drawing, metafile.enhanced)
-                                                  : Ko_VecConvertFromWMF(screen, &viewer.drawing, metafile.windows);
+            result = metafile.enhanced != nullptr
+                         ? Ko_VecConvertFromEMF(screen, &viewer.drawing, metafile.enhanced)
+                         : Ko_VecConvertFromWMF(screen, &viewer.drawing, metafile.windows);
             if (result != VEC_OK) error = "cannot import '" + input + "'";
         }
         ReleaseDC(nullptr, screen);
@@ -275,8 +307,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
     RECT frame = {0, 0, width, height};
     DWORD style = WS_OVERLAPPEDWINDOW;
     AdjustWindowRect(&frame, style, FALSE);
-    viewer.window = CreateWindowExA(0, wc.lpszClassName, "kovec-view", style, 0, 0, frame.right - frame.left,
-                                    frame.bottom - frame.top, nullptr, nullptr, instance, nullptr);
+    viewer.window =
+        CreateWindowExA(0, wc.lpszClassName, "kovec-view", style, 0, 0, frame.right - frame.left,
+                        frame.bottom - frame.top, nullptr, nullptr, instance, nullptr);
     if (viewer.window == nullptr) return 1;
     Ko_VecAttachToWindow(viewer.window, &viewer.drawing);
     setViewportToClient();

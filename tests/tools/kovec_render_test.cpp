@@ -24,6 +24,14 @@ std::string scratch(const char* name) {
     return tempDirectory() + "kovec-render-test-" + name;
 }
 
+// A path as one word of a command line.
+std::string commandWord(const std::string& path) {
+    std::string word(1, '"');
+    word.append(path);
+    word.push_back('"');
+    return word;
+}
+
 struct Rendered {
     RunResult run;
     Png png;
@@ -219,6 +227,62 @@ TEST(KovecRender, ExportsAndSvg) {
     for (const std::string& p : {emf, wmf, svg}) std::remove(p.c_str());
 }
 
+std::string fileBytes(const std::string& path) {
+    std::string bytes;
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (f == nullptr) return bytes;
+    char chunk[4096];
+    size_t got;
+    while ((got = std::fread(chunk, 1, sizeof chunk, f)) > 0) bytes.append(chunk, got);
+    std::fclose(f);
+    return bytes;
+}
+
+// The 22-byte header other programs put before a Windows metafile: key, handle, bounding box,
+// units per inch, reserved, and the XOR of the ten words before the checksum.
+std::string placeableHeader() {
+    const uint16_t words[10] = {0xCDD7, 0x9AC6, 0, 0, 0, 800, 800, 1440, 0, 0};
+    uint16_t checksum = 0;
+    for (uint16_t w : words) checksum ^= w;
+    std::string header(reinterpret_cast<const char*>(words), sizeof words);
+    header.append(reinterpret_cast<const char*>(&checksum), sizeof checksum);
+    return header;
+}
+
+// The line after "objects:" in a summary.
+std::string objectsLine(const std::string& out) {
+    size_t at = out.find("objects:");
+    return at == std::string::npos ? std::string() : out.substr(at, out.find('\n', at) - at);
+}
+
+TEST(KovecRender, ReadsBothMetafileFormsWithOrWithoutThePlaceableHeader) {
+    std::string emf = scratch("in.emf"), wmf = scratch("in.wmf"),
+                placeable = scratch("in-placeable.wmf");
+    ASSERT_EQ(
+        runTool("kovec-render.exe", "--emf " + commandWord(emf) + " --wmf " + commandWord(wmf))
+            .exitCode,
+        0u);
+    std::string bytes = fileBytes(wmf);
+    ASSERT_FALSE(bytes.empty());
+    TempFile withHeader(placeableHeader() + bytes);
+
+    Rendered plain = render("--size 400x400", commandWord(wmf));
+    Rendered headed = render("--size 400x400", commandWord(withHeader.path()));
+    Rendered enhanced = render("--size 400x400", commandWord(emf));
+    ASSERT_EQ(plain.run.exitCode, 0u) << plain.run.err;
+    ASSERT_EQ(headed.run.exitCode, 0u) << headed.run.err;
+    ASSERT_EQ(enhanced.run.exitCode, 0u) << enhanced.run.err;
+    EXPECT_NE(plain.run.out.find("(Windows metafile)"), std::string::npos) << plain.run.out;
+    EXPECT_NE(headed.run.out.find("(Windows metafile)"), std::string::npos) << headed.run.out;
+    EXPECT_NE(enhanced.run.out.find("(enhanced metafile)"), std::string::npos) << enhanced.run.out;
+    // The header is stripped and the rest read as it stands: the same objects and picture.
+    EXPECT_EQ(objectsLine(headed.run.out), objectsLine(plain.run.out));
+    EXPECT_FALSE(objectsLine(plain.run.out).empty());
+    EXPECT_GT(headed.png.count(0, 0, 400, 400, kSun), 100);
+    EXPECT_GT(enhanced.png.count(0, 0, 400, 400, kSun), 100);
+    for (const std::string& p : {emf, wmf}) std::remove(p.c_str());
+}
+
 TEST(KovecRender, HelpListsEveryOption) {
     RunResult r = runTool("kovec-render.exe", "--help");
     EXPECT_EQ(r.exitCode, 0u);
@@ -240,14 +304,6 @@ std::string malformedMetafile() {
     return std::string(reinterpret_cast<const char*>(words), sizeof words);
 }
 
-// A path as one word of a command line.
-std::string quoted(const std::string& path) {
-    std::string word(1, '"');
-    word.append(path);
-    word.push_back('"');
-    return word;
-}
-
 TEST(KovecRender, BadInputGetsAMessageAnExitCodeAndNoOutput) {
     TempFile text("just some text, not a metafile\n");
     TempFile empty("");
@@ -258,10 +314,10 @@ TEST(KovecRender, BadInputGetsAMessageAnExitCodeAndNoOutput) {
         DWORD exitCode;
         const char* message;
     } cases[] = {
-        {"missing file", quoted(tempDirectory() + "no-such-file.wmf"), 3, "cannot open"},
-        {"not a metafile", quoted(text.path()), 3, "is not a metafile"},
-        {"empty file", quoted(empty.path()), 3, "is not a metafile"},
-        {"import failure", quoted(malformed.path()), 4, "VEC_ERR_READ"},
+        {"missing file", commandWord(tempDirectory() + "no-such-file.wmf"), 3, "cannot open"},
+        {"not a metafile", commandWord(text.path()), 3, "is not a metafile"},
+        {"empty file", commandWord(empty.path()), 3, "is not a metafile"},
+        {"import failure", commandWord(malformed.path()), 4, "VEC_ERR_READ"},
         {"bad size", "--size 0x5", 2, "bad value '0x5' for --size"},
         {"bad colour", "--background red", 2, "bad value 'red' for --background"},
         {"bad engine", "--engine 3", 2, "bad value '3' for --engine"},

@@ -1,6 +1,7 @@
+# make demo: install what is missing, build, and render the sample drawing into out/.
 # make test: install what is missing, build the Windows product and the native host build,
 # and run every test (Windows tests under Wine with a virtual display).
-.PHONY: all test bootstrap build build-windows build-host test-windows test-host bench clean
+.PHONY: all demo test bootstrap build build-windows build-host test-windows test-host bench clean
 
 all: build
 
@@ -24,6 +25,9 @@ test-windows: build-windows
 	xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset windows
 
 test: test-host test-windows
+
+demo: build-windows
+	scripts/demo
 
 # make bench: every benchmark scenario under Wine (Windows release build), the whole table at the
 # end and the same table in out/bench.csv. Not part of make test, which runs a tiny form of it.

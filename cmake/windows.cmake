@@ -112,10 +112,13 @@ if(TARGET abi_tests)
   add_dependencies(abi_tests abi_table)
 endif()
 
-# Engine doubles, each scenario in a directory of its own.
-if(EXISTS ${PROJECT_SOURCE_DIR}/tests/engine_doubles/CMakeLists.txt)
-  add_subdirectory(${PROJECT_SOURCE_DIR}/tests/engine_doubles ${CMAKE_BINARY_DIR}/engine_doubles)
-endif()
+# Test directories with builds of their own (engine doubles, each scenario in a directory of its
+# own) or additions to their family's program.
+foreach(dir engine_doubles ${KOVEC_WINDOWS_TESTS})
+  if(EXISTS ${PROJECT_SOURCE_DIR}/tests/${dir}/CMakeLists.txt)
+    add_subdirectory(${PROJECT_SOURCE_DIR}/tests/${dir} ${CMAKE_BINARY_DIR}/tests/${dir})
+  endif()
+endforeach()
 
 # The benchmarks; their tiny run is among the tests, with the Wine session above.
 if(EXISTS ${PROJECT_SOURCE_DIR}/bench/CMakeLists.txt)

@@ -1,0 +1,33 @@
+// tool_run.h: running the tools as a user would, and reading what they wrote.
+#ifndef KOVEC_TESTS_TOOL_RUN_H
+#define KOVEC_TESTS_TOOL_RUN_H
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+struct RunResult {
+    DWORD exitCode = 0xFFFFFFFF;
+    std::string out, err;
+};
+
+// Runs a program from the test program's own directory with the given arguments and waits.
+RunResult runTool(const char* program, const std::string& arguments);
+
+// A PNG file's pixels as RGB, or an empty image when it cannot be read.
+struct Png {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgb;
+    COLORREF pixel(int x, int y) const;
+    // Pixels within [left, right) x [top, bottom) whose colour is within `tolerance` of `color`.
+    int count(int left, int top, int right, int bottom, COLORREF color, int tolerance = 40) const;
+};
+Png readPng(const std::string& path);
+
+bool fileExists(const std::string& path);
+
+// The pixel rectangle --info lists for the object with this tag: left, top, right, bottom.
+bool objectRect(const std::string& infoOutput, int tag, RECT* rect);
+
+#endif

@@ -1,0 +1,89 @@
+#!/bin/sh
+# kovec-view in a real window on the virtual display: a click on a line (found through the
+# projection, as kovec-render lists it for the same size) selects it and shows its markers; the
+# Delete key removes it from the next picture.
+set -eu
+bin=$1
+out=$2
+top=$(cd "$(dirname "$0")/../.." && pwd)
+mkdir -p "$out"
+windows() { winepath -w "$1" 2>/dev/null; }
+run() { sh "$top/scripts/wine-run" "$@"; }
+probe() { run "$bin/png_probe.exe" "$@"; }
+fail() { echo "viewer test: $*" >&2; exit 1; }
+
+size=400x300
+# The roof line (tag 2) rises straight from its rectangle's bottom-left to its top-right; its
+# top end, the ridge, is no corner of the selected wall, so markers there are the line's own.
+set -- $(run "$bin/kovec-render.exe" --size $size --info | grep ' tag 2 ' |
+    sed -E 's/.*pixels \((-?[0-9]+), (-?[0-9]+)\) - \((-?[0-9]+), (-?[0-9]+)\).*/\1 \2 \3 \4/')
+[ $# -eq 4 ] || fail "kovec-render listed no roof line"
+left=$1 top_=$2 right=$3 bottom=$4
+mx=$(( (left + right) / 2 ))
+my=$(( (top_ + bottom) / 2 ))
+
+# The viewer saves beside its input, here the sample: sample.emf in the working directory.
+cd "$out"
+rm -f sample.emf
+wine "$bin/kovec-view.exe" --size $size </dev/null >/dev/null 2>&1 &
+viewer=$!
+trap 'kill $viewer 2>/dev/null || true' EXIT
+window=""
+for i in $(seq 1 100); do
+    window=$(xdotool search --onlyvisible --name '^kovec-view' 2>/dev/null | head -n 1 || true)
+    [ -n "$window" ] && break
+    sleep 0.2
+done
+[ -n "$window" ] || fail "no kovec-view window appeared"
+sleep 1
+
+picture() {
+    import -window "$window" "$out/$1.png"
+    windows "$out/$1.png"
+}
+red_at_middle() { probe count "$1" $((mx - 1)) $((my - 1)) $((mx + 2)) $((my + 2)) c81e1e 40; }
+blue_at_end() { probe count "$1" $((right - 5)) $((top_ - 5)) $((right + 6)) $((top_ + 6)) 0000ff 10; }
+
+before=$(picture before)
+[ "$(red_at_middle "$before")" -gt 0 ] || fail "the roof line is not at ($mx, $my)"
+[ "$(blue_at_end "$before")" -lt 8 ] || fail "the roof line is marked before the click"
+
+title() { xdotool getwindowname "$window"; }
+
+# A band dragged from empty space over the whole window selects everything but the spline,
+# which is never inside a device rectangle.
+xdotool mousemove --window "$window" 0 0 mousedown 1 mousemove --window "$window" 200 150 \
+    mousemove --window "$window" 399 299 mouseup 1
+sleep 1
+title | grep -q '19 objects, 18 selected' || fail "band: $(title)"
+
+# A click on the line selects it alone.
+xdotool mousemove --window "$window" $mx $my click 1
+sleep 1
+selected=$(picture selected)
+[ "$(blue_at_end "$selected")" -ge 8 ] || fail "no selection markers at the line's end after the click"
+xdotool getwindowname "$window" | grep -q '19 objects, 1 selected' || fail "title: $(xdotool getwindowname "$window")"
+
+xdotool key --window "$window" Delete
+sleep 1
+deleted=$(picture deleted)
+[ "$(red_at_middle "$deleted")" -eq 0 ] || fail "the line is still drawn after Delete"
+xdotool getwindowname "$window" | grep -q '18 objects, 0 selected' || fail "title: $(xdotool getwindowname "$window")"
+
+# Engine 1 draws the drawing through its own back buffer.
+xdotool key --window "$window" 1
+sleep 1
+title | grep -q 'engine 1' || fail "engine switch: $(title)"
+engine=$(picture engine)
+[ "$(red_at_middle "$engine")" -eq 0 ] || fail "engine 1 draws the deleted line"
+[ "$(probe count "$engine" 0 0 400 300 c81e1e 40)" -gt 20 ] || fail "engine 1 shows no roof"
+
+# The arrow keys turn the camera; Ctrl+S saves an enhanced metafile.
+xdotool key --window "$window" Right
+sleep 1
+title | grep -q 'turn 5 ' || fail "turn: $(title)"
+xdotool key --window "$window" ctrl+s
+sleep 1
+[ -s sample.emf ] || fail "Ctrl+S saved no sample.emf"
+[ "$(od -An -c -j 40 -N 4 sample.emf | tr -d ' ')" = "EMF" ] || fail "sample.emf is not an enhanced metafile"
+echo "viewer test: click selected the line, Delete removed it, the band selected, engine 1 drew, the turn and the save worked"

@@ -1,0 +1,326 @@
+// kovec-view: a window that shows a metafile (or the sample drawing) through kovec's public
+// interface. Clicks select through hit testing, a band selects what lies inside it, a right
+// drag pans, the keyboard turns, tilts and zooms the camera, turns and deletes the selection,
+// switches engines and saves an enhanced metafile. The title bar shows the counts and camera.
+#include <windows.h>
+#include <windowsx.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "common/metafile_file.h"
+#include "common/sample_drawing.h"
+#include "kovec.h"
+
+namespace {
+
+struct Viewer {
+    VecHandle drawing;
+    HWND window = nullptr;
+    std::string savePath;
+    int engineData = 0;
+    // Mouse state: a left press on empty space starts a band, a right press a pan.
+    bool banding = false, panning = false, bandShown = false;
+    POINT pressAt = {0, 0}, lastAt = {0, 0};
+    RECT band = {0, 0, 0, 0};
+};
+
+Viewer viewer;
+
+void updateTitle() {
+    int32_t selected = 0;
+    for (int32_t i = 0; i < viewer.drawing.objects.count; ++i) {
+        auto* o = static_cast<VecObject*>(Ko_VecArrayGet(&viewer.drawing.objects, i));
+        selected += o->selected != 0;
+    }
+    VecCamera camera = {sizeof(VecCamera), 0, 0, 100};
+    Ko_VecGetCamera(&viewer.drawing, &camera);
+    char title[256];
+    std::snprintf(
+        title, sizeof title,
+        "kovec-view - %d objects, %d selected, %d vertices - turn %d tilt %d zoom %d%% - engine %d",
+        viewer.drawing.objects.count, selected, viewer.drawing.vertices.count, camera.turn,
+        camera.tilt, camera.zoom, Ko_VecGetEngine());
+    SetWindowTextA(viewer.window, title);
+}
+
+void redraw() {
+    updateTitle();
+    InvalidateRect(viewer.window, nullptr, FALSE);
+}
+
+void setViewportToClient() {
+    RECT client;
+    GetClientRect(viewer.window, &client);
+    Ko_VecSetViewport(&viewer.drawing, &client);
+}
+
+// Switching engines: the drawing is detached from the old engine and attached to the new one.
+void switchEngine(int32_t engine) {
+    Ko_VecAttachToWindow(nullptr, &viewer.drawing);
+    int32_t result =
+        Ko_VecSetEngine(engine == VEC_ENGINE_BUILTIN ? nullptr : &viewer.engineData, engine,
+                        engine == VEC_ENGINE_BUILTIN ? VEC_ENGINE_BACKBUFFER : 0);
+    if (result != VEC_OK) MessageBeep(MB_ICONWARNING);
+    Ko_VecAttachToWindow(viewer.window, &viewer.drawing);
+    setViewportToClient();
+    redraw();
+}
+
+void changeCamera(int32_t turn, int32_t tilt, int32_t zoomPercent) {
+    VecCamera camera = {sizeof(VecCamera), 0, 0, 100};
+    Ko_VecGetCamera(&viewer.drawing, &camera);
+    camera.turn += turn;
+    camera.tilt += tilt;
+    camera.zoom = camera.zoom * zoomPercent / 100;
+    if (camera.zoom < 1) camera.zoom = 1;
+    Ko_VecSetCamera(&viewer.drawing, &camera);
+    redraw();
+}
+
+void clearSelection() {
+    for (int32_t i = 0; i < viewer.drawing.objects.count; ++i) {
+        Ko_VecSelectObject(&viewer.drawing,
+                           static_cast<VecObject*>(Ko_VecArrayGet(&viewer.drawing.objects, i)), 0);
+    }
+}
+
+RECT bandBetween(POINT a, POINT b) {
+    return RECT{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+}
+
+void drawBand() {
+    HDC dc = GetDC(viewer.window);
+    DrawFocusRect(dc, &viewer.band);  // drawn twice, it disappears
+    ReleaseDC(viewer.window, dc);
+    viewer.bandShown = !viewer.bandShown;
+}
+
+void selectInsideBand(bool adding) {
+    if (!adding) clearSelection();
+    for (int32_t i = 0; i < viewer.drawing.objects.count; ++i) {
+        auto* o = static_cast<VecObject*>(Ko_VecArrayGet(&viewer.drawing.objects, i));
+        if (Ko_VecIsObjectInsideRect(&viewer.drawing, o, &viewer.band))
+            Ko_VecSelectObject(&viewer.drawing, o, 1);
+    }
+}
+
+void saveEnhancedMetafile() {
+    HDC screen = GetDC(nullptr);
+    HENHMETAFILE m = Ko_VecConvertToEMF(screen, &viewer.drawing);
+    ReleaseDC(nullptr, screen);
+    if (m == nullptr) {
+        MessageBeep(MB_ICONWARNING);
+        return;
+    }
+    HENHMETAFILE saved = CopyEnhMetaFileA(m, viewer.savePath.c_str());
+    DeleteEnhMetaFile(m);
+    if (saved != nullptr) DeleteEnhMetaFile(saved);
+}
+
+void onKey(WPARAM key) {
+    bool control = GetKeyState(VK_CONTROL) < 0;
+    switch (key) {
+        case VK_LEFT:
+            changeCamera(-5, 0, 100);
+            break;
+        case VK_RIGHT:
+            changeCamera(5, 0, 100);
+            break;
+        case VK_UP:
+            changeCamera(0, -5, 100);
+            break;
+        case VK_DOWN:
+            changeCamera(0, 5, 100);
+            break;
+        case VK_ADD:
+        case VK_OEM_PLUS:
+            changeCamera(0, 0, 125);
+            break;
+        case VK_SUBTRACT:
+        case VK_OEM_MINUS:
+            changeCamera(0, 0, 80);
+            break;
+        case 'R': {
+            VecPoint angles = {0, 0, 15, 0};
+            Ko_VecSetRotation(&viewer.drawing, &angles, nullptr, nullptr, 1);
+            redraw();
+            break;
+        }
+        case VK_DELETE:
+            Ko_VecDeleteObjects(&viewer.drawing, nullptr, 1);
+            redraw();
+            break;
+        case 'S':
+            if (control) saveEnhancedMetafile();
+            break;
+        case '0':
+            switchEngine(VEC_ENGINE_BUILTIN);
+            break;
+        case '1':
+            switchEngine(VEC_ENGINE_GL);
+            break;
+        case '2':
+            switchEngine(VEC_ENGINE_DX);
+            break;
+        default:
+            break;
+    }
+}
+
+LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM w, LPARAM l) {
+    switch (message) {
+        case WM_SIZE:
+            setViewportToClient();
+            redraw();
+            return 0;
+        case WM_ERASEBKGND:
+            return 1;  // the drawing fills its viewport
+        case WM_PAINT: {
+            PAINTSTRUCT ps;
+            HDC dc = BeginPaint(window, &ps);
+            Ko_VecPaint(dc, &viewer.drawing, 1);
+            viewer.bandShown = false;
+            EndPaint(window, &ps);
+            return 0;
+        }
+        case WM_LBUTTONDOWN: {
+            POINT at = {GET_X_LPARAM(l), GET_Y_LPARAM(l)};
+            bool adding = (w & MK_SHIFT) != 0;
+            VecObject* hit = Ko_VecHitTest(&viewer.drawing, &at);
+            if (hit != nullptr) {
+                if (!adding) clearSelection();
+                Ko_VecSelectObject(&viewer.drawing, hit, adding ? !hit->selected : 1);
+                redraw();
+            } else {
+                viewer.banding = true;
+                viewer.pressAt = at;
+                viewer.band = RECT{at.x, at.y, at.x, at.y};
+                SetCapture(window);
+            }
+            return 0;
+        }
+        case WM_RBUTTONDOWN:
+            viewer.panning = true;
+            viewer.lastAt = POINT{GET_X_LPARAM(l), GET_Y_LPARAM(l)};
+            SetCapture(window);
+            return 0;
+        case WM_MOUSEMOVE: {
+            POINT at = {GET_X_LPARAM(l), GET_Y_LPARAM(l)};
+            if (viewer.banding) {
+                if (viewer.bandShown) drawBand();
+                viewer.band = bandBetween(viewer.pressAt, at);
+                drawBand();
+            } else if (viewer.panning) {
+                POINT pan;
+                Ko_VecGetPan(&viewer.drawing, &pan);
+                // The pan moves the drawing left and up, so a drag to the right is a negative pan.
+                Ko_VecSetPan(&viewer.drawing, pan.x - (at.x - viewer.lastAt.x),
+                             pan.y - (at.y - viewer.lastAt.y));
+                viewer.lastAt = at;
+                redraw();
+            }
+            return 0;
+        }
+        case WM_LBUTTONUP:
+            if (viewer.banding) {
+                if (viewer.bandShown) drawBand();
+                // The band ends where the button is let go, whatever moves were last seen.
+                POINT at = {GET_X_LPARAM(l), GET_Y_LPARAM(l)};
+                viewer.band = bandBetween(viewer.pressAt, at);
+                viewer.banding = false;
+                ReleaseCapture();
+                selectInsideBand((w & MK_SHIFT) != 0);
+                redraw();
+            }
+            return 0;
+        case WM_RBUTTONUP:
+            viewer.panning = false;
+            ReleaseCapture();
+            return 0;
+        case WM_KEYDOWN:
+            onKey(w);
+            return 0;
+        case WM_DESTROY:
+            PostQuitMessage(0);
+            return 0;
+        default:
+            return DefWindowProcA(window, message, w, l);
+    }
+}
+
+// Reads "WxH".
+bool parseSize(const char* text, int* width, int* height) {
+    return std::sscanf(text, "%dx%d", width, height) == 2 && *width > 0 && *height > 0 &&
+           *width <= 16384 && *height <= 16384;
+}
+
+}  // namespace
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
+    int width = 800, height = 600;
+    std::string input;
+    for (int i = 1; i < __argc; ++i) {
+        if (std::strcmp(__argv[i], "--size") == 0 && i + 1 < __argc) {
+            if (!parseSize(__argv[++i], &width, &height)) {
+                MessageBoxA(nullptr, "--size takes WxH", "kovec-view", MB_ICONERROR);
+                return 2;
+            }
+        } else {
+            input = __argv[i];
+        }
+    }
+
+    Ko_VecInit(&viewer.drawing);
+    if (input.empty()) {
+        buildSampleDrawing(&viewer.drawing);
+        viewer.savePath = "sample.emf";
+    } else {
+        LoadedMetafile metafile;
+        std::string error;
+        HDC screen = GetDC(nullptr);
+        int32_t result = VEC_ERR_READ;
+        if (loadMetafile(input, &metafile, &error)) {
+            result = metafile.enhanced != nullptr
+                         ? Ko_VecConvertFromEMF(screen, &viewer.drawing, metafile.enhanced)
+                         : Ko_VecConvertFromWMF(screen, &viewer.drawing, metafile.windows);
+            if (result != VEC_OK) error = "cannot import '" + input + "'";
+        }
+        ReleaseDC(nullptr, screen);
+        if (result != VEC_OK) {
+            MessageBoxA(nullptr, error.c_str(), "kovec-view", MB_ICONERROR);
+            return 3;
+        }
+        size_t dot = input.find_last_of('.');
+        viewer.savePath = (dot == std::string::npos ? input : input.substr(0, dot)) + "-saved.emf";
+    }
+    Ko_VecSetBackgroundColor(&viewer.drawing, RGB(255, 255, 255));
+
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = windowProc;
+    wc.hInstance = instance;
+    wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+    wc.lpszClassName = "KovecView";
+    RegisterClassA(&wc);
+    RECT frame = {0, 0, width, height};
+    DWORD style = WS_OVERLAPPEDWINDOW;
+    AdjustWindowRect(&frame, style, FALSE);
+    viewer.window =
+        CreateWindowExA(0, wc.lpszClassName, "kovec-view", style, 0, 0, frame.right - frame.left,
+                        frame.bottom - frame.top, nullptr, nullptr, instance, nullptr);
+    if (viewer.window == nullptr) return 1;
+    Ko_VecAttachToWindow(viewer.window, &viewer.drawing);
+    setViewportToClient();
+    ShowWindow(viewer.window, show);
+    updateTitle();
+
+    MSG message;
+    while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+    Ko_VecFree(&viewer.drawing);
+    return 0;
+}

@@ -5,7 +5,7 @@
 
 #include "geometry/device_units.h"
 #include "kernel/kernel.h"
-#include "render/bezier_polyline.h"
+#include "render/bezier_lines.h"
 #include "render/render_pass.h"
 
 namespace vec {
@@ -153,9 +153,9 @@ void drawSpline(RenderPass& pass, const VecSplineObject& spline) {
     POINT* points = count > 0 ? allocateArray<POINT>(count) : nullptr;
     if (points != nullptr) {
         for (int32_t i = 0; i < count; ++i) points[i] = devicePoint(projected.points[i]);
-        // A Windows metafile keeps no curve, so there the spline is recorded as its polyline.
+        // A Windows metafile keeps no curve, so there the spline is recorded as lines through it.
         if (GetObjectType(pass.dc) == OBJ_METADC) {
-            drawBezierAsPolyline(pass.dc, points, count);
+            drawBezierAsLines(pass.dc, points, count);
         } else {
             PolyBezier(pass.dc, points, static_cast<DWORD>(count));
         }

@@ -273,43 +273,48 @@ TEST(RealizeDC, ASplineOfFourPointsIsOneBezierSegment) {
     EXPECT_EQ(beziers[0]->as<EMRPOLYBEZIER16>().cpts, 4u);
 }
 
-// The points of every META_POLYLINE a Windows metafile recording of the drawing holds.
-std::vector<std::vector<POINT>> polylinesRecorded(VecHandle* drawing) {
+// The pen's path through a Windows metafile recording of the drawing: every META_MOVETO starts
+// a new run of points, every META_LINETO adds one; a META_POLYLINE is a run of its own.
+std::vector<std::vector<POINT>> pathsRecorded(VecHandle* drawing) {
     HDC dc = CreateMetaFileA(nullptr);
     Ko_VecRealizeDC(dc, drawing, 0);
     HMETAFILE metafile = CloseMetaFile(dc);
     std::vector<BYTE> bytes(GetMetaFileBitsEx(metafile, 0, nullptr));
     GetMetaFileBitsEx(metafile, static_cast<UINT>(bytes.size()), bytes.data());
     DeleteMetaFile(metafile);
-    std::vector<std::vector<POINT>> polylines;
+    std::vector<std::vector<POINT>> paths;
     auto word = [&](size_t at) { return static_cast<int16_t>(bytes[at] | bytes[at + 1] << 8); };
     for (size_t at = 18; at + 6 <= bytes.size();) {
         uint32_t words = static_cast<uint32_t>(static_cast<uint16_t>(word(at))) |
                          static_cast<uint32_t>(static_cast<uint16_t>(word(at + 2))) << 16;
         uint16_t function = static_cast<uint16_t>(word(at + 4));
         if (words < 3 || function == 0) break;
-        if (function == 0x0325) {  // META_POLYLINE: a count, then x, y pairs
+        if (function == 0x0214) {  // META_MOVETO: y, x
+            paths.push_back({POINT{word(at + 8), word(at + 6)}});
+        } else if (function == 0x0213 && !paths.empty()) {  // META_LINETO: y, x
+            paths.back().push_back(POINT{word(at + 8), word(at + 6)});
+        } else if (function == 0x0325) {  // META_POLYLINE: a count, then x, y pairs
             std::vector<POINT> points(static_cast<size_t>(word(at + 6)));
             for (size_t i = 0; i < points.size(); ++i) {
                 points[i] = POINT{word(at + 8 + 4 * i), word(at + 10 + 4 * i)};
             }
-            polylines.push_back(points);
+            paths.push_back(points);
         }
         at += 2 * static_cast<size_t>(words);
     }
-    return polylines;
+    return paths;
 }
 
-TEST(RealizeDC, AWindowsMetafileGetsASplineAsItsPolyline) {
-    // A Windows metafile has no curve record: the spline is recorded as the polyline through
-    // its curve, from its first point to its last, through the middle of the segment.
+TEST(RealizeDC, AWindowsMetafileGetsASplineAsTheLinesThroughItsCurve) {
+    // A Windows metafile has no curve record: the spline is recorded as an open path of lines
+    // through its curve, from its first point to its last, through the middle of the segment.
     TestDrawing d;
     d.spline({10, 10, 20, 30, 30, 30, 40, 10, 50, 20, 60, 20, 70, 10}, d.pen(RGB(0, 0, 0)));
     d.spline({10, 50, 20, 60, 30, 50, 40, 60, 50, 50}, d.pen(RGB(0, 0, 0)));  // not 3k + 1 points
     d.finish();
-    auto polylines = polylinesRecorded(&d.handle);
-    ASSERT_EQ(polylines.size(), 1u);
-    const std::vector<POINT>& p = polylines[0];
+    auto paths = pathsRecorded(&d.handle);
+    ASSERT_EQ(paths.size(), 1u);
+    const std::vector<POINT>& p = paths[0];
     ASSERT_GE(p.size(), 8u);
     EXPECT_EQ(p.front().x, 10);
     EXPECT_EQ(p.front().y, 90);

@@ -1,6 +1,9 @@
-// bezier_polyline.cpp: each cubic segment is cut into pieces about four device units long along
-// its control polygon (at least one, at most 64), evaluated at even parameter steps.
-#include "render/bezier_polyline.h"
+// bezier_lines.cpp: each cubic segment is cut into pieces about four device units long along
+// its control polygon (at least one, at most 64), evaluated at even parameter steps. The pieces
+// are drawn as a pen move and line draws, not as one Polyline: a metafile import reads a long
+// polyline as a closed figure, and the spline would come back with a line from its end to its
+// start.
+#include "render/bezier_lines.h"
 
 #include <cmath>
 
@@ -36,7 +39,7 @@ LONG nearest(double v) {
 
 }  // namespace
 
-bool drawBezierAsPolyline(HDC dc, const POINT* points, int32_t count) {
+bool drawBezierAsLines(HDC dc, const POINT* points, int32_t count) {
     if (count < 4 || (count - 1) % 3 != 0) return true;
     int64_t total = 1;
     for (int32_t s = 0; s + 3 < count; s += 3) total += piecesOf(points + s);
@@ -54,7 +57,8 @@ bool drawBezierAsPolyline(HDC dc, const POINT* points, int32_t count) {
         }
         line[n++] = p[3];
     }
-    Polyline(dc, line, n);
+    MoveToEx(dc, line[0].x, line[0].y, nullptr);
+    for (int32_t i = 1; i < n; ++i) LineTo(dc, line[i].x, line[i].y);
     releaseBlock(line);
     return true;
 }

@@ -174,13 +174,22 @@ int32_t addPen(VecMetafileImportState& s, UINT style, LONG width, COLORREF color
     return VEC_OK;
 }
 
+// A brush record of a pattern style names no bitmap it could stand for, and a hatch taken as
+// the handle or address of one would have the renderer read wherever it points; such a brush
+// becomes solid black, the format's own stand-in for it.
 int32_t addBrush(VecMetafileImportState& s, const Parameters& p) {
     VecBrush brush;
     std::memset(&brush, 0, sizeof brush);
     brush.size = static_cast<int32_t>(sizeof brush);
-    brush.logBrush.lbStyle = p.word(0);
-    brush.logBrush.lbColor = p.doubleWord(1);
-    brush.logBrush.lbHatch = static_cast<ULONG_PTR>(static_cast<LONG_PTR>(p.signedWord(3)));
+    const UINT style = p.word(0);
+    if (style == BS_SOLID || style == BS_NULL || style == BS_HATCHED) {
+        brush.logBrush.lbStyle = style;
+        brush.logBrush.lbColor = p.doubleWord(1);
+        brush.logBrush.lbHatch = static_cast<ULONG_PTR>(static_cast<LONG_PTR>(p.signedWord(3)));
+    } else {
+        brush.logBrush.lbStyle = BS_SOLID;
+        brush.logBrush.lbColor = RGB(0, 0, 0);
+    }
     int32_t index = Ko_VecAddBrush(s.handle, &brush);
     if (index < 0) return VEC_ERR_FAILURE;
     s.brush = index;

@@ -228,6 +228,39 @@ TEST(ImportMalformed, RecordsPassedOverAreNotReadWhateverTheyClaim) {
     EXPECT_EQ(describeObjects(d.handle), Strings{"line (0,0) (3,-2) pen 0"});
 }
 
+// A brush record's hatch is a 16-bit number; in a pattern style it would be taken for the
+// address or handle of a bitmap when the brush is drawn, so such a brush becomes solid black.
+TEST(ImportMalformed, APatternBrushRecordBecomesSolidBlack) {
+    for (uint16_t style : {BS_PATTERN, BS_DIBPATTERN, BS_DIBPATTERNPT, 9, 0xFFFF}) {
+        SCOPED_TRACE(style);
+        Metafile metafile(WmfBuilder()
+                              .record(META_CREATEBRUSHINDIRECT, {style, 0x00FF, 0, 0x1234})
+                              .record(META_RECTANGLE, {50, 100, 0, 0})
+                              .metafile());
+        ReferenceDC dc;
+        Drawing d;
+        ASSERT_EQ(Ko_VecConvertFromWMF(dc.get(), &d.handle, metafile.get()), VEC_OK);
+        ASSERT_EQ(d.handle.brushes.count, 2);
+        EXPECT_TRUE(sameBrush(d.handle, 1, LOGBRUSH{BS_SOLID, RGB(0, 0, 0), 0}));
+        // And it is drawn like one.
+        IkBitmap bitmap;
+        ASSERT_EQ(IkBitmapCreate(&bitmap, 64, 64, 32), 1);
+        d.handle.viewport = RECT{0, 0, 64, 64};
+        HDC target = IkOpenBitmapDC(&bitmap);
+        EXPECT_EQ(Ko_VecRealizeDC(target, &d.handle, 1), VEC_OK);
+        IkReleaseBitmapDC(target);
+        IkBitmapFree(&bitmap);
+    }
+    // The other styles keep what the record says.
+    Metafile hatched(WmfBuilder()
+                         .record(META_CREATEBRUSHINDIRECT, {BS_HATCHED, 0x00FF, 0, HS_CROSS})
+                         .metafile());
+    ReferenceDC dc;
+    Drawing d;
+    ASSERT_EQ(Ko_VecConvertFromWMF(dc.get(), &d.handle, hatched.get()), VEC_OK);
+    EXPECT_TRUE(sameBrush(d.handle, 1, LOGBRUSH{BS_HATCHED, RGB(255, 0, 0), HS_CROSS}));
+}
+
 // The sound metafile the fuzz loop mutates: every record the import handles.
 std::vector<uint8_t> fuzzSeed() {
     Metafile recorded(recordMetafile([](HDC dc) {

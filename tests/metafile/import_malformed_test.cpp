@@ -302,6 +302,8 @@ TEST(ImportMalformed, RandomMutationsNeitherCrashNorLeak) {
     const uint16_t boundaries[] = {0, 1, 2, 3, 4, 0x7FFF, 0x8000, 0xFFFF};
     int counts[3] = {0, 0, 0};  // imported, refused by the check, failed otherwise
     ReferenceDC dc;
+    IkBitmap bitmap;
+    ASSERT_EQ(IkBitmapCreate(&bitmap, 32, 32, 32), 1);
     constexpr int kMutations = 100000;
     // Where the seed's parameter words are: changing one of them keeps the record chain whole,
     // so that the mutated record reaches its handler.
@@ -359,7 +361,14 @@ TEST(ImportMalformed, RandomMutationsNeitherCrashNorLeak) {
         const int32_t result = Ko_VecConvertFromWMF(dc.get(), &handle, metafile);
         DeleteMetaFile(metafile);
         if (result == VEC_OK) {
-            ++counts[0];
+            // Some of what imports is drawn too, so that no description the import took from
+            // the bytes misleads the renderer.
+            if (counts[0]++ % 16 == 0) {
+                handle.viewport = RECT{0, 0, 32, 32};
+                HDC target = IkOpenBitmapDC(&bitmap);
+                Ko_VecRealizeDC(target, &handle, 1);
+                IkReleaseBitmapDC(target);
+            }
             Ko_VecFree(&handle);
             continue;
         }
@@ -373,6 +382,7 @@ TEST(ImportMalformed, RandomMutationsNeitherCrashNorLeak) {
             break;
         }
     }
+    IkBitmapFree(&bitmap);
     EXPECT_EQ(IkLiveBlocks(), blocksAtStart);
     // The loop reached both the handlers and the check.
     EXPECT_GT(counts[0], kMutations / 20);

@@ -183,7 +183,7 @@ TEST(EnhancedImport, AMetafileGdiRecordedIsConvertedAndImported) {
     EXPECT_EQ(kinds[1], "ellipse");
     EXPECT_EQ(kinds[2], "line");
     EXPECT_EQ(d.handle.is3D, 0);
-    EXPECT_TRUE(vectest::drawingIsConsistent(d.handle, vectest::Uses::resourcesAsAdded));
+    EXPECT_TRUE(vectest::drawingIsConsistent(d.handle, vectest::Uses::exactVertices));
 }
 
 TEST(EnhancedImport, AnEmptyMetafileGivesOnlyTheDefaults) {

@@ -204,7 +204,7 @@ TEST(ImportMalformed, PolygonCountsOfZeroOneAndBelowZero) {
             Drawing d;
             ASSERT_EQ(Ko_VecConvertFromWMF(dc.get(), &d.handle, metafile.get()), VEC_OK);
             EXPECT_EQ(describeObjects(d.handle), c.objects);
-            EXPECT_TRUE(vectest::drawingIsConsistent(d.handle, vectest::Uses::resourcesAsAdded));
+            EXPECT_TRUE(vectest::drawingIsConsistent(d.handle, vectest::Uses::exactVertices));
         }
     }
 }

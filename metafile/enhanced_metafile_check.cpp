@@ -323,6 +323,7 @@ bool holdsRegion(const Record& r, uint32_t offset, uint32_t length) {
 }
 
 constexpr uint32_t kPaletteIndices = 1;  // a colour table of 16-bit indices, not RGBQUADs
+constexpr uint32_t kNoColourTable = 2;   // a monochrome bitmap with no colour table at all
 
 // A device-independent bitmap: its header (BITMAPINFOHEADER or a later one) with its masks and
 // colour table inside its `headerLength` bytes, and every scan line it describes inside its
@@ -364,7 +365,8 @@ bool holdsBitmap(const Record& r, uint32_t headerOffset, uint32_t headerLength, 
     }
     uint64_t colours = coloursUsed;
     if (colours == 0 && bitCount <= 8) colours = uint64_t{1} << bitCount;
-    const uint64_t colourBytes = colours * (usage == kPaletteIndices ? 2 : 4);
+    uint64_t colourBytes = colours * (usage == kPaletteIndices ? 2 : 4);
+    if (usage == kNoColourTable) colourBytes = 0;
     if (masks + colourBytes > headerLength - infoSize) return false;
 
     // The image size, where the header gives one, is what a copy of the bits takes, whatever
@@ -376,25 +378,50 @@ bool holdsBitmap(const Record& r, uint32_t headerOffset, uint32_t headerLength, 
     return lineBytes == 0 || lines <= bitsLength / lineBytes;
 }
 
-// A bitmap that a record may leave out (a blt without a source): absent when both its lengths
-// are 0.
-bool holdsOptionalBitmap(const Record& r, uint32_t at) {
-    const uint32_t headerOffset = r.at(at), headerLength = r.at(at + 4);
-    const uint32_t bitsOffset = r.at(at + 8), bitsLength = r.at(at + 12);
-    if (headerLength == 0 && bitsLength == 0) return true;
-    return holdsBitmap(r, headerOffset, headerLength, bitsOffset, bitsLength, r.at(at - 4));
+// The bitmap whose header offset, header length, bits offset and bits length are at `at`, its
+// usage just before them.
+bool holdsBitmapAt(const Record& r, uint32_t at) {
+    return holdsBitmap(r, r.at(at), r.at(at + 4), r.at(at + 8), r.at(at + 12), r.at(at - 4));
 }
 
-// The text of an EMRTEXT at `at`: its characters and their spacing, which a spacing offset of 0
-// leaves out.
-bool holdsText(const Record& r, uint32_t at, uint32_t characterSize) {
+// A blt's source, which a header offset of 0 leaves out (the blt is then a pattern fill); any
+// other offset is followed, whatever the lengths say.
+bool holdsOptionalBitmap(const Record& r, uint32_t at) {
+    return r.at(at) == 0 || holdsBitmapAt(r, at);
+}
+
+// An alpha blend copies its bits length whole into a bitmap made from its header, so the bits
+// must not be longer than the lines that header describes.
+bool holdsBlendSource(const Record& r) {
+    constexpr uint32_t at = 84;
+    if (r.at(at) == 0) return true;
+    if (!holdsBitmapAt(r, at)) return false;
+    const uint8_t* info = r.bytes + r.at(at);
+    const int32_t width = static_cast<int32_t>(doubleWord(info + 4));
+    const int32_t height = static_cast<int32_t>(doubleWord(info + 8));
+    const uint32_t bitCount = static_cast<uint32_t>(info[14] | info[15] << 8);
+    const uint32_t compression = doubleWord(info + 16);
+    if (compression != 0 && compression != 3) return false;  // only plain and bit-field bits
+    const uint64_t lineBytes = (static_cast<uint64_t>(width) * bitCount + 31) / 32 * 4;
+    const uint64_t lines = height < 0 ? 0 - static_cast<int64_t>(height) : height;
+    return r.at(at + 12) <= lineBytes * lines;
+}
+
+// The text of an EMRTEXT at `at`: its characters and their spacing. A single text out leaves the
+// spacing out with an offset of 0; the texts of a poly text out are read with theirs always.
+bool holdsText(const Record& r, uint32_t at, uint32_t characterSize, bool spacingOptional) {
     const uint32_t characters = r.at(at + 8);
     if (characters == 0) return true;
     const uint32_t options = r.at(at + 16);
     const uint64_t spacing = (options & kTextOptionPdy) != 0 ? 8 : 4;
     const uint32_t spacingAt = r.at(at + 36);
     return holdsArray(r, r.at(at + 12), characters, characterSize) &&
-           (spacingAt == 0 || holdsArray(r, spacingAt, characters, spacing));
+           ((spacingOptional && spacingAt == 0) || holdsArray(r, spacingAt, characters, spacing));
+}
+
+// Brush styles whose hatch is a hatch index and no handle or address: solid, null and hatched.
+bool isPlainBrushStyle(uint32_t style) {
+    return style == 0 || style == 1 || style == 2;
 }
 
 // Poly-polygons and poly-polylines: the counts, then the points, with the counts adding up to
@@ -475,16 +502,22 @@ bool recordIsSound(const Record& r, uint32_t type) {
             return r.names(r.at(8));
 
         case kSelectObject:
-        case kDeleteObject:
             return r.namesOrStock(r.at(8));
-        case kCreatePen:
+        case kDeleteObject:
+            // Only a selection turns the stock bit into a stock object; a deletion, like the
+            // colour-space records, takes the index into the table as it stands.
+            return r.names(r.at(8));
         case kCreateBrushIndirect:
+            // The conversion makes the brush from the description as it stands, so a pattern
+            // style would have it take the hatch for the address of a bitmap.
+            return r.names(r.at(8)) && isPlainBrushStyle(r.at(12));
+        case kCreatePen:
         case kExtCreateFontIndirectW:
         case kCreateColorSpace:
         case kDeleteColorSpace:
             return r.names(r.at(8));
         case kSetColorSpace:
-            return r.namesOrStock(r.at(8));
+            return r.names(r.at(8));
         case kCreateColorSpaceW:
             return r.names(r.at(8)) && r.holds(608, r.at(604));
         case kCreateMonoBrush:
@@ -492,7 +525,9 @@ bool recordIsSound(const Record& r, uint32_t type) {
             return r.names(r.at(8)) &&
                    holdsBitmap(r, r.at(16), r.at(20), r.at(24), r.at(28), r.at(12));
         case kExtCreatePen:
+            // The same for the brush of a pen: the conversion passes its hatch on as it is.
             return r.names(r.at(8)) && holdsArray(r, 52, r.at(48), 4) &&
+                   isPlainBrushStyle(r.at(36)) &&
                    ((r.at(16) == 0 && r.at(24) == 0) ||
                     holdsBitmap(r, r.at(12), r.at(16), r.at(20), r.at(24), r.at(40)));
 
@@ -524,31 +559,36 @@ bool recordIsSound(const Record& r, uint32_t type) {
         case kPaintRgn:
             return holdsRegion(r, 28, r.at(24));
         case kExtSelectClipRgn:
+            // The conversion reads a region wherever the record has room for one, whatever its
+            // length says.
+            if (r.size - 16 >= 32 && !holdsRegion(r, 16, r.size - 16)) return false;
             return r.at(8) == 0 || holdsRegion(r, 16, r.at(8));
 
         case kBitBlt:
         case kStretchBlt:
-        case kAlphaBlend:
         case kTransparentBlt:
             return holdsOptionalBitmap(r, 84);
+        case kAlphaBlend:
+            return holdsBlendSource(r);
         case kMaskBlt:
-            return holdsOptionalBitmap(r, 84) && holdsOptionalBitmap(r, 112);
+            // The conversion reads both the source and the mask of these, there or not.
+            return holdsBitmapAt(r, 84) && holdsBitmapAt(r, 112);
         case kPlgBlt:
-            return holdsOptionalBitmap(r, 96) && holdsOptionalBitmap(r, 124);
+            return holdsBitmapAt(r, 96) && holdsBitmapAt(r, 124);
         case kSetDIBitsToDevice:
         case kStretchDIBits:
             return holdsBitmap(r, r.at(48), r.at(52), r.at(56), r.at(60), r.at(64));
 
         case kExtTextOutA:
-            return holdsText(r, 36, 1);
+            return holdsText(r, 36, 1, true);
         case kExtTextOutW:
-            return holdsText(r, 36, 2);
+            return holdsText(r, 36, 2, true);
         case kPolyTextOutA:
         case kPolyTextOutW: {
             const uint32_t strings = r.at(36);
             if (!holdsArray(r, 40, strings, 40)) return false;
             for (uint32_t i = 0; i < strings; ++i) {
-                if (!holdsText(r, 40 + 40 * i, type == kPolyTextOutA ? 1 : 2)) return false;
+                if (!holdsText(r, 40 + 40 * i, type == kPolyTextOutA ? 1 : 2, false)) return false;
             }
             return true;
         }

@@ -62,12 +62,31 @@ Input newInput(int32_t type) {
     return input;
 }
 
+// Each object the import makes counts one more use of every resource it names, as a caller
+// adding the resource once per object would. A record that makes a pen or brush counts one use
+// for the state; without the counts per object, deleting one imported object would remove the
+// pen the others still name and shift their references onto other pens.
+template <class Record>
+void countUse(VecArray& array, int32_t index) {
+    auto* record = static_cast<Record*>(Ko_VecArrayGet(&array, index));
+    if (record != nullptr) ++record->refCount;
+}
+
+int32_t counted(VecMetafileImportState& s, int32_t result, int32_t pen, int32_t brush,
+                int32_t font) {
+    if (result != VEC_OK) return result;
+    if (pen >= 0) countUse<VecPen>(s.handle->pens, pen);
+    if (brush >= 0) countUse<VecBrush>(s.handle->brushes, brush);
+    if (font >= 0) countUse<VecFont>(s.handle->fonts, font);
+    return result;
+}
+
 int32_t addLine(VecMetafileImportState& s, const VecPoint& start, const VecPoint& end) {
     auto line = newInput<VecLineInput>(VEC_LINE);
     line.startPoint = start;
     line.endPoint = end;
     line.pen = s.pen;
-    int32_t result = vec::addLine(s.handle, line, s.vertices);
+    int32_t result = counted(s, vec::addLine(s.handle, line, s.vertices), line.pen, -1, -1);
     if (result == VEC_OK) s.position = end;
     return result;
 }
@@ -91,7 +110,8 @@ int32_t addRectangle(VecMetafileImportState& s, const Sides& sides) {
     polygon.cornerPoints[3] = drawingPoint(sides.left, sides.bottom);
     polygon.pen = s.pen;
     polygon.brush = s.brush;
-    int32_t result = vec::addPolygon(s.handle, polygon, s.vertices);
+    int32_t result =
+        counted(s, vec::addPolygon(s.handle, polygon, s.vertices), polygon.pen, polygon.brush, -1);
     if (result == VEC_OK) s.position = polygon.cornerPoints[2];
     return result;
 }
@@ -113,7 +133,8 @@ VecEllipticalInput ellipseWithin(const VecMetafileImportState& s, const Sides& s
 int32_t addEllipse(VecMetafileImportState& s, const Parameters& p) {
     auto ellipse = ellipseWithin(s, sidesFrom(p, 0));
     ellipse.fullEllipse = 1;
-    int32_t result = vec::addElliptical(s.handle, ellipse, s.vertices);
+    int32_t result = counted(s, vec::addElliptical(s.handle, ellipse, s.vertices), ellipse.pen,
+                             ellipse.brush, -1);
     if (result == VEC_OK) s.position = ellipse.centerPoint;
     return result;
 }
@@ -124,7 +145,8 @@ int32_t addArc(VecMetafileImportState& s, const Parameters& p, bool pie) {
     arc.fullEllipse = 0;
     arc.startPoint = drawingPoint(p.signedWord(3), p.signedWord(2));
     arc.endPoint = drawingPoint(p.signedWord(1), p.signedWord(0));
-    int32_t result = vec::addElliptical(s.handle, arc, s.vertices);
+    int32_t result =
+        counted(s, vec::addElliptical(s.handle, arc, s.vertices), arc.pen, arc.brush, -1);
     if (result != VEC_OK) return result;
     s.position = arc.endPoint;
     if (!pie) return VEC_OK;
@@ -149,7 +171,8 @@ int32_t addPolygon(VecMetafileImportState& s, const Parameters& p) {
         for (int32_t i = 0; i < 4; ++i) polygon.cornerPoints[i] = point(i < count ? i : 2);
         polygon.pen = s.pen;
         polygon.brush = s.brush;
-        int32_t result = vec::addPolygon(s.handle, polygon, s.vertices);
+        int32_t result = counted(s, vec::addPolygon(s.handle, polygon, s.vertices), polygon.pen,
+                                 polygon.brush, -1);
         if (result == VEC_OK) s.position = polygon.cornerPoints[3];
         return result;
     }
@@ -174,13 +197,22 @@ int32_t addPen(VecMetafileImportState& s, UINT style, LONG width, COLORREF color
     return VEC_OK;
 }
 
+// A brush record of a pattern style names no bitmap it could stand for, and a hatch taken as
+// the handle or address of one would have the renderer read wherever it points; such a brush
+// becomes solid black, the format's own stand-in for it.
 int32_t addBrush(VecMetafileImportState& s, const Parameters& p) {
     VecBrush brush;
     std::memset(&brush, 0, sizeof brush);
     brush.size = static_cast<int32_t>(sizeof brush);
-    brush.logBrush.lbStyle = p.word(0);
-    brush.logBrush.lbColor = p.doubleWord(1);
-    brush.logBrush.lbHatch = static_cast<ULONG_PTR>(static_cast<LONG_PTR>(p.signedWord(3)));
+    const UINT style = p.word(0);
+    if (style == BS_SOLID || style == BS_NULL || style == BS_HATCHED) {
+        brush.logBrush.lbStyle = style;
+        brush.logBrush.lbColor = p.doubleWord(1);
+        brush.logBrush.lbHatch = static_cast<ULONG_PTR>(static_cast<LONG_PTR>(p.signedWord(3)));
+    } else {
+        brush.logBrush.lbStyle = BS_SOLID;
+        brush.logBrush.lbColor = RGB(0, 0, 0);
+    }
     int32_t index = Ko_VecAddBrush(s.handle, &brush);
     if (index < 0) return VEC_ERR_FAILURE;
     s.brush = index;
@@ -226,7 +258,7 @@ int32_t addText(VecMetafileImportState& s, HDC dc, const Parameters& p) {
     input.font = s.font;
     input.angle = font->logFont.lfEscapement / 10;
     input.text = text;
-    int32_t result = vec::addText(s.handle, input, s.vertices);
+    int32_t result = counted(s, vec::addText(s.handle, input, s.vertices), -1, -1, input.font);
 
     SelectObject(dc, previous);
     DeleteObject(made);

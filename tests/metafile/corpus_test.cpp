@@ -162,7 +162,7 @@ TEST(Corpus, EveryFileImportsToAResultAndRenders) {
             EXPECT_NE(outcome, "other") << "result " << result;
             if (result == VEC_OK) {
                 objects = handle.objects.count;
-                EXPECT_TRUE(vectest::drawingIsConsistent(handle, vectest::Uses::resourcesAsAdded));
+                EXPECT_TRUE(vectest::drawingIsConsistent(handle, vectest::Uses::exactVertices));
                 EXPECT_EQ(handle.is3D, 0);
                 EXPECT_EQ(render(&handle), VEC_OK);
                 Ko_VecFree(&handle);

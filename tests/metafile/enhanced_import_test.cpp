@@ -93,6 +93,76 @@ void drawEverything(HDC dc) {
     StretchDIBits(dc, 0, 0, 20, 20, 0, 0, 2, 2, pixels, &info, DIB_RGB_COLORS, SRCCOPY);
     const char comment[] = "comment";
     GdiComment(dc, sizeof comment, reinterpret_cast<const BYTE*>(comment));
+
+    // Records with counts, offsets, regions, bitmaps and object indices of their own.
+    const INT polygonCounts[2] = {3, 2};
+    PolyPolygon(dc, points, polygonCounts, 2);
+    const POINTS shorts[3] = {{1, 1}, {2, 2}, {3, 1}};
+    Polygon(dc, reinterpret_cast<const POINT*>(shorts), 0);
+    const BYTE types[4] = {PT_MOVETO, PT_LINETO, PT_LINETO, PT_LINETO};
+    PolyDraw(dc, points, types, 4);
+    PolyBezierTo(dc, points + 1, 3);
+    HRGN region = CreateRectRgn(5, 5, 50, 50);
+    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    FillRgn(dc, region, red);
+    FrameRgn(dc, region, red, 2, 2);
+    PaintRgn(dc, region);
+    InvertRgn(dc, region);
+    ExtSelectClipRgn(dc, region, RGN_AND);
+    SelectClipRgn(dc, nullptr);
+    struct {
+        BITMAPINFOHEADER header;
+        RGBQUAD colours[2];
+        uint32_t bits[2];
+    } pattern = {{sizeof(BITMAPINFOHEADER), 2, 2, 1, 1, BI_RGB, 8, 0, 0, 2, 0},
+                 {{0, 0, 0, 0}, {255, 255, 255, 0}},
+                 {0x40000000, 0x80000000}};
+    HBRUSH patterned = CreateDIBPatternBrushPt(&pattern, DIB_RGB_COLORS);
+    HGDIOBJ oldBrush = SelectObject(dc, patterned);
+    Rectangle(dc, 0, 0, 30, 30);
+    const LOGBRUSH penBrush = {BS_SOLID, RGB(0, 0, 255), 0};
+    const DWORD dashes[2] = {4, 2};
+    HPEN styled = ExtCreatePen(PS_GEOMETRIC | PS_USERSTYLE, 3, &penBrush, 2, dashes);
+    HGDIOBJ oldPen = SelectObject(dc, styled);
+    LineTo(dc, 40, 40);
+    HDC memory = CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = CreateCompatibleBitmap(memory, 8, 8);
+    HGDIOBJ oldBitmap = SelectObject(memory, bitmap);
+    BitBlt(dc, 0, 0, 8, 8, memory, 0, 0, SRCCOPY);
+    StretchBlt(dc, 0, 0, 16, 16, memory, 0, 0, 8, 8, SRCCOPY);
+    PatBlt(dc, 0, 0, 5, 5, PATCOPY);
+    const POINT parallelogram[3] = {{0, 0}, {8, 0}, {0, 8}};
+    // Without a mask the conversion would read the record itself as one, so a parallelogram
+    // blt is only taken with its mask.
+    const WORD maskBits[8] = {0xAA00, 0x5500, 0xAA00, 0x5500, 0xAA00, 0x5500, 0xAA00, 0x5500};
+    HBITMAP mask = CreateBitmap(8, 8, 1, 1, maskBits);
+    PlgBlt(dc, parallelogram, memory, 0, 0, 8, 8, mask, 0, 0);
+    DeleteObject(mask);
+    SelectObject(memory, oldBitmap);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    POLYTEXTA texts[2] = {{1, 1, 2, "ab", 0, {0, 0, 0, 0}, nullptr},
+                          {1, 20, 3, "cde", 0, {0, 0, 0, 0}, nullptr}};
+    PolyTextOutA(dc, texts, 2);
+    const INT spacing[3] = {5, 6, 7};
+    ExtTextOutA(dc, 0, 0, ETO_CLIPPED, nullptr, "xyz", 3, spacing);
+    TRIVERTEX corners[2] = {{0, 0, 0xFF00, 0, 0, 0}, {20, 20, 0, 0xFF00, 0, 0}};
+    GRADIENT_RECT mesh = {0, 1};
+    GdiGradientFill(dc, corners, 2, &mesh, 1, GRADIENT_FILL_RECT_H);
+    AngleArc(dc, 50, 50, 20, 0, 90);
+    ArcTo(dc, 0, 0, 40, 40, 40, 20, 0, 20);
+    Chord(dc, 0, 0, 40, 40, 40, 20, 0, 20);
+    BeginPath(dc);
+    MoveToEx(dc, 1, 1, nullptr);
+    LineTo(dc, 9, 9);
+    EndPath(dc);
+    StrokePath(dc);
+    SelectObject(dc, oldPen);
+    SelectObject(dc, oldBrush);
+    DeleteObject(styled);
+    DeleteObject(patterned);
+    DeleteObject(red);
+    DeleteObject(region);
 }
 
 TEST(EnhancedImport, AMetafileGdiRecordedIsConvertedAndImported) {
@@ -113,7 +183,7 @@ TEST(EnhancedImport, AMetafileGdiRecordedIsConvertedAndImported) {
     EXPECT_EQ(kinds[1], "ellipse");
     EXPECT_EQ(kinds[2], "line");
     EXPECT_EQ(d.handle.is3D, 0);
-    EXPECT_TRUE(vectest::drawingIsConsistent(d.handle, vectest::Uses::resourcesAsAdded));
+    EXPECT_TRUE(vectest::drawingIsConsistent(d.handle, vectest::Uses::exactVertices));
 }
 
 TEST(EnhancedImport, AnEmptyMetafileGivesOnlyTheDefaults) {
@@ -310,12 +380,90 @@ TEST(EnhancedCheck, RefusesCountsAndOffsetsPastTheRecord) {
     EXPECT_TRUE(sound(EmfBuilder().record(EMR_EXTTEXTOUTA, unspaced).bytes()));
 }
 
+// What the conversion would take as an address, or read whatever the record's lengths say.
+TEST(EnhancedCheck, RefusesWhatTheConversionReadsBeyondTheLengths) {
+    // Brushes and pen brushes of a pattern style: their hatch would be taken for an address.
+    for (uint32_t style : {uint32_t{BS_SOLID}, uint32_t{BS_NULL}, uint32_t{BS_HATCHED}}) {
+        EXPECT_TRUE(sound(EmfBuilder().record(EMR_CREATEBRUSHINDIRECT, {1, style, 0, 3}).bytes()));
+        EXPECT_TRUE(
+            sound(EmfBuilder()
+                      .record(EMR_EXTCREATEPEN, {1, 0, 0, 0, 0, PS_GEOMETRIC, 3, style, 0, 3, 0})
+                      .bytes()));
+    }
+    for (uint32_t style : {uint32_t{BS_PATTERN}, uint32_t{BS_DIBPATTERN}, uint32_t{BS_DIBPATTERNPT},
+                           9u, 0x7FFFFFFFu}) {
+        SCOPED_TRACE(style);
+        expectRefused(EmfBuilder().record(EMR_CREATEBRUSHINDIRECT, {1, style, 0, 0x1234}).bytes(),
+                      true);
+        expectRefused(
+            EmfBuilder()
+                .record(EMR_EXTCREATEPEN, {1, 0, 0, 0, 0, PS_GEOMETRIC, 3, style, 0, 0x1234, 0})
+                .bytes(),
+            true);
+    }
+
+    // A blt without a source has a header offset of 0; any other offset is followed.
+    std::vector<uint32_t> blt(23, 0);
+    blt[8] = PATCOPY;
+    EXPECT_TRUE(sound(EmfBuilder().record(EMR_BITBLT, blt).bytes()));
+    blt[19] = 100;  // a header at the record's end, of length 0
+    expectRefused(EmfBuilder().record(EMR_BITBLT, blt).bytes(), true);
+
+    // An alpha blend copies its whole bits length into a bitmap of its header's size.
+    std::vector<uint32_t> blend(25, 0);
+    blend[19] = 108;  // the header right after the fixed part
+    blend[20] = 40;
+    blend[21] = 148;  // 2 x 2 pixels of 32 bits
+    blend[22] = 16;
+    blend[23] = blend[24] = 2;
+    const std::vector<uint32_t> header = {40, 2, 2, 0x00200001, 0, 16, 0, 0, 0, 0};
+    blend.insert(blend.end(), header.begin(), header.end());
+    blend.insert(blend.end(), {1, 2, 3, 4, 5});
+    EXPECT_TRUE(sound(EmfBuilder().record(EMR_ALPHABLEND, blend).bytes()));
+    blend[22] = 20;
+    expectRefused(EmfBuilder().record(EMR_ALPHABLEND, blend).bytes(), true);
+
+    // The texts of a poly text out are read with their spacing, an offset of 0 included.
+    std::vector<uint32_t> polyText = {0, 0, 10, 10, 1, 0, 0, 1,  // box, mode, scales, strings
+                                      5, 5, 30, 80, 0, 0, 0, 0, 0, 112};
+    polyText.resize(polyText.size() + 8, 0x41414141);  // 30 characters and padding
+    polyText.resize(polyText.size() + 30, 8);          // their spacing
+    EXPECT_TRUE(sound(EmfBuilder().record(EMR_POLYTEXTOUTA, polyText).bytes()));
+    polyText[17] = 0;
+    polyText.resize(polyText.size() - 30);
+    expectRefused(EmfBuilder().record(EMR_POLYTEXTOUTA, polyText).bytes(), true);
+
+    // A clip region is read wherever the record has room for one, whatever its length says.
+    EXPECT_TRUE(sound(EmfBuilder().record(EMR_EXTSELECTCLIPRGN, {0, RGN_COPY}).bytes()));
+    expectRefused(EmfBuilder()
+                      .record(EMR_EXTSELECTCLIPRGN, {0, RGN_COPY, 32, 1, 100, 0, 0, 0, 9, 9, 0})
+                      .bytes(),
+                  true);
+
+    // The conversion reads a parallelogram blt's mask whether it has one or not.
+    HENHMETAFILE recorded = recordEnhanced([](HDC dc) {
+        HDC memory = CreateCompatibleDC(nullptr);
+        HBITMAP bitmap = CreateCompatibleBitmap(memory, 8, 8);
+        HGDIOBJ old = SelectObject(memory, bitmap);
+        const POINT parallelogram[3] = {{0, 0}, {8, 0}, {0, 8}};
+        PlgBlt(dc, parallelogram, memory, 0, 0, 8, 8, nullptr, 0, 0);
+        SelectObject(memory, old);
+        DeleteObject(bitmap);
+        DeleteDC(memory);
+    });
+    expectRefused(bitsOf(recorded), true);
+    DeleteEnhMetaFile(recorded);
+}
+
 TEST(EnhancedCheck, RefusesObjectIndicesOutsideTheHandleTable) {
     EXPECT_TRUE(sound(EmfBuilder(4).record(EMR_CREATEPEN, {3, PS_SOLID, 1, 0, 0}).bytes()));
     expectRefused(EmfBuilder(4).record(EMR_CREATEPEN, {4, PS_SOLID, 1, 0, 0}).bytes());
     expectRefused(EmfBuilder(4).record(EMR_SELECTOBJECT, {0x7FFFFFFF}).bytes());
     EXPECT_TRUE(sound(EmfBuilder(4).record(EMR_SELECTOBJECT, {0x80000000 | BLACK_PEN}).bytes()));
     expectRefused(EmfBuilder(2).record(EMR_DELETEOBJECT, {2}).bytes());
+    // Only a selection may name a stock object.
+    expectRefused(EmfBuilder(4).record(EMR_DELETEOBJECT, {0x80000000 | BLACK_PEN}).bytes());
+    expectRefused(EmfBuilder(4).record(EMR_SETCOLORSPACE, {0x80000001}).bytes());
 }
 
 // Random mutations of a recorded enhanced metafile, its byte count kept right so that the
@@ -331,6 +479,12 @@ TEST(EnhancedImport, RandomMutationsNeitherCrashNorLeak) {
     // A longer run with another seed: KOVEC_FUZZ_ROUNDS and KOVEC_FUZZ_SEED; KOVEC_FUZZ_DUMP names
     // a file that holds each mutation before it is imported, the one that crashed included.
     const char* dump = std::getenv("KOVEC_FUZZ_DUMP");
+    if (dump != nullptr) {
+        if (FILE* file = std::fopen((std::string(dump) + ".seed").c_str(), "wb")) {
+            std::fwrite(seed.data(), 1, seed.size(), file);
+            std::fclose(file);
+        }
+    }
     const char* rounds = std::getenv("KOVEC_FUZZ_ROUNDS");
     const char* seedValue = std::getenv("KOVEC_FUZZ_SEED");
     const int total = rounds != nullptr ? std::atoi(rounds) : 10000;

@@ -204,7 +204,7 @@ TEST(ImportMalformed, PolygonCountsOfZeroOneAndBelowZero) {
             Drawing d;
             ASSERT_EQ(Ko_VecConvertFromWMF(dc.get(), &d.handle, metafile.get()), VEC_OK);
             EXPECT_EQ(describeObjects(d.handle), c.objects);
-            EXPECT_TRUE(vectest::drawingIsConsistent(d.handle, vectest::Uses::resourcesAsAdded));
+            EXPECT_TRUE(vectest::drawingIsConsistent(d.handle, vectest::Uses::exactVertices));
         }
     }
 }
@@ -226,6 +226,39 @@ TEST(ImportMalformed, RecordsPassedOverAreNotReadWhateverTheyClaim) {
     Drawing d;
     ASSERT_EQ(Ko_VecConvertFromWMF(dc.get(), &d.handle, metafile.get()), VEC_OK);
     EXPECT_EQ(describeObjects(d.handle), Strings{"line (0,0) (3,-2) pen 0"});
+}
+
+// A brush record's hatch is a 16-bit number; in a pattern style it would be taken for the
+// address or handle of a bitmap when the brush is drawn, so such a brush becomes solid black.
+TEST(ImportMalformed, APatternBrushRecordBecomesSolidBlack) {
+    for (uint16_t style : {BS_PATTERN, BS_DIBPATTERN, BS_DIBPATTERNPT, 9, 0xFFFF}) {
+        SCOPED_TRACE(style);
+        Metafile metafile(WmfBuilder()
+                              .record(META_CREATEBRUSHINDIRECT, {style, 0x00FF, 0, 0x1234})
+                              .record(META_RECTANGLE, {50, 100, 0, 0})
+                              .metafile());
+        ReferenceDC dc;
+        Drawing d;
+        ASSERT_EQ(Ko_VecConvertFromWMF(dc.get(), &d.handle, metafile.get()), VEC_OK);
+        ASSERT_EQ(d.handle.brushes.count, 2);
+        EXPECT_TRUE(sameBrush(d.handle, 1, LOGBRUSH{BS_SOLID, RGB(0, 0, 0), 0}));
+        // And it is drawn like one.
+        IkBitmap bitmap;
+        ASSERT_EQ(IkBitmapCreate(&bitmap, 64, 64, 32), 1);
+        d.handle.viewport = RECT{0, 0, 64, 64};
+        HDC target = IkOpenBitmapDC(&bitmap);
+        EXPECT_EQ(Ko_VecRealizeDC(target, &d.handle, 1), VEC_OK);
+        IkReleaseBitmapDC(target);
+        IkBitmapFree(&bitmap);
+    }
+    // The other styles keep what the record says.
+    Metafile hatched(WmfBuilder()
+                         .record(META_CREATEBRUSHINDIRECT, {BS_HATCHED, 0x00FF, 0, HS_CROSS})
+                         .metafile());
+    ReferenceDC dc;
+    Drawing d;
+    ASSERT_EQ(Ko_VecConvertFromWMF(dc.get(), &d.handle, hatched.get()), VEC_OK);
+    EXPECT_TRUE(sameBrush(d.handle, 1, LOGBRUSH{BS_HATCHED, RGB(255, 0, 0), HS_CROSS}));
 }
 
 // The sound metafile the fuzz loop mutates: every record the import handles.
@@ -269,6 +302,8 @@ TEST(ImportMalformed, RandomMutationsNeitherCrashNorLeak) {
     const uint16_t boundaries[] = {0, 1, 2, 3, 4, 0x7FFF, 0x8000, 0xFFFF};
     int counts[3] = {0, 0, 0};  // imported, refused by the check, failed otherwise
     ReferenceDC dc;
+    IkBitmap bitmap;
+    ASSERT_EQ(IkBitmapCreate(&bitmap, 32, 32, 32), 1);
     constexpr int kMutations = 100000;
     // Where the seed's parameter words are: changing one of them keeps the record chain whole,
     // so that the mutated record reaches its handler.
@@ -326,7 +361,14 @@ TEST(ImportMalformed, RandomMutationsNeitherCrashNorLeak) {
         const int32_t result = Ko_VecConvertFromWMF(dc.get(), &handle, metafile);
         DeleteMetaFile(metafile);
         if (result == VEC_OK) {
-            ++counts[0];
+            // Some of what imports is drawn too, so that no description the import took from
+            // the bytes misleads the renderer.
+            if (counts[0]++ % 16 == 0) {
+                handle.viewport = RECT{0, 0, 32, 32};
+                HDC target = IkOpenBitmapDC(&bitmap);
+                Ko_VecRealizeDC(target, &handle, 1);
+                IkReleaseBitmapDC(target);
+            }
             Ko_VecFree(&handle);
             continue;
         }
@@ -340,6 +382,7 @@ TEST(ImportMalformed, RandomMutationsNeitherCrashNorLeak) {
             break;
         }
     }
+    IkBitmapFree(&bitmap);
     EXPECT_EQ(IkLiveBlocks(), blocksAtStart);
     // The loop reached both the handlers and the check.
     EXPECT_GT(counts[0], kMutations / 20);

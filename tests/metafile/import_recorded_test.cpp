@@ -23,6 +23,37 @@ int32_t import(Drawing& d, HMETAFILE metafile) {
     return Ko_VecConvertFromWMF(dc.get(), &d.handle, metafile);
 }
 
+TEST(ImportRecorded, DeletingAnImportedObjectLeavesTheOthersTheirResources) {
+    // Many objects name the one pen and brush a record made; each counts its use, so deleting
+    // objects removes a resource only with the last object that names it.
+    Metafile metafile(recordMetafile([](HDC dc) {
+        HPEN pen = CreatePen(PS_SOLID, 2, RGB(0, 0, 255));
+        SelectObject(dc, pen);
+        const LOGBRUSH solid = {BS_SOLID, RGB(0, 200, 0), 0};
+        HBRUSH brush = CreateBrushIndirect(&solid);
+        SelectObject(dc, brush);
+        MoveToEx(dc, 0, 0, nullptr);
+        LineTo(dc, 10, 10);
+        Rectangle(dc, 20, 20, 30, 30);
+        Ellipse(dc, 40, 40, 60, 50);
+        SelectObject(dc, GetStockObject(BLACK_PEN));
+        SelectObject(dc, GetStockObject(WHITE_BRUSH));
+        DeleteObject(pen);
+        DeleteObject(brush);
+    }));
+    ASSERT_NE(metafile.get(), nullptr);
+    Drawing d;
+    ASSERT_EQ(import(d, metafile.get()), VEC_OK);
+    ASSERT_EQ(d.handle.objects.count, 3);
+    ASSERT_EQ(Ko_VecDeleteObjects(&d.handle, objectAt<VecObject>(d.handle, 0), 0), VEC_OK);
+    ASSERT_EQ(Ko_VecDeleteObjects(&d.handle, objectAt<VecObject>(d.handle, 0), 0), VEC_OK);
+    const Strings expected = {"ellipse (50,-45) radii (10,5) pen 1 brush 1"};
+    EXPECT_EQ(describeObjects(d.handle), expected);
+    EXPECT_TRUE(samePen(d.handle, 1, logPen(PS_SOLID, 2, RGB(0, 0, 255))));
+    EXPECT_TRUE(sameBrush(d.handle, 1, LOGBRUSH{BS_SOLID, RGB(0, 200, 0), 0}));
+    EXPECT_TRUE(vectest::drawingIsConsistent(d.handle, vectest::Uses::exactVertices));
+}
+
 TEST(ImportRecorded, EveryDrawingCallBecomesItsObjects) {
     Metafile metafile(recordMetafile([](HDC dc) {
         MoveToEx(dc, 10, 20, nullptr);
@@ -100,7 +131,7 @@ TEST(ImportRecorded, EveryDrawingCallBecomesItsObjects) {
     EXPECT_EQ(d.handle.fonts.count, 1);
 
     EXPECT_EQ(d.handle.is3D, 0);
-    EXPECT_TRUE(vectest::drawingIsConsistent(d.handle, vectest::Uses::resourcesAsAdded));
+    EXPECT_TRUE(vectest::drawingIsConsistent(d.handle, vectest::Uses::exactVertices));
     // The box of every point, y turned upward, and its centre.
     EXPECT_EQ(d.handle.minPoint.x, 0.0f);
     EXPECT_EQ(d.handle.minPoint.y, -50.0f);
@@ -150,7 +181,7 @@ TEST(ImportRecorded, EachShapeLeavesThePenPositionTheNextLineStartsFrom) {
         ASSERT_FALSE(objects.empty());
         const std::string& last = objects.back();
         EXPECT_EQ(last.substr(0, last.find(" (1000,-1000)")), std::string("line ") + c.start);
-        EXPECT_TRUE(vectest::drawingIsConsistent(d.handle, vectest::Uses::resourcesAsAdded));
+        EXPECT_TRUE(vectest::drawingIsConsistent(d.handle, vectest::Uses::exactVertices));
     }
 }
 
@@ -192,7 +223,7 @@ TEST(ImportRecorded, AnEqualPenOrBrushIsSharedWithTheDefault) {
     EXPECT_EQ(d.handle.pens.count, 1);
     EXPECT_EQ(d.handle.brushes.count, 1);
     EXPECT_EQ(describeObjects(d.handle), Strings{"line (0,0) (1,-1) pen 0"});
-    EXPECT_TRUE(vectest::drawingIsConsistent(d.handle, vectest::Uses::resourcesAsAdded));
+    EXPECT_TRUE(vectest::drawingIsConsistent(d.handle, vectest::Uses::exactVertices));
 }
 
 TEST(ImportRecorded, DefaultsAreWhatTheReferenceContextHasSelected) {
@@ -345,7 +376,7 @@ TEST(ImportRecorded, PointsAreSharedAsTheAddFunctionsShareThem) {
         ASSERT_TRUE(a.x == e.x && a.y == e.y && a.z == e.z && a.useCount == e.useCount)
             << "vertex " << i;
     }
-    EXPECT_TRUE(vectest::drawingIsConsistent(imported.handle, vectest::Uses::resourcesAsAdded));
+    EXPECT_TRUE(vectest::drawingIsConsistent(imported.handle, vectest::Uses::exactVertices));
 }
 
 }  // namespace

@@ -67,7 +67,7 @@ TEST(ImportText, IsPlacedAtTheCoordinatesAfterItsPaddedString) {
         EXPECT_EQ(t->extent.z, 0.0f);
         // A text leaves the pen position where it was.
         EXPECT_EQ(describeObjects(d.handle)[1], "line (0,0) (5,-7) pen 0");
-        EXPECT_TRUE(vectest::drawingIsConsistent(d.handle, vectest::Uses::resourcesAsAdded));
+        EXPECT_TRUE(vectest::drawingIsConsistent(d.handle, vectest::Uses::exactVertices));
         EXPECT_EQ(d.handle.is3D, 0);
     }
 }

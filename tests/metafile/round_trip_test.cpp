@@ -55,7 +55,7 @@ TEST(RoundTrip, LinesPolygonsAndEllipsesComeBackInOrder) {
     ReferenceDC dc;
     Drawing back;
     ASSERT_EQ(Ko_VecConvertFromWMF(dc.get(), &back.handle, metafile.get()), VEC_OK);
-    EXPECT_TRUE(vectest::drawingIsConsistent(back.handle, vectest::Uses::resourcesAsAdded));
+    EXPECT_TRUE(vectest::drawingIsConsistent(back.handle, vectest::Uses::exactVertices));
 
     // The recording may start with its background fill; the drawing's objects follow it.
     const int32_t count = h.objects.count;

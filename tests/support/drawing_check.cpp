@@ -140,9 +140,9 @@ bool arrayIsSound(const VecArray& a, int32_t elementSize, std::ostream& why, con
             // An element with no use left should have left its array.
             const bool isVertex = &t == &tallies[0];
             bool fits = count >= 1;
-            if (uses == Uses::exact || (uses == Uses::resourcesAsAdded && isVertex)) {
+            if (uses == Uses::exact || (uses == Uses::exactVertices && isVertex)) {
                 fits = fits && count == references;
-            } else if (uses == Uses::atLeastReferences) {
+            } else {
                 fits = fits && count >= references;
             }
             if (!fits) {

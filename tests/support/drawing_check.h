@@ -19,10 +19,10 @@ enum class Uses {
     // They may be higher: vertices an addition that failed part-way inserted and did not take
     // back, or resources the caller added for an object that was never stored.
     atLeastReferences,
-    // Vertex use counts equal the references; a resource's refCount counts the additions that
-    // returned it, not the objects that name it (a metafile import adds its current pen once
-    // and names it in every object it makes), so it need only be 1 or more.
-    resourcesAsAdded,
+    // Vertex use counts equal the references; a resource's refCount is at least the number of
+    // objects that name it (a metafile import counts each object's use of its pen, brush and
+    // font, and one more for the record that made the pen or brush).
+    exactVertices,
 };
 
 // Checks that the five arrays keep their invariants; that every object has a known type and

@@ -83,6 +83,34 @@ TEST(RealizeDC, EqualFontsAreMadeOnceAndReplacedWhenTheHeightChanges) {
     EXPECT_TRUE(firstDeletedAfter);
 }
 
+TEST(RealizeDC, APenOrBrushIsMadeAgainOnlyWhenTheDescriptionChanges) {
+    // Objects in turn: the renderer keeps its current pen and brush while the next object's
+    // description equals the one they were made from, and makes a new one when it differs.
+    TestDrawing d;
+    int32_t black = d.pen(RGB(0, 0, 0)), red = d.pen(RGB(255, 0, 0));
+    int32_t white = d.brush(RGB(255, 255, 255)), green = d.brush(RGB(0, 255, 0));
+    d.line(10, 10, 20, 20, black);
+    d.line(10, 20, 20, 30, black);
+    d.line(10, 30, 20, 40, red);
+    d.line(10, 40, 20, 50, red);
+    d.line(10, 50, 20, 60, black);
+    const float square[8] = {40, 40, 50, 40, 50, 50, 40, 50};
+    d.polygon(square, black, white);
+    d.polygon(square, black, white);
+    d.polygon(square, black, green);
+    d.finish();
+    auto records = renderToRecords(&d.handle, 0);
+    auto pens = recordsOfType(records, EMR_CREATEPEN);
+    ASSERT_EQ(pens.size(), 3u);
+    EXPECT_EQ(pens[0]->as<EMRCREATEPEN>().lopn.lopnColor, RGB(0, 0, 0));
+    EXPECT_EQ(pens[1]->as<EMRCREATEPEN>().lopn.lopnColor, RGB(255, 0, 0));
+    EXPECT_EQ(pens[2]->as<EMRCREATEPEN>().lopn.lopnColor, RGB(0, 0, 0));
+    auto brushes = recordsOfType(records, EMR_CREATEBRUSHINDIRECT);
+    ASSERT_EQ(brushes.size(), 2u);
+    EXPECT_EQ(brushes[0]->as<EMRCREATEBRUSHINDIRECT>().lb.lbColor, RGB(255, 255, 255));
+    EXPECT_EQ(brushes[1]->as<EMRCREATEBRUSHINDIRECT>().lb.lbColor, RGB(0, 255, 0));
+}
+
 TEST(RealizeDC, TextHeightAndAngle) {
     struct Case {
         float height;  // projected height, 1:1 view

@@ -91,7 +91,19 @@ TEST(ImportRecorded, EveryDrawingCallBecomesItsObjects) {
     Drawing d;
     ASSERT_EQ(import(d, metafile.get()), VEC_OK);
 
-    const Strings expected = {
+    // Polygons of three, four and five points.
+    const Strings polygons = {
+        // Three points: the fourth corner repeats the third.
+        "polygon (0,0) (10,0) (10,-10) (10,-10) pen 0 brush 0",
+        "polygon (0,0) (10,0) (10,-10) (0,-10) pen 0 brush 0",
+        // Five points: five lines, the last closing back to the first point.
+        "line (0,0) (10,0) pen 0",
+        "line (10,0) (10,-10) pen 0",
+        "line (10,-10) (0,-10) pen 0",
+        "line (0,-10) (5,-15) pen 0",
+        "line (5,-15) (0,0) pen 0",
+    };
+    Strings expected = {
         "line (10,-20) (30,-40) pen 0",
         "polygon (0,0) (100,0) (100,-50) (0,-50) pen 0 brush 0",
         "ellipse (50,-25) radii (50,25) pen 0 brush 0",
@@ -102,29 +114,14 @@ TEST(ImportRecorded, EveryDrawingCallBecomesItsObjects) {
         "line (50,-25) (0,-25) pen 0",
         // The corner rounding is not kept.
         "polygon (0,0) (100,0) (100,-50) (0,-50) pen 0 brush 0",
-        // Three points: the fourth corner repeats the third.
-        "polygon (0,0) (10,0) (10,-10) (10,-10) pen 0 brush 0",
-        "polygon (0,0) (10,0) (10,-10) (0,-10) pen 0 brush 0",
-        // Five points: five lines, the last closing back to the first point.
-        "line (0,0) (10,0) pen 0",
-        "line (10,0) (10,-10) pen 0",
-        "line (10,-10) (0,-10) pen 0",
-        "line (0,-10) (5,-15) pen 0",
-        "line (5,-15) (0,0) pen 0",
-        // Polylines are taken exactly as polygons: closed, and filled for three or four points.
-        "polygon (0,0) (10,0) (10,-10) (10,-10) pen 0 brush 0",
-        "polygon (0,0) (10,0) (10,-10) (0,-10) pen 0 brush 0",
-        "line (0,0) (10,0) pen 0",
-        "line (10,0) (10,-10) pen 0",
-        "line (10,-10) (0,-10) pen 0",
-        "line (0,-10) (5,-15) pen 0",
-        "line (5,-15) (0,0) pen 0",
-        // A pixel is a one-point line in a one-unit pen of its colour.
-        "line (5,-6) (5,-6) pen 1",
-        // The pen and brush made last are current; the selection records are passed over.
-        "line (5,-6) (1,-2) pen 2",
-        "polygon (1,-2) (3,-2) (3,-4) (1,-4) pen 2 brush 1",
     };
+    expected.insert(expected.end(), polygons.begin(), polygons.end());
+    // Polylines are taken exactly as polygons: closed, and filled for three or four points.
+    expected.insert(expected.end(), polygons.begin(), polygons.end());
+    // A pixel is a one-point line in a one-unit pen of its colour. The pen and brush made last
+    // are current; the selection records are passed over.
+    expected.insert(expected.end(), {"line (5,-6) (5,-6) pen 1", "line (5,-6) (1,-2) pen 2",
+                                     "polygon (1,-2) (3,-2) (3,-4) (1,-4) pen 2 brush 1"});
     EXPECT_EQ(describeObjects(d.handle), expected);
 
     ASSERT_EQ(d.handle.pens.count, 3);

@@ -65,24 +65,45 @@ void selectAll(VecHandle* h) {
     return ::testing::AssertionSuccess();
 }
 
-// Line A from (0, 0) to (10, 0) and line B from (10, 0) to (10, 10), sharing (10, 0).
-class SharedEnd : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        initDrawing(&h_);
-        ASSERT_EQ(addLine(&h_, pt(0, 0), pt(10, 0)), VEC_OK);
-        ASSERT_EQ(addLine(&h_, pt(10, 0), pt(10, 10)), VEC_OK);
-        ASSERT_EQ(Ko_VecCreateObjects(&h_), VEC_OK);
-        ASSERT_EQ(h_.vertices.count, 3);
+// Where each vertex is shown through the drawing's view (rotation, scale and translation).
+std::vector<Position> viewPositions(const VecHandle& h) {
+    VecTransformInfo view;
+    Ko_VecTransformInit(&view, &h);
+    std::vector<Position> shown;
+    for (int32_t i = 0; i < h.vertices.count; ++i) {
+        VecPoint moved{0, 0, 0, 0};
+        Ko_VecTransform(&view, &moved, vertexAt(h, i));
+        shown.push_back(positionOf(moved));
     }
+    return shown;
+}
+
+// A drawing that starts empty, checked and freed after each test.
+class SingleObjects : public ::testing::Test {
+  protected:
+    void SetUp() override { initDrawing(&h_); }
     void TearDown() override {
         EXPECT_TRUE(drawingIsConsistent(h_));
         Ko_VecFree(&h_);
     }
 
-    VecObject* line(int32_t index) { return objectAt<VecObject>(h_, index); }
+    VecObject* object(int32_t index) { return objectAt<VecObject>(h_, index); }
 
     VecHandle h_;
+};
+
+// Line A from (0, 0) to (10, 0) and line B from (10, 0) to (10, 10), sharing (10, 0).
+class SharedEnd : public SingleObjects {
+  protected:
+    void SetUp() override {
+        SingleObjects::SetUp();
+        ASSERT_EQ(addLine(&h_, pt(0, 0), pt(10, 0)), VEC_OK);
+        ASSERT_EQ(addLine(&h_, pt(10, 0), pt(10, 10)), VEC_OK);
+        ASSERT_EQ(Ko_VecCreateObjects(&h_), VEC_OK);
+        ASSERT_EQ(h_.vertices.count, 3);
+    }
+
+    VecObject* line(int32_t index) { return object(index); }
 };
 
 TEST_F(SharedEnd, MovingOneLineMovesTheOthersSharedEnd) {
@@ -235,19 +256,6 @@ TEST(VertexEdits, EveryTypesVerticesMoveOnceWhateverTheSharing) {
     }
 }
 
-class SingleObjects : public ::testing::Test {
-  protected:
-    void SetUp() override { initDrawing(&h_); }
-    void TearDown() override {
-        EXPECT_TRUE(drawingIsConsistent(h_));
-        Ko_VecFree(&h_);
-    }
-
-    VecObject* object(int32_t index) { return objectAt<VecObject>(h_, index); }
-
-    VecHandle h_;
-};
-
 // Without a pivot the objects turn and scale about the middle of their vertices' box.
 TEST_F(SingleObjects, TheDefaultPivotIsTheMiddleOfTheChosenVertices) {
     ASSERT_EQ(addLine(&h_, pt(0, 0), pt(10, 0)), VEC_OK);
@@ -322,14 +330,7 @@ TEST(VertexEdits, ApplyingATurnGivesTheViewsPositions) {
         // The pivot of the vertex edit is the middle of the vertices' box: the view's centre.
         ASSERT_EQ(positionOf(h.center), (Position{3, 3.5f, 0}));
         h.rotation = VecPoint{0, 0, turn, 0};
-        VecTransformInfo view;
-        Ko_VecTransformInit(&view, &h);
-        std::vector<Position> shown;
-        for (int32_t i = 0; i < h.vertices.count; ++i) {
-            VecPoint moved{0, 0, 0, 0};
-            Ko_VecTransform(&view, &moved, vertexAt(h, i));
-            shown.push_back(positionOf(moved));
-        }
+        const std::vector<Position> shown = viewPositions(h);
         EXPECT_EQ(Ko_VecApplyTransformation(&h), VEC_OK);
         EXPECT_EQ(positionsOf(h), shown);
         Ko_VecFree(&h);
@@ -401,14 +402,7 @@ TEST_F(SingleObjects, ApplyingTheTransformMakesItPartOfTheDrawing) {
     ASSERT_EQ(Ko_VecSetScale(&h_, &factors, nullptr, nullptr, 0), VEC_OK);
     ASSERT_EQ(Ko_VecSetTranslation(&h_, &offset, nullptr, 0), VEC_OK);
     std::vector<Position> before = positionsOf(h_);
-    VecTransformInfo view;
-    Ko_VecTransformInit(&view, &h_);
-    std::vector<Position> shown;
-    for (int32_t i = 0; i < h_.vertices.count; ++i) {
-        VecPoint moved{0, 0, 0, 0};
-        Ko_VecTransform(&view, &moved, vertexAt(h_, i));
-        shown.push_back(positionOf(moved));
-    }
+    const std::vector<Position> shown = viewPositions(h_);
 
     EXPECT_EQ(Ko_VecApplyTransformation(&h_), VEC_OK);
     VecPoint value{9, 9, 9, 0};

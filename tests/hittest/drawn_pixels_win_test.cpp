@@ -108,12 +108,9 @@ std::string describe(const PixelCheck& c) {
 
 // The projected segment of a line in device integers, as hit testing and the renderer see it.
 Segment projectedLine(ScreenDrawing& d, int32_t index) {
-    VecTransformInfo transform;
-    VecProjectionInfo projection;
-    Ko_VecTransformInit(&transform, &d.handle);
-    Ko_VecProjectionInit(&projection, &d.handle);
+    const ScreenView view(d.handle);
     VecLineInput out{};
-    EXPECT_EQ(Ko_VecProjectionLine(&d.handle, &projection, &transform,
+    EXPECT_EQ(Ko_VecProjectionLine(&d.handle, &view.projection, &view.transform,
                                    reinterpret_cast<VecLineObject*>(d.object(index)), &out),
               1);
     return {std::trunc(out.startPoint.x), std::trunc(out.startPoint.y), std::trunc(out.endPoint.x),
@@ -181,12 +178,9 @@ TEST(DrawnPixels, PolygonOutlinesAreHitWhereDrawn) {
         std::copy(p.begin(), p.end(), corners);
         ASSERT_EQ(d.polygon(corners), 0);
 
-        VecTransformInfo transform;
-        VecProjectionInfo projection;
-        Ko_VecTransformInit(&transform, &d.handle);
-        Ko_VecProjectionInit(&projection, &d.handle);
+        const ScreenView view(d.handle);
         VecPolygonInput out{};
-        ASSERT_EQ(Ko_VecProjectionPolygon(&d.handle, &projection, &transform,
+        ASSERT_EQ(Ko_VecProjectionPolygon(&d.handle, &view.projection, &view.transform,
                                           reinterpret_cast<VecPolygonObject*>(d.object(0)), &out,
                                           nullptr),
                   1);

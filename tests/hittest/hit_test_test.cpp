@@ -284,13 +284,10 @@ TEST(HitTest, ObjectsProjectedNearTheEndsOfTheRangeAreHitWhereTheyLie) {
         ASSERT_EQ(d.ellipse(100, 100, 40, 40), 0);
         ASSERT_EQ(d.line(20, 30, 180, 170), 1);
         d.handle.pan = pan;
-        VecTransformInfo transform;
-        VecProjectionInfo projection;
-        Ko_VecTransformInit(&transform, &d.handle);
-        Ko_VecProjectionInit(&projection, &d.handle);
+        const ScreenView view(d.handle);
 
         VecEllipticalInput circle{};
-        ASSERT_EQ(Ko_VecProjectionElliptical(&d.handle, &projection, &transform,
+        ASSERT_EQ(Ko_VecProjectionElliptical(&d.handle, &view.projection, &view.transform,
                                              reinterpret_cast<VecEllipticalObject*>(d.object(0)),
                                              &circle),
                   1);
@@ -313,7 +310,7 @@ TEST(HitTest, ObjectsProjectedNearTheEndsOfTheRangeAreHitWhereTheyLie) {
         EXPECT_NE(d.hit(static_cast<int32_t>(cx), static_cast<int32_t>(cy)), 0);
 
         VecLineInput line{};
-        ASSERT_EQ(Ko_VecProjectionLine(&d.handle, &projection, &transform,
+        ASSERT_EQ(Ko_VecProjectionLine(&d.handle, &view.projection, &view.transform,
                                        reinterpret_cast<VecLineObject*>(d.object(1)), &line),
                   1);
         for (const VecPoint& end : {line.startPoint, line.endPoint}) {

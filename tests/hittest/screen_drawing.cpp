@@ -69,3 +69,8 @@ int32_t ScreenDrawing::hit(int32_t x, int32_t y) {
     }
     return -2;  // an address that is no record of the drawing
 }
+
+ScreenView::ScreenView(const VecHandle& handle) {
+    Ko_VecTransformInit(&transform, &handle);
+    Ko_VecProjectionInit(&projection, &handle);
+}

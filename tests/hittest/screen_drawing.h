@@ -38,4 +38,11 @@ struct ScreenDrawing {
     int32_t added(int32_t result);
 };
 
+// The drawing's transform and projection as they stand, for the projection functions.
+struct ScreenView {
+    explicit ScreenView(const VecHandle& handle);
+    VecTransformInfo transform;
+    VecProjectionInfo projection;
+};
+
 #endif

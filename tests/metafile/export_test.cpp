@@ -12,6 +12,7 @@
 
 #include "ImagingKernel.h"
 #include "kovec.h"
+#include "support/drawing_builders.h"
 #include "support/failure_sweep.h"
 #include "support/test_window.h"
 
@@ -126,9 +127,7 @@ bool sameRect(const RECT& a, const RECT& b) {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
-VecPoint at(float x, float y) {
-    return VecPoint{x, y, 0, 0};
-}
+using vectest::pt;
 
 // A drawing built through the public interface, attached to a window when given one (with the
 // viewport (0, 0, 300, 300)) so that the built-in engine accepts viewport changes. It detaches
@@ -151,88 +150,41 @@ class Drawing {
     Drawing& operator=(const Drawing&) = delete;
 
     int32_t pen(COLORREF color, int width = 1) {
-        VecPen p;
-        std::memset(&p, 0, sizeof p);
-        p.logPen.lopnStyle = PS_SOLID;
-        p.logPen.lopnWidth.x = width;
-        p.logPen.lopnColor = color;
+        VecPen p = vectest::solidPen(color, width);
         return Ko_VecAddPen(&handle, &p);
     }
     int32_t brush(COLORREF color) {
-        VecBrush b;
-        std::memset(&b, 0, sizeof b);
-        b.logBrush.lbStyle = BS_SOLID;
-        b.logBrush.lbColor = color;
+        VecBrush b = vectest::solidBrush(color);
         return Ko_VecAddBrush(&handle, &b);
     }
     int32_t font() {
-        VecFont f;
-        std::memset(&f, 0, sizeof f);
-        f.logFont.lfHeight = 10;
-        f.logFont.lfWeight = FW_NORMAL;
-        std::strcpy(f.logFont.lfFaceName, "Arial");
+        VecFont f = vectest::faceFont("Arial", 10, FW_NORMAL);
         return Ko_VecAddFont(&handle, &f);
     }
     VecObject* line(float x1, float y1, float x2, float y2, int32_t pen) {
-        VecLineInput in;
-        std::memset(&in, 0, sizeof in);
-        in.size = sizeof in;
-        in.type = VEC_LINE;
-        in.startPoint = at(x1, y1);
-        in.endPoint = at(x2, y2);
-        in.pen = pen;
-        return added(Ko_VecAddLine(&handle, &in));
+        return added(vectest::addLine(&handle, pt(x1, y1), pt(x2, y2), pen));
     }
     VecObject* polygon(const float (&c)[8], int32_t pen, int32_t brush) {
-        VecPolygonInput in;
-        std::memset(&in, 0, sizeof in);
-        in.size = sizeof in;
-        in.type = VEC_POLYGON;
-        for (int i = 0; i < 4; ++i) in.cornerPoints[i] = at(c[2 * i], c[2 * i + 1]);
-        in.pen = pen;
-        in.brush = brush;
-        return added(Ko_VecAddPolygon(&handle, &in));
+        return added(vectest::addPolygon(&handle, pt(c[0], c[1]), pt(c[2], c[3]), pt(c[4], c[5]),
+                                         pt(c[6], c[7]), pen, brush));
     }
-    VecObject* elliptical(float cx, float cy, float rx, float ry, int32_t pen, int32_t brush,
-                          bool whole = true, float sx = 0, float sy = 0, float ex = 0,
-                          float ey = 0) {
-        VecEllipticalInput in;
-        std::memset(&in, 0, sizeof in);
-        in.size = sizeof in;
-        in.type = VEC_ELLIPTICAL;
-        in.centerPoint = at(cx, cy);
-        in.startPoint = at(sx, sy);
-        in.endPoint = at(ex, ey);
-        in.fullEllipse = whole ? 1 : 0;
-        in.radii = VecPoint{rx, ry, 0, 0};
-        in.pen = pen;
-        in.brush = brush;
-        return added(Ko_VecAddElliptical(&handle, &in));
+    VecObject* ellipse(float cx, float cy, float rx, float ry, int32_t pen, int32_t brush) {
+        return added(vectest::addEllipse(&handle, pt(cx, cy), rx, ry, pen, brush));
+    }
+    VecObject* arc(float cx, float cy, float rx, float ry, float sx, float sy, float ex, float ey,
+                   int32_t pen, int32_t brush) {
+        return added(
+            vectest::addArc(&handle, pt(cx, cy), pt(sx, sy), pt(ex, ey), rx, ry, pen, brush));
     }
     VecObject* spline(const std::vector<float>& xy, int32_t pen) {
         std::vector<VecPoint> points;
-        for (size_t i = 0; i + 1 < xy.size(); i += 2) points.push_back(at(xy[i], xy[i + 1]));
-        VecSplineInput in;
-        std::memset(&in, 0, sizeof in);
-        in.size = sizeof in;
-        in.type = VEC_SPLINE;
-        in.points = points.data();
-        in.pointCount = static_cast<int32_t>(points.size());
-        in.pen = pen;
-        return added(Ko_VecAddSpline(&handle, &in));
+        for (size_t i = 0; i + 1 < xy.size(); i += 2) points.push_back(pt(xy[i], xy[i + 1]));
+        return added(vectest::addSpline(&handle, points, pen));
     }
     VecObject* text(float x, float y, float width, float height, const char* s, int32_t font,
                     COLORREF color) {
-        VecTextInput in;
-        std::memset(&in, 0, sizeof in);
-        in.size = sizeof in;
-        in.type = VEC_TEXT;
-        in.position = at(x, y);
-        in.color = color;
-        in.font = font;
-        in.extent = VecPoint{width, height, 0, 0};
-        in.text = s;
-        return added(Ko_VecAddText(&handle, &in));
+        return added(
+            vectest::addText(&handle, pt(x, y), s, font, pt(width, height), 0, 0, color));
     }
     void finish() { EXPECT_EQ(Ko_VecCreateObjects(&handle), VEC_OK); }
 
@@ -248,7 +200,7 @@ class Drawing {
     VecObject* added(int32_t result) {
         EXPECT_EQ(result, VEC_OK);
         if (result != VEC_OK) return nullptr;
-        return static_cast<VecObject*>(Ko_VecArrayGet(&handle.objects, handle.objects.count - 1));
+        return vectest::objectAt<VecObject>(handle, handle.objects.count - 1);
     }
     HWND window_;
 };
@@ -598,8 +550,8 @@ void buildScene(Drawing& d) {
     d.line(0, 0, 200, 100, red);
     d.line(10, 90, 190, 10, blue);
     d.polygon({20, 20, 80, 20, 80, 60, 20, 60}, red, green);
-    d.elliptical(140, 50, 40, 30, blue, yellow);
-    d.elliptical(60, 70, 20, 20, red, green, false, 80, 70, 60, 90);
+    d.ellipse(140, 50, 40, 30, blue, yellow);
+    d.arc(60, 70, 20, 20, 80, 70, 60, 90, red, green);
     VecObject* selected = d.polygon({110, 60, 150, 60, 150, 90, 110, 90}, blue, yellow);
     d.text(10, 95, 60, 12, "Export", d.font(), RGB(0, 0, 0));
     d.finish();

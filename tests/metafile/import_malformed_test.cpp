@@ -264,13 +264,7 @@ TEST(ImportMalformed, APatternBrushRecordBecomesSolidBlack) {
 // The sound metafile the fuzz loop mutates: every record the import handles.
 std::vector<uint8_t> fuzzSeed() {
     Metafile recorded(recordMetafile([](HDC dc) {
-        MoveToEx(dc, 10, 20, nullptr);
-        LineTo(dc, 30, 40);
-        Rectangle(dc, 0, 0, 100, 50);
-        Ellipse(dc, 0, 0, 100, 50);
-        Arc(dc, 0, 0, 100, 50, 100, 25, 0, 25);
-        Pie(dc, 0, 0, 100, 50, 100, 25, 0, 25);
-        RoundRect(dc, 0, 0, 100, 50, 10, 10);
+        drawEachShape(dc);
         const POINT p[5] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {5, 15}};
         Polygon(dc, p, 4);
         Polyline(dc, p, 5);

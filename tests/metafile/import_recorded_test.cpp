@@ -23,23 +23,40 @@ int32_t import(Drawing& d, HMETAFILE metafile) {
     return Ko_VecConvertFromWMF(dc.get(), &d.handle, metafile);
 }
 
+// A pen and a brush selected into a metafile context while it lives, as a program draws with
+// its own: afterwards the stock pen and brush are selected again and both are deleted.
+class PenAndBrush {
+  public:
+    PenAndBrush(HDC dc, HPEN pen, const LOGBRUSH& brush) : dc_(dc), pen_(pen) {
+        SelectObject(dc_, pen_);
+        brush_ = CreateBrushIndirect(&brush);
+        SelectObject(dc_, brush_);
+    }
+    ~PenAndBrush() {
+        SelectObject(dc_, GetStockObject(BLACK_PEN));
+        SelectObject(dc_, GetStockObject(WHITE_BRUSH));
+        DeleteObject(pen_);
+        DeleteObject(brush_);
+    }
+    PenAndBrush(const PenAndBrush&) = delete;
+    PenAndBrush& operator=(const PenAndBrush&) = delete;
+
+  private:
+    HDC dc_;
+    HPEN pen_;
+    HBRUSH brush_ = nullptr;
+};
+
 TEST(ImportRecorded, DeletingAnImportedObjectLeavesTheOthersTheirResources) {
     // Many objects name the one pen and brush a record made; each counts its use, so deleting
     // objects removes a resource only with the last object that names it.
     Metafile metafile(recordMetafile([](HDC dc) {
-        HPEN pen = CreatePen(PS_SOLID, 2, RGB(0, 0, 255));
-        SelectObject(dc, pen);
-        const LOGBRUSH solid = {BS_SOLID, RGB(0, 200, 0), 0};
-        HBRUSH brush = CreateBrushIndirect(&solid);
-        SelectObject(dc, brush);
+        PenAndBrush selected(dc, CreatePen(PS_SOLID, 2, RGB(0, 0, 255)),
+                             LOGBRUSH{BS_SOLID, RGB(0, 200, 0), 0});
         MoveToEx(dc, 0, 0, nullptr);
         LineTo(dc, 10, 10);
         Rectangle(dc, 20, 20, 30, 30);
         Ellipse(dc, 40, 40, 60, 50);
-        SelectObject(dc, GetStockObject(BLACK_PEN));
-        SelectObject(dc, GetStockObject(WHITE_BRUSH));
-        DeleteObject(pen);
-        DeleteObject(brush);
     }));
     ASSERT_NE(metafile.get(), nullptr);
     Drawing d;
@@ -56,13 +73,7 @@ TEST(ImportRecorded, DeletingAnImportedObjectLeavesTheOthersTheirResources) {
 
 TEST(ImportRecorded, EveryDrawingCallBecomesItsObjects) {
     Metafile metafile(recordMetafile([](HDC dc) {
-        MoveToEx(dc, 10, 20, nullptr);
-        LineTo(dc, 30, 40);
-        Rectangle(dc, 0, 0, 100, 50);
-        Ellipse(dc, 0, 0, 100, 50);
-        Arc(dc, 0, 0, 100, 50, 100, 25, 0, 25);
-        Pie(dc, 0, 0, 100, 50, 100, 25, 0, 25);
-        RoundRect(dc, 0, 0, 100, 50, 10, 10);
+        drawEachShape(dc);
         const POINT p[5] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {5, 15}};
         Polygon(dc, p, 3);
         Polygon(dc, p, 4);
@@ -71,23 +82,28 @@ TEST(ImportRecorded, EveryDrawingCallBecomesItsObjects) {
         Polyline(dc, p, 4);
         Polyline(dc, p, 5);
         SetPixel(dc, 5, 6, RGB(255, 0, 0));
-        HPEN pen = CreatePen(PS_DASH, 3, RGB(0, 255, 0));
-        SelectObject(dc, pen);
-        const LOGBRUSH hatched = {BS_HATCHED, RGB(9, 8, 7), HS_CROSS};
-        HBRUSH brush = CreateBrushIndirect(&hatched);
-        SelectObject(dc, brush);
+        PenAndBrush selected(dc, CreatePen(PS_DASH, 3, RGB(0, 255, 0)),
+                             LOGBRUSH{BS_HATCHED, RGB(9, 8, 7), HS_CROSS});
         LineTo(dc, 1, 2);
         Rectangle(dc, 1, 2, 3, 4);
-        SelectObject(dc, GetStockObject(BLACK_PEN));
-        SelectObject(dc, GetStockObject(WHITE_BRUSH));
-        DeleteObject(pen);
-        DeleteObject(brush);
     }));
     ASSERT_NE(metafile.get(), nullptr);
     Drawing d;
     ASSERT_EQ(import(d, metafile.get()), VEC_OK);
 
-    const Strings expected = {
+    // Polygons of three, four and five points.
+    const Strings polygons = {
+        // Three points: the fourth corner repeats the third.
+        "polygon (0,0) (10,0) (10,-10) (10,-10) pen 0 brush 0",
+        "polygon (0,0) (10,0) (10,-10) (0,-10) pen 0 brush 0",
+        // Five points: five lines, the last closing back to the first point.
+        "line (0,0) (10,0) pen 0",
+        "line (10,0) (10,-10) pen 0",
+        "line (10,-10) (0,-10) pen 0",
+        "line (0,-10) (5,-15) pen 0",
+        "line (5,-15) (0,0) pen 0",
+    };
+    Strings expected = {
         "line (10,-20) (30,-40) pen 0",
         "polygon (0,0) (100,0) (100,-50) (0,-50) pen 0 brush 0",
         "ellipse (50,-25) radii (50,25) pen 0 brush 0",
@@ -98,29 +114,14 @@ TEST(ImportRecorded, EveryDrawingCallBecomesItsObjects) {
         "line (50,-25) (0,-25) pen 0",
         // The corner rounding is not kept.
         "polygon (0,0) (100,0) (100,-50) (0,-50) pen 0 brush 0",
-        // Three points: the fourth corner repeats the third.
-        "polygon (0,0) (10,0) (10,-10) (10,-10) pen 0 brush 0",
-        "polygon (0,0) (10,0) (10,-10) (0,-10) pen 0 brush 0",
-        // Five points: five lines, the last closing back to the first point.
-        "line (0,0) (10,0) pen 0",
-        "line (10,0) (10,-10) pen 0",
-        "line (10,-10) (0,-10) pen 0",
-        "line (0,-10) (5,-15) pen 0",
-        "line (5,-15) (0,0) pen 0",
-        // Polylines are taken exactly as polygons: closed, and filled for three or four points.
-        "polygon (0,0) (10,0) (10,-10) (10,-10) pen 0 brush 0",
-        "polygon (0,0) (10,0) (10,-10) (0,-10) pen 0 brush 0",
-        "line (0,0) (10,0) pen 0",
-        "line (10,0) (10,-10) pen 0",
-        "line (10,-10) (0,-10) pen 0",
-        "line (0,-10) (5,-15) pen 0",
-        "line (5,-15) (0,0) pen 0",
-        // A pixel is a one-point line in a one-unit pen of its colour.
-        "line (5,-6) (5,-6) pen 1",
-        // The pen and brush made last are current; the selection records are passed over.
-        "line (5,-6) (1,-2) pen 2",
-        "polygon (1,-2) (3,-2) (3,-4) (1,-4) pen 2 brush 1",
     };
+    expected.insert(expected.end(), polygons.begin(), polygons.end());
+    // Polylines are taken exactly as polygons: closed, and filled for three or four points.
+    expected.insert(expected.end(), polygons.begin(), polygons.end());
+    // A pixel is a one-point line in a one-unit pen of its colour. The pen and brush made last
+    // are current; the selection records are passed over.
+    expected.insert(expected.end(), {"line (5,-6) (5,-6) pen 1", "line (5,-6) (1,-2) pen 2",
+                                     "polygon (1,-2) (3,-2) (3,-4) (1,-4) pen 2 brush 1"});
     EXPECT_EQ(describeObjects(d.handle), expected);
 
     ASSERT_EQ(d.handle.pens.count, 3);

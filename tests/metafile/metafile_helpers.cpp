@@ -12,6 +12,16 @@ void Metafile::reset(HMETAFILE handle) {
     handle_ = handle;
 }
 
+void drawEachShape(HDC dc) {
+    MoveToEx(dc, 10, 20, nullptr);
+    LineTo(dc, 30, 40);
+    Rectangle(dc, 0, 0, 100, 50);
+    Ellipse(dc, 0, 0, 100, 50);
+    Arc(dc, 0, 0, 100, 50, 100, 25, 0, 25);
+    Pie(dc, 0, 0, 100, 50, 100, 25, 0, 25);
+    RoundRect(dc, 0, 0, 100, 50, 10, 10);
+}
+
 WmfBuilder& WmfBuilder::record(uint16_t function, const std::vector<uint16_t>& parameters) {
     const uint32_t size = static_cast<uint32_t>(3 + parameters.size());
     words_.push_back(static_cast<uint16_t>(size));

@@ -35,6 +35,10 @@ HMETAFILE recordMetafile(Draw&& draw) {
     return CloseMetaFile(dc);
 }
 
+// A move to (10, 20), a line to (30, 40), then a rectangle, an ellipse, an arc, a pie and a
+// rounded rectangle in the box (0, 0)-(100, 50): one call of each box-shaped drawing call.
+void drawEachShape(HDC dc);
+
 // A Windows metafile put together word by word: the 9-word memory header, the records added,
 // and the end record. Sizes in the header and in records added with record() are filled in.
 class WmfBuilder {

@@ -8,13 +8,6 @@
 
 namespace {
 
-struct BuiltinWindow {
-    int32_t size;
-    HWND window;
-    HBITMAP backBitmap;
-    HDC backDC;
-};
-
 class Engines : public ::testing::Test {
   protected:
     void TearDown() override {
@@ -31,7 +24,7 @@ TEST_F(Engines, TheLibraryStartsOnTheBuiltinEngineWithABackBuffer) {
     ASSERT_EQ(Ko_VecAttachToWindow(window.handle(), &h), VEC_OK);
     RECT viewport = {0, 0, 20, 20};
     ASSERT_EQ(Ko_VecSetViewport(&h, &viewport), VEC_OK);
-    EXPECT_NE(static_cast<BuiltinWindow*>(h.engineObject)->backDC, nullptr);
+    EXPECT_NE(builtin(h).backDC, nullptr);
     Ko_VecFree(&h);
 }
 

@@ -2,15 +2,17 @@
 // what the renderer drew.
 #include "render/render_helpers.h"
 
-#include <cstring>
+#include "support/drawing_builders.h"
 
 namespace {
 
-VecObject* lastObject(VecHandle& h) {
-    return static_cast<VecObject*>(Ko_VecArrayGet(&h.objects, h.objects.count - 1));
-}
+using vectest::pt;
 
-VecPoint at(float x, float y) { return VecPoint{x, y, 0, 0}; }
+// The record of the object an add function just added, or null when it did not add one.
+VecObject* added(VecHandle& h, int32_t result) {
+    if (result != VEC_OK) return nullptr;
+    return vectest::objectAt<VecObject>(h, h.objects.count - 1);
+}
 
 }  // namespace
 
@@ -19,115 +21,52 @@ TestDrawing::TestDrawing(float size) : size(size) { Ko_VecInit(&handle); }
 TestDrawing::~TestDrawing() { Ko_VecFree(&handle); }
 
 int32_t TestDrawing::pen(COLORREF color, int width, UINT style) {
-    VecPen p;
-    std::memset(&p, 0, sizeof p);
+    VecPen p = vectest::solidPen(color, width);
     p.logPen.lopnStyle = style;
-    p.logPen.lopnWidth.x = width;
-    p.logPen.lopnColor = color;
     return Ko_VecAddPen(&handle, &p);
 }
 
 int32_t TestDrawing::brush(COLORREF color, UINT style, ULONG_PTR hatch) {
-    VecBrush b;
-    std::memset(&b, 0, sizeof b);
+    VecBrush b = vectest::solidBrush(color);
     b.logBrush.lbStyle = style;
-    b.logBrush.lbColor = color;
     b.logBrush.lbHatch = hatch;
     return Ko_VecAddBrush(&handle, &b);
 }
 
 int32_t TestDrawing::font(const char* face) {
-    VecFont f;
-    std::memset(&f, 0, sizeof f);
-    f.logFont.lfHeight = 10;
-    f.logFont.lfWeight = FW_NORMAL;
-    std::strncpy(f.logFont.lfFaceName, face, LF_FACESIZE - 1);
+    VecFont f = vectest::faceFont(face, 10, FW_NORMAL);
     return Ko_VecAddFont(&handle, &f);
 }
 
 VecObject* TestDrawing::line(float x1, float y1, float x2, float y2, int32_t pen) {
-    VecLineInput in;
-    std::memset(&in, 0, sizeof in);
-    in.size = sizeof in;
-    in.type = VEC_LINE;
-    in.startPoint = at(x1, y1);
-    in.endPoint = at(x2, y2);
-    in.pen = pen;
-    if (Ko_VecAddLine(&handle, &in) != VEC_OK) return nullptr;
-    return lastObject(handle);
+    return added(handle, vectest::addLine(&handle, pt(x1, y1), pt(x2, y2), pen));
 }
 
 VecObject* TestDrawing::polygon(const float (&c)[8], int32_t pen, int32_t brush) {
-    VecPolygonInput in;
-    std::memset(&in, 0, sizeof in);
-    in.size = sizeof in;
-    in.type = VEC_POLYGON;
-    for (int i = 0; i < 4; ++i) in.cornerPoints[i] = at(c[2 * i], c[2 * i + 1]);
-    in.pen = pen;
-    in.brush = brush;
-    if (Ko_VecAddPolygon(&handle, &in) != VEC_OK) return nullptr;
-    return lastObject(handle);
+    return added(handle, vectest::addPolygon(&handle, pt(c[0], c[1]), pt(c[2], c[3]),
+                                             pt(c[4], c[5]), pt(c[6], c[7]), pen, brush));
 }
 
 VecObject* TestDrawing::ellipse(float cx, float cy, float rx, float ry, int32_t pen, int32_t brush) {
-    VecEllipticalInput in;
-    std::memset(&in, 0, sizeof in);
-    in.size = sizeof in;
-    in.type = VEC_ELLIPTICAL;
-    in.centerPoint = at(cx, cy);
-    in.fullEllipse = 1;
-    in.radii = VecPoint{rx, ry, 0, 0};
-    in.pen = pen;
-    in.brush = brush;
-    if (Ko_VecAddElliptical(&handle, &in) != VEC_OK) return nullptr;
-    return lastObject(handle);
+    return added(handle, vectest::addEllipse(&handle, pt(cx, cy), rx, ry, pen, brush));
 }
 
 VecObject* TestDrawing::arc(float cx, float cy, float rx, float ry, float sx, float sy, float ex,
                             float ey, int32_t pen, int32_t brush) {
-    VecEllipticalInput in;
-    std::memset(&in, 0, sizeof in);
-    in.size = sizeof in;
-    in.type = VEC_ELLIPTICAL;
-    in.centerPoint = at(cx, cy);
-    in.startPoint = at(sx, sy);
-    in.endPoint = at(ex, ey);
-    in.fullEllipse = 0;
-    in.radii = VecPoint{rx, ry, 0, 0};
-    in.pen = pen;
-    in.brush = brush;
-    if (Ko_VecAddElliptical(&handle, &in) != VEC_OK) return nullptr;
-    return lastObject(handle);
+    return added(handle, vectest::addArc(&handle, pt(cx, cy), pt(sx, sy), pt(ex, ey), rx, ry, pen,
+                                         brush));
 }
 
 VecObject* TestDrawing::text(float x, float y, float width, float height, const char* s, int32_t font,
                              int32_t angle, COLORREF color) {
-    VecTextInput in;
-    std::memset(&in, 0, sizeof in);
-    in.size = sizeof in;
-    in.type = VEC_TEXT;
-    in.position = at(x, y);
-    in.color = color;
-    in.font = font;
-    in.extent = VecPoint{width, height, 0, 0};
-    in.angle = angle;
-    in.text = s;
-    if (Ko_VecAddText(&handle, &in) != VEC_OK) return nullptr;
-    return lastObject(handle);
+    return added(handle, vectest::addText(&handle, pt(x, y), s, font, pt(width, height), angle, 0,
+                                          color));
 }
 
 VecObject* TestDrawing::spline(const std::vector<float>& xy, int32_t pen) {
     std::vector<VecPoint> points;
-    for (size_t i = 0; i + 1 < xy.size(); i += 2) points.push_back(at(xy[i], xy[i + 1]));
-    VecSplineInput in;
-    std::memset(&in, 0, sizeof in);
-    in.size = sizeof in;
-    in.type = VEC_SPLINE;
-    in.points = points.data();
-    in.pointCount = static_cast<int32_t>(points.size());
-    in.pen = pen;
-    if (Ko_VecAddSpline(&handle, &in) != VEC_OK) return nullptr;
-    return lastObject(handle);
+    for (size_t i = 0; i + 1 < xy.size(); i += 2) points.push_back(pt(xy[i], xy[i + 1]));
+    return added(handle, vectest::addSpline(&handle, points, pen));
 }
 
 void TestDrawing::finish() {

@@ -39,6 +39,18 @@ struct TestDrawing {
     float size;
 };
 
+// The built-in engine's object for an attached drawing, as it lays it out.
+struct BuiltinWindow {
+    int32_t size;
+    HWND window;
+    HBITMAP backBitmap;
+    HDC backDC;
+};
+
+inline const BuiltinWindow& builtin(const VecHandle& h) {
+    return *static_cast<const BuiltinWindow*>(h.engineObject);
+}
+
 // A 32-bit top-down bitmap of the imaging kernel, filled with one colour.
 struct TestBitmap {
     TestBitmap(int width, int height, COLORREF fill);

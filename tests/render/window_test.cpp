@@ -8,16 +8,6 @@
 
 namespace {
 
-// The built-in engine's object for an attached drawing, as it lays it out.
-struct BuiltinWindow {
-    int32_t size;
-    HWND window;
-    HBITMAP backBitmap;
-    HDC backDC;
-};
-
-const BuiltinWindow& builtin(const VecHandle& h) { return *static_cast<const BuiltinWindow*>(h.engineObject); }
-
 SIZE bitmapSize(HBITMAP b) {
     BITMAP description = {};
     GetObjectA(b, sizeof description, &description);

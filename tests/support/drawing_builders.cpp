@@ -37,6 +37,35 @@ int32_t brushIndex(VecHandle* handle, int32_t brush) {
     return Ko_VecAddBrush(handle, &record);
 }
 
+// Names the record's pen, and then its brush, adding the defaults asked for; false when a
+// default could not be added.
+template <class Input>
+bool namePen(VecHandle* handle, Input& record, int32_t pen) {
+    record.pen = penIndex(handle, pen);
+    return !(record.pen == -1 && pen == kDefault);
+}
+
+template <class Input>
+bool namePenAndBrush(VecHandle* handle, Input& record, int32_t pen, int32_t brush) {
+    if (!namePen(handle, record, pen)) return false;
+    record.brush = brushIndex(handle, brush);
+    return !(record.brush == -1 && brush == kDefault);
+}
+
+// A whole ellipse leaves its start and end points at zero.
+int32_t addElliptical(VecHandle* handle, int32_t full, VecPoint center, VecPoint start,
+                      VecPoint end, float radiusX, float radiusY, int32_t pen, int32_t brush,
+                      int32_t tag) {
+    auto elliptical = input<VecEllipticalInput>(VEC_ELLIPTICAL, tag);
+    elliptical.centerPoint = center;
+    elliptical.startPoint = start;
+    elliptical.endPoint = end;
+    elliptical.fullEllipse = full;
+    elliptical.radii = VecPoint{radiusX, radiusY, 0, 0};
+    if (!namePenAndBrush(handle, elliptical, pen, brush)) return -1;
+    return Ko_VecAddElliptical(handle, &elliptical);
+}
+
 }  // namespace
 
 VecPoint pt(float x, float y, float z) {
@@ -71,11 +100,12 @@ VecBrush solidBrush(COLORREF color) {
     return brush;
 }
 
-VecFont faceFont(const char* face, int32_t height) {
+VecFont faceFont(const char* face, int32_t height, int32_t weight) {
     VecFont font;
     std::memset(&font, 0, sizeof font);
     font.size = static_cast<int32_t>(sizeof font);
     font.logFont.lfHeight = height;
+    font.logFont.lfWeight = weight;
     std::strncpy(font.logFont.lfFaceName, face, sizeof font.logFont.lfFaceName - 1);
     return font;
 }
@@ -84,15 +114,15 @@ int32_t addLine(VecHandle* handle, VecPoint start, VecPoint end, int32_t pen, in
     auto line = input<VecLineInput>(VEC_LINE, tag);
     line.startPoint = start;
     line.endPoint = end;
-    line.pen = penIndex(handle, pen);
-    if (line.pen == -1 && pen == kDefault) return -1;
+    if (!namePen(handle, line, pen)) return -1;
     return Ko_VecAddLine(handle, &line);
 }
 
 int32_t addText(VecHandle* handle, VecPoint position, const char* text, int32_t font,
-                VecPoint extent, int32_t angle, int32_t tag) {
+                VecPoint extent, int32_t angle, int32_t tag, COLORREF color) {
     auto record = input<VecTextInput>(VEC_TEXT, tag);
     record.position = position;
+    record.color = color;
     record.font = fontIndex(handle, font);
     if (record.font == -1 && font == kDefault) return -1;
     record.extent = extent;
@@ -108,39 +138,19 @@ int32_t addPolygon(VecHandle* handle, VecPoint a, VecPoint b, VecPoint c, VecPoi
     polygon.cornerPoints[1] = b;
     polygon.cornerPoints[2] = c;
     polygon.cornerPoints[3] = d;
-    polygon.pen = penIndex(handle, pen);
-    if (polygon.pen == -1 && pen == kDefault) return -1;
-    polygon.brush = brushIndex(handle, brush);
-    if (polygon.brush == -1 && brush == kDefault) return -1;
+    if (!namePenAndBrush(handle, polygon, pen, brush)) return -1;
     return Ko_VecAddPolygon(handle, &polygon);
 }
 
 int32_t addEllipse(VecHandle* handle, VecPoint center, float radiusX, float radiusY, int32_t pen,
                    int32_t brush, int32_t tag) {
-    auto ellipse = input<VecEllipticalInput>(VEC_ELLIPTICAL, tag);
-    ellipse.centerPoint = center;
-    ellipse.fullEllipse = 1;
-    ellipse.radii = pt(radiusX, radiusY);
-    ellipse.pen = penIndex(handle, pen);
-    if (ellipse.pen == -1 && pen == kDefault) return -1;
-    ellipse.brush = brushIndex(handle, brush);
-    if (ellipse.brush == -1 && brush == kDefault) return -1;
-    return Ko_VecAddElliptical(handle, &ellipse);
+    return addElliptical(handle, 1, center, pt(0, 0), pt(0, 0), radiusX, radiusY, pen, brush,
+                         tag);
 }
 
 int32_t addArc(VecHandle* handle, VecPoint center, VecPoint start, VecPoint end, float radiusX,
                float radiusY, int32_t pen, int32_t brush, int32_t tag) {
-    auto arc = input<VecEllipticalInput>(VEC_ELLIPTICAL, tag);
-    arc.centerPoint = center;
-    arc.startPoint = start;
-    arc.endPoint = end;
-    arc.fullEllipse = 0;
-    arc.radii = pt(radiusX, radiusY);
-    arc.pen = penIndex(handle, pen);
-    if (arc.pen == -1 && pen == kDefault) return -1;
-    arc.brush = brushIndex(handle, brush);
-    if (arc.brush == -1 && brush == kDefault) return -1;
-    return Ko_VecAddElliptical(handle, &arc);
+    return addElliptical(handle, 0, center, start, end, radiusX, radiusY, pen, brush, tag);
 }
 
 int32_t addSpline(VecHandle* handle, const std::vector<VecPoint>& points, int32_t pen,
@@ -149,8 +159,7 @@ int32_t addSpline(VecHandle* handle, const std::vector<VecPoint>& points, int32_
     std::vector<VecPoint> copy(points);
     spline.points = copy.empty() ? nullptr : copy.data();
     spline.pointCount = static_cast<int32_t>(copy.size());
-    spline.pen = penIndex(handle, pen);
-    if (spline.pen == -1 && pen == kDefault) return -1;
+    if (!namePen(handle, spline, pen)) return -1;
     return Ko_VecAddSpline(handle, &spline);
 }
 

@@ -17,10 +17,11 @@ VecPoint pt(float x, float y, float z = 0);
 // many slots, so that additions and removals reallocate often (for failure sweeps).
 void initDrawing(VecHandle* handle, int32_t growBy = 0);
 
-// Resource records with the whole description cleared before it is filled.
+// Resource records with the whole description cleared before it is filled; a font weight of 0
+// leaves the choice to the font mapper.
 VecPen solidPen(COLORREF color = RGB(0, 0, 0), int32_t width = 1);
 VecBrush solidBrush(COLORREF color = RGB(255, 255, 255));
-VecFont faceFont(const char* face = "Arial", int32_t height = 12);
+VecFont faceFont(const char* face = "Arial", int32_t height = 12, int32_t weight = 0);
 
 // A resource argument of kDefault adds the default pen, font or brush above for the object
 // (one count per object, as a caller that keeps counts balanced does) and names it; any other
@@ -31,7 +32,8 @@ constexpr int32_t kDefault = INT32_MIN;
 int32_t addLine(VecHandle* handle, VecPoint start, VecPoint end, int32_t pen = kDefault,
                 int32_t tag = 0);
 int32_t addText(VecHandle* handle, VecPoint position, const char* text, int32_t font = kDefault,
-                VecPoint extent = pt(10, 2), int32_t angle = 0, int32_t tag = 0);
+                VecPoint extent = pt(10, 2), int32_t angle = 0, int32_t tag = 0,
+                COLORREF color = RGB(0, 0, 0));
 int32_t addPolygon(VecHandle* handle, VecPoint a, VecPoint b, VecPoint c, VecPoint d,
                    int32_t pen = kDefault, int32_t brush = kDefault, int32_t tag = 0);
 int32_t addEllipse(VecHandle* handle, VecPoint center, float radiusX, float radiusY,

@@ -7,12 +7,7 @@
 # pixels past the threshold, which moves the ink's centroid by several pixels, so the centroid
 # is only reported); positions must not differ.
 set -eu
-bin=$1
-out=$2
-top=$(cd "$(dirname "$0")/../.." && pwd)
-mkdir -p "$out"
-windows() { winepath -w "$1" 2>/dev/null; }
-run() { sh "$top/scripts/wine-run" "$@"; }
+. "$(dirname "$0")/script_start.sh"
 
 run "$bin/kovec-render.exe" --size 800x600 -o "$(windows "$out/gdi.png")" --svg "$(windows "$out/sample.svg")" >/dev/null
 

@@ -3,12 +3,7 @@
 # projection, as kovec-render lists it for the same size) selects it and shows its markers; the
 # Delete key removes it from the next picture.
 set -eu
-bin=$1
-out=$2
-top=$(cd "$(dirname "$0")/../.." && pwd)
-mkdir -p "$out"
-windows() { winepath -w "$1" 2>/dev/null; }
-run() { sh "$top/scripts/wine-run" "$@"; }
+. "$(dirname "$0")/script_start.sh"
 probe() { run "$bin/png_probe.exe" "$@"; }
 fail() { echo "viewer test: $*" >&2; exit 1; }
 

@@ -1,7 +1,8 @@
 #!/bin/sh
-# kovec-view in a real window on the virtual display: a click on a line (found through the
-# projection, as kovec-render lists it for the same size) selects it and shows its markers; the
-# Delete key removes it from the next picture.
+# kovec-view in a real window on the virtual display: a band selects what lies inside it; a
+# click on a line (found through the projection, as kovec-render lists it for the same size)
+# selects it alone and shows its markers; the Delete key removes it from the next picture;
+# engine 1 draws the rest; an arrow key turns the camera; Ctrl+S saves an enhanced metafile.
 set -eu
 . "$(dirname "$0")/script_start.sh"
 probe() { run "$bin/png_probe.exe" "$@"; }
@@ -30,7 +31,6 @@ for i in $(seq 1 100); do
     sleep 0.2
 done
 [ -n "$window" ] || fail "no kovec-view window appeared"
-sleep 1
 
 picture() {
     import -window "$window" "$out/$1.png"
@@ -38,47 +38,51 @@ picture() {
 }
 red_at_middle() { probe count "$1" $((mx - 1)) $((my - 1)) $((mx + 2)) $((my + 2)) c81e1e 40; }
 blue_at_end() { probe count "$1" $((right - 5)) $((top_ - 5)) $((right + 6)) $((top_ + 6)) 0000ff 10; }
-
-before=$(picture before)
-[ "$(red_at_middle "$before")" -gt 0 ] || fail "the roof line is not at ($mx, $my)"
-[ "$(blue_at_end "$before")" -lt 8 ] || fail "the roof line is marked before the click"
-
 title() { xdotool getwindowname "$window"; }
+title_has() { title | grep -q "$1"; }
+# Waits up to ten seconds for a condition to hold: the viewer takes its input and repaints in
+# its own time, which a loaded machine stretches.
+eventually() {
+    for i in $(seq 1 50); do
+        if eval "$1"; then return 0; fi
+        sleep 0.2
+    done
+    return 1
+}
+
+eventually 'before=$(picture before); [ "$(red_at_middle "$before")" -gt 0 ]' ||
+    fail "the roof line is not at ($mx, $my)"
+[ "$(blue_at_end "$before")" -lt 8 ] || fail "the roof line is marked before the click"
 
 # A band dragged from empty space over the whole window selects everything but the spline,
 # which is never inside a device rectangle.
 xdotool mousemove --window "$window" 0 0 mousedown 1 mousemove --window "$window" 200 150 \
     mousemove --window "$window" 399 299 mouseup 1
-sleep 1
-title | grep -q '19 objects, 18 selected' || fail "band: $(title)"
+eventually "title_has '19 objects, 18 selected'" || fail "band: $(title)"
 
 # A click on the line selects it alone.
 xdotool mousemove --window "$window" $mx $my click 1
-sleep 1
-selected=$(picture selected)
-[ "$(blue_at_end "$selected")" -ge 8 ] || fail "no selection markers at the line's end after the click"
-xdotool getwindowname "$window" | grep -q '19 objects, 1 selected' || fail "title: $(xdotool getwindowname "$window")"
+eventually "title_has '19 objects, 1 selected'" || fail "click: $(title)"
+eventually 'selected=$(picture selected); [ "$(blue_at_end "$selected")" -ge 8 ]' ||
+    fail "no selection markers at the line's end after the click"
 
 xdotool key --window "$window" Delete
-sleep 1
-deleted=$(picture deleted)
-[ "$(red_at_middle "$deleted")" -eq 0 ] || fail "the line is still drawn after Delete"
-xdotool getwindowname "$window" | grep -q '18 objects, 0 selected' || fail "title: $(xdotool getwindowname "$window")"
+eventually "title_has '18 objects, 0 selected'" || fail "Delete: $(title)"
+eventually 'deleted=$(picture deleted); [ "$(red_at_middle "$deleted")" -eq 0 ]' ||
+    fail "the line is still drawn after Delete"
 
 # Engine 1 draws the drawing through its own back buffer.
 xdotool key --window "$window" 1
-sleep 1
-title | grep -q 'engine 1' || fail "engine switch: $(title)"
-engine=$(picture engine)
+eventually "title_has 'engine 1'" || fail "engine switch: $(title)"
+eventually 'engine=$(picture engine); [ "$(probe count "$engine" 0 0 400 300 c81e1e 40)" -gt 20 ]' ||
+    fail "engine 1 shows no roof"
 [ "$(red_at_middle "$engine")" -eq 0 ] || fail "engine 1 draws the deleted line"
-[ "$(probe count "$engine" 0 0 400 300 c81e1e 40)" -gt 20 ] || fail "engine 1 shows no roof"
 
 # The arrow keys turn the camera; Ctrl+S saves an enhanced metafile.
 xdotool key --window "$window" Right
-sleep 1
-title | grep -q 'turn 5 ' || fail "turn: $(title)"
+eventually "title_has 'turn 5 '" || fail "turn: $(title)"
 xdotool key --window "$window" ctrl+s
-sleep 1
-[ -s sample.emf ] || fail "Ctrl+S saved no sample.emf"
-[ "$(od -An -c -j 40 -N 4 sample.emf | tr -d ' ')" = "EMF" ] || fail "sample.emf is not an enhanced metafile"
+signature() { od -An -c -j 40 -N 4 sample.emf 2>/dev/null | tr -d ' '; }
+eventually '[ -s sample.emf ] && [ "$(signature)" = "EMF" ]' ||
+    fail "Ctrl+S saved no enhanced metafile as sample.emf"
 echo "viewer test: click selected the line, Delete removed it, the band selected, engine 1 drew, the turn and the save worked"

@@ -31,14 +31,7 @@ void replayScenario(Report& report) {
         row.goal = 1.0;
         BOOL playedOk = TRUE;
         row.timing = measurePair(
-            report.options(),
-            [&] {
-                ours.clear(0);
-                Stopwatch watch;
-                Ko_VecRealizeDC(ours.dc(), &handle, 1);
-                GdiFlush();
-                return watch.elapsedMs();
-            },
+            report.options(), [&] { return timeRealize(ours, &handle); },
             [&] {
                 played.clear(0);
                 HDC dc = played.dc();

@@ -1,8 +1,11 @@
-// sample_drawing.cpp: building the layered drawing and the DIB target.
+// sample_drawing.cpp: building the layered drawing, the DIB target and the timed rendering
+// into it.
 #include "sample_drawing.h"
 
 #include <cstdio>
 #include <cstring>
+
+#include "measure.h"
 
 namespace bench {
 namespace {
@@ -188,6 +191,14 @@ int pixelsOtherThan(const DibTarget& target, uint32_t value) {
     int other = 0;
     for (int i = 0; i < target.pixelCount(); ++i) other += target.pixels()[i] != value;
     return other;
+}
+
+double timeRealize(DibTarget& target, VecHandle* handle) {
+    target.clear(0);
+    Stopwatch watch;
+    Ko_VecRealizeDC(target.dc(), handle, 1);
+    GdiFlush();
+    return watch.elapsedMs();
 }
 
 }  // namespace bench

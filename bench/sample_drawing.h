@@ -78,6 +78,10 @@ class DibTarget {
     uint32_t* pixels_ = nullptr;
 };
 
+// One timed run of the library's side of the render and replay scenarios: the target cleared,
+// then Ko_VecRealizeDC with the background fill, finished with GdiFlush; milliseconds.
+double timeRealize(DibTarget& target, VecHandle* handle);
+
 // Pixels in which two targets of the same size differ.
 int differingPixels(const DibTarget& a, const DibTarget& b);
 // Pixels that are not `value`.

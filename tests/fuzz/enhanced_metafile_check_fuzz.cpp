@@ -27,6 +27,7 @@ void walk(fuzz::ExactBytes& bytes) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzz::KernelBlocks blocks;
     fuzz::ExactBytes asGiven(data, size);
     walk(asGiven);
     if (size >= kByteCountAt + 4) {

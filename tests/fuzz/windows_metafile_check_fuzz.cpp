@@ -28,6 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         data += kPlaceableSize;
         size -= kPlaceableSize;
     }
+    fuzz::KernelBlocks blocks;
     fuzz::ExactBytes bytes(data, size);
     if (vec::windowsMetafileIsSound(bytes.data(), bytes.size())) checkChain(bytes.data(), size);
     return 0;

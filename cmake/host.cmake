@@ -10,7 +10,7 @@ target_include_directories(imaging_kernel_host PUBLIC ${PROJECT_SOURCE_DIR}/imag
 target_compile_options(imaging_kernel_host PRIVATE ${KOVEC_WARNINGS})
 
 kovec_family_sources(KOVEC_SOURCES ${KOVEC_PORTABLE_FAMILIES})
-add_library(kovec_host STATIC ${KOVEC_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/host_platform.cpp)
+add_library(kovec_host STATIC ${KOVEC_SOURCES})
 target_compile_definitions(kovec_host PUBLIC KOVEC_BUILD)
 target_compile_options(kovec_host PRIVATE ${KOVEC_WARNINGS} -fno-exceptions -fno-rtti)
 target_include_directories(kovec_host PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/include)

@@ -626,7 +626,7 @@ bool headerIsSound(const uint8_t* bytes, size_t count, uint32_t* headerSize) {
 
 }  // namespace
 
-bool enhancedMetafileIsSound(const uint8_t* bytes, size_t count) {
+bool vecEnhancedMetafileIsSound(const uint8_t* bytes, size_t count) {
     uint32_t headerSize = 0;
     if (bytes == nullptr || !headerIsSound(bytes, count, &headerSize)) return false;
     const uint32_t handles = static_cast<uint32_t>(bytes[56] | bytes[57] << 8);

@@ -8,6 +8,9 @@
 #include "kernel/kernel.h"
 #include "metafile/import_state.h"
 #include "metafile/metafile_checks.h"
+#include "model/handle.h"
+#include "model/objects.h"
+#include "model/resources.h"
 #include "model/vertex_index.h"
 
 namespace vec {
@@ -18,12 +21,12 @@ namespace {
 int32_t checkWindowsMetafile(HMETAFILE metafile) {
     const UINT size = GetMetaFileBitsEx(metafile, 0, nullptr);
     if (size == 0) return VEC_ERR_FAILURE;
-    auto* bits = static_cast<uint8_t*>(allocateBytes(size));
+    auto* bits = static_cast<uint8_t*>(vecAllocateBytes(size));
     if (bits == nullptr) return VEC_ERR_FAILURE;
     const UINT copied = std::min(GetMetaFileBitsEx(metafile, size, bits), size);
     int32_t result = VEC_ERR_FAILURE;
-    if (copied > 0) result = windowsMetafileIsSound(bits, copied) ? VEC_OK : VEC_ERR_READ;
-    releaseBlock(bits);
+    if (copied > 0) result = vecWindowsMetafileIsSound(bits, copied) ? VEC_OK : VEC_ERR_READ;
+    vecReleaseBlock(bits);
     return result;
 }
 
@@ -32,12 +35,12 @@ int32_t checkWindowsMetafile(HMETAFILE metafile) {
 int32_t checkEnhancedMetafile(HENHMETAFILE metafile) {
     const UINT size = GetEnhMetaFileBits(metafile, 0, nullptr);
     if (size == 0) return VEC_ERR_PARAM;
-    auto* bits = static_cast<uint8_t*>(allocateBytes(size));
+    auto* bits = static_cast<uint8_t*>(vecAllocateBytes(size));
     if (bits == nullptr) return VEC_ERR_FAILURE;
     const UINT copied = std::min(GetEnhMetaFileBits(metafile, size, bits), size);
     int32_t result = VEC_ERR_FAILURE;
-    if (copied > 0) result = enhancedMetafileIsSound(bits, copied) ? VEC_OK : VEC_ERR_READ;
-    releaseBlock(bits);
+    if (copied > 0) result = vecEnhancedMetafileIsSound(bits, copied) ? VEC_OK : VEC_ERR_READ;
+    vecReleaseBlock(bits);
     return result;
 }
 
@@ -59,47 +62,46 @@ bool addDefaults(HDC dc, VecMetafileImportState& state) {
     std::memset(&pen, 0, sizeof pen);
     pen.size = static_cast<int32_t>(sizeof pen);
     readSelected(dc, BLACK_PEN, &pen.logPen);
-    state.pen = Ko_VecAddPen(state.handle, &pen);
+    state.pen = vecAddPen(state.handle, &pen);
     if (state.pen < 0) return false;
 
     VecBrush brush;
     std::memset(&brush, 0, sizeof brush);
     brush.size = static_cast<int32_t>(sizeof brush);
     readSelected(dc, BLACK_BRUSH, &brush.logBrush);
-    state.brush = Ko_VecAddBrush(state.handle, &brush);
+    state.brush = vecAddBrush(state.handle, &brush);
     if (state.brush < 0) return false;
 
     VecFont font;
     std::memset(&font, 0, sizeof font);
     font.size = static_cast<int32_t>(sizeof font);
     readSelected(dc, SYSTEM_FONT, &font.logFont);
-    state.font = Ko_VecAddFont(state.handle, &font);
+    state.font = vecAddFont(state.handle, &font);
     return state.font >= 0;
 }
 
 // The import proper, into a handle that is initialised first; on failure it is freed.
 int32_t importMetafile(HDC dc, VecHandle* handle, HMETAFILE metafile) {
-    Ko_VecInit(handle);
+    vecInit(handle);
     const int32_t checked = checkWindowsMetafile(metafile);
     if (checked != VEC_OK) {
-        Ko_VecFree(handle);
+        vecFree(handle);
         return checked;
     }
     VertexIndex index;
     VecMetafileImportState state = {handle, -1, VecPoint{0, 0, 0, 0}, 0, 0, 0, &index};
     if (!addDefaults(dc, state)) {
-        Ko_VecFree(handle);
+        vecFree(handle);
         return VEC_ERR_FAILURE;
     }
     state.result = -1;
     const BOOL enumerated =
         EnumMetaFile(dc, metafile, vecImportRecord, reinterpret_cast<LPARAM>(&state));
     if (enumerated || state.result == VEC_OK) {
-        const int32_t finished = Ko_VecCreateObjects(handle);
-        if (finished != VEC_OK) Ko_VecFree(handle);
-        return finished;
+        vecCreateObjects(handle);
+        return VEC_OK;
     }
-    Ko_VecFree(handle);
+    vecFree(handle);
     return state.result;
 }
 
@@ -110,12 +112,12 @@ int32_t convertToWindowsMetafile(HDC dc, HENHMETAFILE metafile, HMETAFILE* conve
     if (checked != VEC_OK) return checked;
     const UINT size = GetWinMetaFileBits(metafile, 0, nullptr, MM_ANISOTROPIC, dc);
     if (size == 0) return VEC_ERR_PARAM;
-    auto* bits = static_cast<BYTE*>(allocateBytes(size));
+    auto* bits = static_cast<BYTE*>(vecAllocateBytes(size));
     if (bits == nullptr) return VEC_ERR_FAILURE;
     const UINT filled =
         std::min(GetWinMetaFileBits(metafile, size, bits, MM_ANISOTROPIC, dc), size);
     *converted = filled != 0 ? SetMetaFileBitsEx(filled, bits) : nullptr;
-    releaseBlock(bits);
+    vecReleaseBlock(bits);
     return *converted != nullptr ? VEC_OK : VEC_ERR_FAILURE;
 }
 

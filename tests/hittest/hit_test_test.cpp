@@ -291,9 +291,9 @@ TEST(HitTest, ObjectsProjectedNearTheEndsOfTheRangeAreHitWhereTheyLie) {
                                              reinterpret_cast<VecEllipticalObject*>(d.object(0)),
                                              &circle),
                   1);
-        int64_t cx = vec::toDevice(circle.centerPoint.x);
-        int64_t cy = vec::toDevice(circle.centerPoint.y);
-        int64_t r = vec::toDevice(circle.radii.x);
+        int64_t cx = vec::vecToDevice(circle.centerPoint.x);
+        int64_t cy = vec::vecToDevice(circle.centerPoint.y);
+        int64_t r = vec::vecToDevice(circle.radii.x);
         ASSERT_EQ(r, 40);
         // The extreme points that lie in the range.
         const int64_t extremes[][2] = {{cx + r, cy}, {cx - r, cy}, {cx, cy + r}, {cx, cy - r}};
@@ -314,7 +314,7 @@ TEST(HitTest, ObjectsProjectedNearTheEndsOfTheRangeAreHitWhereTheyLie) {
                                        reinterpret_cast<VecLineObject*>(d.object(1)), &line),
                   1);
         for (const VecPoint& end : {line.startPoint, line.endPoint}) {
-            EXPECT_EQ(d.hit(vec::toDevice(end.x), vec::toDevice(end.y)), 1);
+            EXPECT_EQ(d.hit(vec::vecToDevice(end.x), vec::vecToDevice(end.y)), 1);
         }
     }
 }

@@ -25,7 +25,7 @@ constexpr uint32_t kSmallTextOut = 108;
 constexpr uint32_t kNoClipBox8Bit = 0x0300;
 
 bool sound(const std::vector<uint8_t>& bytes) {
-    return vec::enhancedMetafileIsSound(bytes.data(), bytes.size());
+    return vec::vecEnhancedMetafileIsSound(bytes.data(), bytes.size());
 }
 
 // Imports the bytes as an enhanced metafile into a drawing that holds one line; the result, with
@@ -235,8 +235,8 @@ TEST(EnhancedCheck, RefusesAFaultyHeader) {
         for (const Field& f : c.fields) std::memcpy(&faulty[4 * f.word], &f.value, 4);
         expectRefused(faulty);
     }
-    EXPECT_FALSE(vec::enhancedMetafileIsSound(good.data(), 87));
-    EXPECT_FALSE(vec::enhancedMetafileIsSound(nullptr, 0));
+    EXPECT_FALSE(vec::vecEnhancedMetafileIsSound(good.data(), 87));
+    EXPECT_FALSE(vec::vecEnhancedMetafileIsSound(nullptr, 0));
     // A description and a pixel format inside the header pass.
     std::vector<uint8_t> described = good;
     const uint32_t fields[][2] = {{15, 2}, {16, 100}, {22, 4}, {23, 104}};

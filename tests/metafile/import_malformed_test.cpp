@@ -74,7 +74,7 @@ TEST(ImportMalformed, ABrokenRecordChainFailsBeforeAnyRecordIsHandled) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_FALSE(vec::windowsMetafileIsSound(c.bytes.data(), c.bytes.size()));
+        EXPECT_FALSE(vec::vecWindowsMetafileIsSound(c.bytes.data(), c.bytes.size()));
         const Outcome o = importAfterGoodRecords(c.bytes);
         EXPECT_EQ(o.result, VEC_ERR_READ);
         EXPECT_FALSE(o.colourSet) << "a record was handled before the chain was checked";
@@ -84,7 +84,7 @@ TEST(ImportMalformed, ABrokenRecordChainFailsBeforeAnyRecordIsHandled) {
 
 TEST(ImportMalformed, HeadersOfTheWrongSizeTypeOrVersionAreRefused) {
     const std::vector<uint8_t> sound = goodStart().bytes();
-    ASSERT_TRUE(vec::windowsMetafileIsSound(sound.data(), sound.size()));
+    ASSERT_TRUE(vec::vecWindowsMetafileIsSound(sound.data(), sound.size()));
     struct Case {
         const char* what;
         size_t offset;
@@ -103,7 +103,7 @@ TEST(ImportMalformed, HeadersOfTheWrongSizeTypeOrVersionAreRefused) {
         SCOPED_TRACE(c.what);
         std::vector<uint8_t> bytes = sound;
         std::memcpy(&bytes[c.offset], &c.value, 2);
-        EXPECT_FALSE(vec::windowsMetafileIsSound(bytes.data(), bytes.size()));
+        EXPECT_FALSE(vec::vecWindowsMetafileIsSound(bytes.data(), bytes.size()));
         // Where the platform takes such bytes at all, the import refuses them.
         Metafile metafile(metafileFromBytes(bytes));
         if (metafile.get() != nullptr) {
@@ -119,13 +119,13 @@ TEST(ImportMalformed, HeadersOfTheWrongSizeTypeOrVersionAreRefused) {
             std::vector<uint8_t> bytes = sound;
             std::memcpy(&bytes[0], &type, 2);
             std::memcpy(&bytes[4], &version, 2);
-            EXPECT_TRUE(vec::windowsMetafileIsSound(bytes.data(), bytes.size()));
+            EXPECT_TRUE(vec::vecWindowsMetafileIsSound(bytes.data(), bytes.size()));
         }
     }
     const std::vector<uint8_t> onlyEnd = WmfBuilder().bytes();
-    EXPECT_TRUE(vec::windowsMetafileIsSound(onlyEnd.data(), onlyEnd.size()));
-    EXPECT_FALSE(vec::windowsMetafileIsSound(onlyEnd.data(), 17));
-    EXPECT_FALSE(vec::windowsMetafileIsSound(nullptr, 0));
+    EXPECT_TRUE(vec::vecWindowsMetafileIsSound(onlyEnd.data(), onlyEnd.size()));
+    EXPECT_FALSE(vec::vecWindowsMetafileIsSound(onlyEnd.data(), 17));
+    EXPECT_FALSE(vec::vecWindowsMetafileIsSound(nullptr, 0));
 }
 
 // Records whose parameters do not fit their own size fail when they are reached, after the
@@ -169,7 +169,7 @@ TEST(ImportMalformed, ARecordTooShortForItsParametersFailsTheImport) {
         SCOPED_TRACE(c.what);
         const std::vector<uint8_t> bytes =
             goodStart().record(c.function, c.parameters).record(META_LINETO, {1, 1}).bytes();
-        EXPECT_TRUE(vec::windowsMetafileIsSound(bytes.data(), bytes.size()));
+        EXPECT_TRUE(vec::vecWindowsMetafileIsSound(bytes.data(), bytes.size()));
         const Outcome o = importAfterGoodRecords(bytes);
         EXPECT_EQ(o.result, VEC_ERR_READ);
         EXPECT_TRUE(o.colourSet);
@@ -220,7 +220,7 @@ TEST(ImportMalformed, RecordsPassedOverAreNotReadWhateverTheyClaim) {
                                            .record(0x7777, {})
                                            .record(META_LINETO, {2, 3})
                                            .bytes();
-    EXPECT_TRUE(vec::windowsMetafileIsSound(bytes.data(), bytes.size()));
+    EXPECT_TRUE(vec::vecWindowsMetafileIsSound(bytes.data(), bytes.size()));
     Metafile metafile(metafileFromBytes(bytes));
     ReferenceDC dc;
     Drawing d;
@@ -290,7 +290,7 @@ std::vector<uint8_t> fuzzSeed() {
 // succeeds or fails with a code, and a failed one leaves the handle empty.
 TEST(ImportMalformed, RandomMutationsNeitherCrashNorLeak) {
     const std::vector<uint8_t> seed = fuzzSeed();
-    ASSERT_TRUE(vec::windowsMetafileIsSound(seed.data(), seed.size()));
+    ASSERT_TRUE(vec::vecWindowsMetafileIsSound(seed.data(), seed.size()));
     const int32_t blocksAtStart = IkLiveBlocks();
     std::mt19937 random(20261222);
     const uint16_t boundaries[] = {0, 1, 2, 3, 4, 0x7FFF, 0x8000, 0xFFFF};
@@ -348,7 +348,7 @@ TEST(ImportMalformed, RandomMutationsNeitherCrashNorLeak) {
                     break;
             }
         }
-        const bool sound = vec::windowsMetafileIsSound(bytes.data(), bytes.size());
+        const bool sound = vec::vecWindowsMetafileIsSound(bytes.data(), bytes.size());
         HMETAFILE metafile = bytes.size() >= 18 ? metafileFromBytes(bytes) : nullptr;
         if (metafile == nullptr) continue;
         VecHandle handle;

@@ -8,7 +8,7 @@
 #include <functional>
 #include <limits>
 
-#include "hittest/screen_drawing.h"
+#include "support/test_drawing.h"
 #include "support/drawing_builders.h"
 
 namespace {

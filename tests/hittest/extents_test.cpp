@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <functional>
 
-#include "hittest/screen_drawing.h"
+#include "support/test_drawing.h"
 #include "support/drawing_builders.h"
 
 namespace {

@@ -41,7 +41,7 @@ Outcome importInto(const std::vector<uint8_t>& bytes) {
     if (metafile == nullptr) return Outcome{0, {}, false};
     const bool sizeless = GetEnhMetaFileBits(metafile, 0, nullptr) == 0;
     ReferenceDC dc;
-    Drawing d;
+    vectest::TestDrawing d;
     EXPECT_EQ(vectest::addLine(&d.handle, vectest::pt(1, 2), vectest::pt(3, 4)), VEC_OK);
     const int32_t result = Ko_VecConvertFromEMF(dc.get(), &d.handle, metafile);
     DeleteEnhMetaFile(metafile);
@@ -170,7 +170,7 @@ TEST(EnhancedImport, AMetafileGdiRecordedIsConvertedAndImported) {
     ASSERT_NE(metafile, nullptr);
     EXPECT_TRUE(sound(bitsOf(metafile)));
     ReferenceDC dc;
-    Drawing d;
+    vectest::TestDrawing d;
     ASSERT_EQ(Ko_VecConvertFromEMF(dc.get(), &d.handle, metafile), VEC_OK);
     DeleteEnhMetaFile(metafile);
     // The shapes come in their order; the conversion decides their units.
@@ -192,7 +192,7 @@ TEST(EnhancedImport, AnEmptyMetafileGivesOnlyTheDefaults) {
     HENHMETAFILE metafile = enhancedFromBytes(bytes);
     ASSERT_NE(metafile, nullptr);
     ReferenceDC dc;
-    Drawing d;
+    vectest::TestDrawing d;
     EXPECT_EQ(Ko_VecConvertFromEMF(dc.get(), &d.handle, metafile), VEC_OK);
     DeleteEnhMetaFile(metafile);
     EXPECT_EQ(d.handle.objects.count, 0);

@@ -36,7 +36,7 @@ Outcome importAfterGoodRecords(const std::vector<uint8_t>& bytes) {
     if (metafile.get() == nullptr) return Outcome{0, false, false};
     ReferenceDC dc;
     SetTextColor(dc.get(), kUntouched);
-    Drawing d;
+    vectest::TestDrawing d;
     Ko_VecInit(&d.handle);
     const int32_t result = Ko_VecConvertFromWMF(dc.get(), &d.handle, metafile.get());
     return Outcome{result, GetTextColor(dc.get()) != kUntouched, isEmpty(d.handle)};
@@ -108,7 +108,7 @@ TEST(ImportMalformed, HeadersOfTheWrongSizeTypeOrVersionAreRefused) {
         Metafile metafile(metafileFromBytes(bytes));
         if (metafile.get() != nullptr) {
             ReferenceDC dc;
-            Drawing d;
+            vectest::TestDrawing d;
             EXPECT_EQ(Ko_VecConvertFromWMF(dc.get(), &d.handle, metafile.get()), VEC_ERR_READ);
             EXPECT_TRUE(isEmpty(d.handle));
         }
@@ -201,7 +201,7 @@ TEST(ImportMalformed, PolygonCountsOfZeroOneAndBelowZero) {
                          (function == META_POLYGON ? " polygon" : " polyline"));
             Metafile metafile(WmfBuilder().record(function, c.parameters).metafile());
             ReferenceDC dc;
-            Drawing d;
+            vectest::TestDrawing d;
             ASSERT_EQ(Ko_VecConvertFromWMF(dc.get(), &d.handle, metafile.get()), VEC_OK);
             EXPECT_EQ(describeObjects(d.handle), c.objects);
             EXPECT_TRUE(vectest::drawingIsConsistent(d.handle, vectest::Uses::exactVertices));
@@ -223,7 +223,7 @@ TEST(ImportMalformed, RecordsPassedOverAreNotReadWhateverTheyClaim) {
     EXPECT_TRUE(vec::vecWindowsMetafileIsSound(bytes.data(), bytes.size()));
     Metafile metafile(metafileFromBytes(bytes));
     ReferenceDC dc;
-    Drawing d;
+    vectest::TestDrawing d;
     ASSERT_EQ(Ko_VecConvertFromWMF(dc.get(), &d.handle, metafile.get()), VEC_OK);
     EXPECT_EQ(describeObjects(d.handle), Strings{"line (0,0) (3,-2) pen 0"});
 }
@@ -238,7 +238,7 @@ TEST(ImportMalformed, APatternBrushRecordBecomesSolidBlack) {
                               .record(META_RECTANGLE, {50, 100, 0, 0})
                               .metafile());
         ReferenceDC dc;
-        Drawing d;
+        vectest::TestDrawing d;
         ASSERT_EQ(Ko_VecConvertFromWMF(dc.get(), &d.handle, metafile.get()), VEC_OK);
         ASSERT_EQ(d.handle.brushes.count, 2);
         EXPECT_TRUE(sameBrush(d.handle, 1, LOGBRUSH{BS_SOLID, RGB(0, 0, 0), 0}));
@@ -256,7 +256,7 @@ TEST(ImportMalformed, APatternBrushRecordBecomesSolidBlack) {
                          .record(META_CREATEBRUSHINDIRECT, {BS_HATCHED, 0x00FF, 0, HS_CROSS})
                          .metafile());
     ReferenceDC dc;
-    Drawing d;
+    vectest::TestDrawing d;
     ASSERT_EQ(Ko_VecConvertFromWMF(dc.get(), &d.handle, hatched.get()), VEC_OK);
     EXPECT_TRUE(sameBrush(d.handle, 1, LOGBRUSH{BS_HATCHED, RGB(255, 0, 0), HS_CROSS}));
 }

@@ -48,7 +48,7 @@ TEST(ImportMemory, EveryFailedBlockFailsTheImportCleanlyOrIsScannedAround) {
     ASSERT_NE(metafile.get(), nullptr);
     ReferenceDC dc;
 
-    Drawing reference;
+    vectest::TestDrawing reference;
     ASSERT_EQ(Ko_VecConvertFromWMF(dc.get(), &reference.handle, metafile.get()), VEC_OK);
     const std::vector<std::string> objects = describeObjects(reference.handle);
     const std::vector<VecPoint> vertices = verticesOf(reference.handle);
@@ -59,7 +59,7 @@ TEST(ImportMemory, EveryFailedBlockFailsTheImportCleanlyOrIsScannedAround) {
         int scannedAround = 0;
         while (sweep.next()) {
             SCOPED_TRACE(sweep.trace());
-            Drawing d;
+            vectest::TestDrawing d;
             sweep.arm();
             const int32_t result = Ko_VecConvertFromWMF(dc.get(), &d.handle, metafile.get());
             sweep.disarm();

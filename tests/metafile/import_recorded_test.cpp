@@ -18,7 +18,7 @@ using vectest::objectAt;
 using Strings = std::vector<std::string>;
 
 // Imports the metafile into `d` with a fresh reference device context.
-int32_t import(Drawing& d, HMETAFILE metafile) {
+int32_t import(vectest::TestDrawing& d, HMETAFILE metafile) {
     ReferenceDC dc;
     return Ko_VecConvertFromWMF(dc.get(), &d.handle, metafile);
 }
@@ -59,7 +59,7 @@ TEST(ImportRecorded, DeletingAnImportedObjectLeavesTheOthersTheirResources) {
         Ellipse(dc, 40, 40, 60, 50);
     }));
     ASSERT_NE(metafile.get(), nullptr);
-    Drawing d;
+    vectest::TestDrawing d;
     ASSERT_EQ(import(d, metafile.get()), VEC_OK);
     ASSERT_EQ(d.handle.objects.count, 3);
     ASSERT_EQ(Ko_VecDeleteObjects(&d.handle, objectAt<VecObject>(d.handle, 0), 0), VEC_OK);
@@ -88,7 +88,7 @@ TEST(ImportRecorded, EveryDrawingCallBecomesItsObjects) {
         Rectangle(dc, 1, 2, 3, 4);
     }));
     ASSERT_NE(metafile.get(), nullptr);
-    Drawing d;
+    vectest::TestDrawing d;
     ASSERT_EQ(import(d, metafile.get()), VEC_OK);
 
     // Polygons of three, four and five points.
@@ -176,7 +176,7 @@ TEST(ImportRecorded, EachShapeLeavesThePenPositionTheNextLineStartsFrom) {
             c.draw(dc);
             LineTo(dc, 1000, 1000);
         }));
-        Drawing d;
+        vectest::TestDrawing d;
         ASSERT_EQ(import(d, metafile.get()), VEC_OK);
         const Strings objects = describeObjects(d.handle);
         ASSERT_FALSE(objects.empty());
@@ -192,7 +192,7 @@ TEST(ImportRecorded, APixelsPenStaysCurrentForTheLinesAfterIt) {
         LineTo(dc, 20, 5);
         Rectangle(dc, 0, 0, 4, 4);
     }));
-    Drawing d;
+    vectest::TestDrawing d;
     ASSERT_EQ(import(d, metafile.get()), VEC_OK);
     const Strings expected = {
         "line (5,-5) (5,-5) pen 1",
@@ -219,7 +219,7 @@ TEST(ImportRecorded, AnEqualPenOrBrushIsSharedWithTheDefault) {
     }));
     DeleteObject(pen);
     DeleteObject(brush);
-    Drawing d;
+    vectest::TestDrawing d;
     ASSERT_EQ(Ko_VecConvertFromWMF(dc.get(), &d.handle, metafile.get()), VEC_OK);
     EXPECT_EQ(d.handle.pens.count, 1);
     EXPECT_EQ(d.handle.brushes.count, 1);
@@ -243,7 +243,7 @@ TEST(ImportRecorded, DefaultsAreWhatTheReferenceContextHasSelected) {
     HGDIOBJ oldFont = SelectObject(dc.get(), font);
 
     Metafile metafile(recordMetafile([](HDC mf) { Rectangle(mf, 0, 0, 2, 2); }));
-    Drawing d;
+    vectest::TestDrawing d;
     ASSERT_EQ(Ko_VecConvertFromWMF(dc.get(), &d.handle, metafile.get()), VEC_OK);
     ASSERT_EQ(d.handle.pens.count, 1);
     EXPECT_TRUE(samePen(d.handle, 0, logPen(PS_DOT, 1, RGB(10, 20, 30))));
@@ -279,7 +279,7 @@ TEST(ImportRecorded, ColourRecordsAreLeftInTheReferenceContext) {
         SetBkColor(mf, RGB(200, 0, 0));
         SetTextColor(mf, RGB(0, 120, 0));
     }));
-    Drawing d;
+    vectest::TestDrawing d;
     ASSERT_EQ(Ko_VecConvertFromWMF(dc.get(), &d.handle, metafile.get()), VEC_OK);
     EXPECT_EQ(d.handle.objects.count, 0);
     EXPECT_EQ(GetTextColor(dc.get()), RGB(0, 120, 0));
@@ -297,7 +297,7 @@ TEST(ImportRecorded, FontAndSelectionRecordsAloneGiveOnlyTheDefaults) {
     const std::vector<WmfRecord> records = recordsOf(bitsOf(metafile.get()));
     ASSERT_FALSE(records.empty());
     EXPECT_EQ(records.front().function, META_CREATEFONTINDIRECT);
-    Drawing d;
+    vectest::TestDrawing d;
     ASSERT_EQ(import(d, metafile.get()), VEC_OK);
     EXPECT_EQ(d.handle.objects.count, 0);
     EXPECT_EQ(d.handle.vertices.count, 0);
@@ -322,7 +322,7 @@ TEST(ImportRecorded, RecordsItDoesNotKnowArePassedOver) {
         MoveToEx(dc, 3, 4, nullptr);
         LineTo(dc, 5, 6);
     }));
-    Drawing d;
+    vectest::TestDrawing d;
     ASSERT_EQ(import(d, metafile.get()), VEC_OK);
     // No mapping record is applied: the line keeps the record's logical units.
     EXPECT_EQ(describeObjects(d.handle), Strings{"line (3,-4) (5,-6) pen 0"});
@@ -331,7 +331,7 @@ TEST(ImportRecorded, RecordsItDoesNotKnowArePassedOver) {
 TEST(ImportRecorded, NullArgumentsAreRefusedAndTouchNothing) {
     Metafile metafile(recordMetafile([](HDC dc) { LineTo(dc, 1, 1); }));
     ReferenceDC dc;
-    Drawing d;
+    vectest::TestDrawing d;
     ASSERT_EQ(vectest::addLine(&d.handle, vectest::pt(1, 2), vectest::pt(3, 4)), VEC_OK);
     EXPECT_EQ(Ko_VecConvertFromWMF(dc.get(), nullptr, metafile.get()), VEC_ERR_PARAM);
     EXPECT_EQ(Ko_VecConvertFromWMF(dc.get(), &d.handle, nullptr), VEC_ERR_PARAM);
@@ -350,11 +350,11 @@ TEST(ImportRecorded, PointsAreSharedAsTheAddFunctionsShareThem) {
         Rectangle(dc, 0, 0, 50, 50);
         Ellipse(dc, -0, 0, 100, 100);
     }));
-    Drawing imported;
+    vectest::TestDrawing imported;
     ASSERT_EQ(import(imported, metafile.get()), VEC_OK);
 
     // The same objects through the exports, which scan for equal points.
-    Drawing built;
+    vectest::TestDrawing built;
     VecPen pen = vectest::solidPen();
     const int32_t p = Ko_VecAddPen(&built.handle, &pen);
     const VecBrush brush = vectest::solidBrush();

@@ -47,7 +47,7 @@ TEST(ImportText, IsPlacedAtTheCoordinatesAfterItsPaddedString) {
         ASSERT_NE(metafile.get(), nullptr);
         ReferenceDC dc;
         const LOGFONTA face = selectedFont(dc.get());
-        Drawing d;
+        vectest::TestDrawing d;
         ASSERT_EQ(Ko_VecConvertFromWMF(dc.get(), &d.handle, metafile.get()), VEC_OK);
         ASSERT_EQ(d.handle.objects.count, 2);
         auto* t = objectAt<VecTextObject>(d.handle, 0);
@@ -76,7 +76,7 @@ TEST(ImportText, TakesItsColourFromTheReferenceContextWithoutAColourRecord) {
     ReferenceDC dc;
     SetTextColor(dc.get(), RGB(3, 4, 5));
     Metafile metafile(WmfBuilder().textOut(1, 2, "x").metafile());
-    Drawing d;
+    vectest::TestDrawing d;
     ASSERT_EQ(Ko_VecConvertFromWMF(dc.get(), &d.handle, metafile.get()), VEC_OK);
     ASSERT_EQ(d.handle.objects.count, 1);
     EXPECT_EQ(objectAt<VecTextObject>(d.handle, 0)->color, RGB(3, 4, 5));
@@ -107,7 +107,7 @@ TEST(ImportText, AngleAndExtentComeFromTheReferenceFont) {
                               .record(META_SELECTOBJECT, {0})
                               .textOut(-5, -6, "Wide text")
                               .metafile());
-        Drawing d;
+        vectest::TestDrawing d;
         ASSERT_EQ(Ko_VecConvertFromWMF(dc.get(), &d.handle, metafile.get()), VEC_OK);
         ASSERT_EQ(d.handle.objects.count, 1);
         auto* t = objectAt<VecTextObject>(d.handle, 0);
@@ -131,7 +131,7 @@ TEST(ImportText, AZeroInsideTheStringEndsIt) {
     Metafile metafile(WmfBuilder().textOut(0, 0, std::string("ab\0cd", 5)).metafile());
     ReferenceDC dc;
     const LOGFONTA face = selectedFont(dc.get());
-    Drawing d;
+    vectest::TestDrawing d;
     ASSERT_EQ(Ko_VecConvertFromWMF(dc.get(), &d.handle, metafile.get()), VEC_OK);
     ASSERT_EQ(d.handle.objects.count, 1);
     auto* t = objectAt<VecTextObject>(d.handle, 0);

@@ -36,9 +36,9 @@ foreach(family IN LISTS KOVEC_PORTABLE_TESTS)
                                             ENVIRONMENT "KOVEC_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endforeach()
 
-# The metafile byte walks call nothing of the platform: their own tests (*_check_test.cpp) run
+# The metafile byte walks call nothing of the platform: their own tests (metafile_checks_test.cpp) run
 # here as well, so that the sanitizers watch every read of the mutated bytes they are fed.
-file(GLOB KOVEC_BYTE_WALK_TESTS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/metafile/*_check_test.cpp)
+file(GLOB KOVEC_BYTE_WALK_TESTS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/metafile/metafile_checks_test.cpp)
 if(KOVEC_BYTE_WALK_TESTS)
   add_executable(metafile_check_tests ${KOVEC_BYTE_WALK_TESTS} ${KOVEC_TEST_SUPPORT}
                                       ${PROJECT_SOURCE_DIR}/metafile/windows_metafile_check.cpp

@@ -1,7 +1,6 @@
 // test_drawing.cpp: the test drawings of test_drawing.h, built through the public interface.
 #include "support/test_drawing.h"
 
-#include <gtest/gtest.h>
 
 namespace vectest {
 
@@ -165,6 +164,26 @@ int32_t ScreenDrawing::hit(int32_t x, int32_t y) {
 DrawingView::DrawingView(const VecHandle& handle) {
     Ko_VecTransformInit(&transform, &handle);
     Ko_VecProjectionInit(&projection, &handle);
+}
+
+void setBox(VecHandle& handle, VecPoint min, VecPoint max) {
+    handle.minPoint = min;
+    handle.maxPoint = max;
+    handle.center =
+        VecPoint{(min.x + max.x) * 0.5f, (min.y + max.y) * 0.5f, (min.z + max.z) * 0.5f, 0};
+}
+
+VecProjectionInfo projectionOf(const VecHandle& handle) {
+    VecProjectionInfo result;
+    Ko_VecProjectionInit(&result, &handle);
+    return result;
+}
+
+POINT projected(const VecHandle& handle, VecPoint point) {
+    VecProjectionInfo info = projectionOf(handle);
+    POINT device{-12345, -12345};
+    Ko_VecProjection(&info, &device, &point);
+    return device;
 }
 
 }  // namespace vectest

@@ -6,6 +6,8 @@
 #ifndef KOVEC_TESTS_TEST_DRAWING_H
 #define KOVEC_TESTS_TEST_DRAWING_H
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -110,6 +112,32 @@ struct DrawingView {
     explicit DrawingView(const VecHandle& handle);
     VecTransformInfo transform;
     VecProjectionInfo projection;
+};
+
+// The box from min to max with the centre in its middle, as a built drawing has it.
+void setBox(VecHandle& handle, VecPoint min, VecPoint max);
+// Ko_VecProjectionInit of the handle, and a point through it.
+VecProjectionInfo projectionOf(const VecHandle& handle);
+POINT projected(const VecHandle& handle, VecPoint point);
+
+// A fixture with a new drawing.
+class DrawingTest : public ::testing::Test {
+  protected:
+    TestDrawing drawing_;
+    VecHandle& handle_ = drawing_.handle;
+};
+
+// A fixture: a 100 by 50 drawing from the origin, shown in a 200 by 200 viewport.
+class ProjectionTest : public DrawingTest {
+  protected:
+    void SetUp() override {
+        vectest::setBox(handle_, VecPoint{0, 0, 0, 0}, VecPoint{100, 50, 0, 0});
+        handle_.viewport = RECT{0, 0, 200, 200};
+    }
+
+    VecProjectionInfo info() { return projectionOf(handle_); }
+    POINT project(VecPoint p) { return projected(handle_, p); }
+    void setBox(VecPoint min, VecPoint max) { vectest::setBox(handle_, min, max); }
 };
 
 }  // namespace vectest

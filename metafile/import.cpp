@@ -55,27 +55,26 @@ void readSelected(HDC dc, int stockObject, Description* description) {
     SelectObject(dc, selected);
 }
 
+// A resource record of the description selected in the device context.
+template <class Record, class Description>
+Record selectedResource(HDC dc, int stockObject, Description Record::*description) {
+    Record record;
+    std::memset(&record, 0, sizeof record);
+    record.size = static_cast<int32_t>(sizeof record);
+    readSelected(dc, stockObject, &(record.*description));
+    return record;
+}
+
 // The reference device context's pen, brush and font become the drawing's first resources
 // and the state's current ones.
 bool addDefaults(HDC dc, VecMetafileImportState& state) {
-    VecPen pen;
-    std::memset(&pen, 0, sizeof pen);
-    pen.size = static_cast<int32_t>(sizeof pen);
-    readSelected(dc, BLACK_PEN, &pen.logPen);
+    const auto pen = selectedResource(dc, BLACK_PEN, &VecPen::logPen);
     state.pen = vecAddPen(state.handle, &pen);
     if (state.pen < 0) return false;
-
-    VecBrush brush;
-    std::memset(&brush, 0, sizeof brush);
-    brush.size = static_cast<int32_t>(sizeof brush);
-    readSelected(dc, BLACK_BRUSH, &brush.logBrush);
+    const auto brush = selectedResource(dc, BLACK_BRUSH, &VecBrush::logBrush);
     state.brush = vecAddBrush(state.handle, &brush);
     if (state.brush < 0) return false;
-
-    VecFont font;
-    std::memset(&font, 0, sizeof font);
-    font.size = static_cast<int32_t>(sizeof font);
-    readSelected(dc, SYSTEM_FONT, &font.logFont);
+    const auto font = selectedResource(dc, SYSTEM_FONT, &VecFont::logFont);
     state.font = vecAddFont(state.handle, &font);
     return state.font >= 0;
 }

@@ -144,59 +144,72 @@ int32_t vecCollectVertices(VecHandle* handle, const VecObject* object, int32_t s
     return VEC_OK;
 }
 
+namespace {
+
+// Lists the chosen objects' vertices with the per-object changes of `edit`, then moves each
+// listed vertex that exists by move(listed vertices, vertex) and widens the box by it.
+template <class Move>
+int32_t editVertices(VecHandle* handle, const VecObject* object, int32_t selectedOnly,
+                     VertexEdit edit, const VecPoint& value, Move&& move) {
+    VecArray list{};
+    int32_t result = vecCollectVertices(handle, object, selectedOnly, &list, edit, &value);
+    if (result != VEC_OK) return result;
+    move(list);
+    vecArrayFree(&list);
+    return VEC_OK;
+}
+
+}  // namespace
+
 int32_t vecTranslateVertices(VecHandle* handle, const VecPoint* offset, const VecObject* object,
                              int32_t selectedOnly) {
     const VecPoint by = *offset;
-    VecArray list{};
-    int32_t result =
-        vecCollectVertices(handle, object, selectedOnly, &list, VertexEdit::translation, &by);
-    if (result != VEC_OK) return result;
-    moveListed(handle, &list, [&](VecPoint& v) {
-        v.x += by.x;
-        v.y += by.y;
-        v.z += by.z;
-    });
-    vecArrayFree(&list);
-    return VEC_OK;
+    return editVertices(handle, object, selectedOnly, VertexEdit::translation, by,
+                        [&](const VecArray& list) {
+                            moveListed(handle, &list, [&](VecPoint& v) {
+                                v.x += by.x;
+                                v.y += by.y;
+                                v.z += by.z;
+                            });
+                        });
 }
 
 int32_t vecRotateVertices(VecHandle* handle, const VecPoint* angles, const VecObject* object,
                           const VecPoint* pivot, int32_t selectedOnly) {
     const VecPoint by = *angles;
-    VecArray list{};
-    int32_t result =
-        vecCollectVertices(handle, object, selectedOnly, &list, VertexEdit::rotation, &by);
-    if (result != VEC_OK) return result;
-    // Copied before anything moves: the pivot may be one of the vertices.
-    const VecPoint about = pivot != nullptr ? *pivot : listedMiddle(handle, &list);
-    const VecPoint turn{turningAngle(by.x), turningAngle(by.y), turningAngle(by.z), 0};
-    const VecPoint unit{1, 1, 1, 0};
-    const VecPoint none{0, 0, 0, 0};
-    VecTransformInfo info;
-    vecTransformInitEx(&info, &unit, &turn, &none, &about);
-    moveListed(handle, &list, [&](VecPoint& v) { vecTransform(&info, &v, &v); });
-    vecArrayFree(&list);
-    return VEC_OK;
+    return editVertices(handle, object, selectedOnly, VertexEdit::rotation, by,
+                        [&](const VecArray& list) {
+                            // Copied before anything moves: the pivot may be one of the vertices.
+                            const VecPoint about =
+                                pivot != nullptr ? *pivot : listedMiddle(handle, &list);
+                            const VecPoint turn{turningAngle(by.x), turningAngle(by.y),
+                                                turningAngle(by.z), 0};
+                            const VecPoint unit{1, 1, 1, 0};
+                            const VecPoint none{0, 0, 0, 0};
+                            VecTransformInfo info;
+                            vecTransformInitEx(&info, &unit, &turn, &none, &about);
+                            moveListed(handle, &list,
+                                       [&](VecPoint& v) { vecTransform(&info, &v, &v); });
+                        });
 }
 
 int32_t vecScaleVertices(VecHandle* handle, const VecPoint* factors, const VecObject* object,
                          const VecPoint* pivot, int32_t selectedOnly) {
     const VecPoint f = *factors;
-    VecArray list{};
-    int32_t result =
-        vecCollectVertices(handle, object, selectedOnly, &list, VertexEdit::scaling, &f);
-    if (result != VEC_OK) return result;
-    const VecPoint c = pivot != nullptr ? *pivot : listedMiddle(handle, &list);
-    auto scaled = [](float centre, float value, float factor) {
-        return static_cast<float>(centre + (static_cast<double>(value) - centre) * factor);
-    };
-    moveListed(handle, &list, [&](VecPoint& v) {
-        v.x = scaled(c.x, v.x, f.x);
-        v.y = scaled(c.y, v.y, f.y);
-        v.z = scaled(c.z, v.z, f.z);
-    });
-    vecArrayFree(&list);
-    return VEC_OK;
+    return editVertices(handle, object, selectedOnly, VertexEdit::scaling, f,
+                        [&](const VecArray& list) {
+                            const VecPoint c =
+                                pivot != nullptr ? *pivot : listedMiddle(handle, &list);
+                            auto scaled = [](float centre, float value, float factor) {
+                                return static_cast<float>(
+                                    centre + (static_cast<double>(value) - centre) * factor);
+                            };
+                            moveListed(handle, &list, [&](VecPoint& v) {
+                                v.x = scaled(c.x, v.x, f.x);
+                                v.y = scaled(c.y, v.y, f.y);
+                                v.z = scaled(c.z, v.z, f.z);
+                            });
+                        });
 }
 
 }  // namespace vec

@@ -106,7 +106,9 @@ class Floor {
     }
 
   private:
-    static POINT device(const VecPoint& p) { return POINT{vec::vecToDevice(p.x), vec::vecToDevice(p.y)}; }
+    static POINT device(const VecPoint& p) {
+        return POINT{vec::vecToDevice(p.x), vec::vecToDevice(p.y)};
+    }
 
     template <class Record>
     const Record* resource(const VecArray& array, int32_t index) const {

@@ -51,7 +51,8 @@ bool polygonInRect(const ViewPass& pass, const VecPolygonObject& polygon, const 
 
 // A whole ellipse by its centre and its four extreme points; an arc by its two ends only, so
 // its bulge may leave the rectangle.
-bool ellipticalInRect(const ViewPass& pass, const VecEllipticalObject& elliptical, const RECT& rect) {
+bool ellipticalInRect(const ViewPass& pass, const VecEllipticalObject& elliptical,
+                      const RECT& rect) {
     VecEllipticalInput p{};
     if (!vecProjectElliptical(pass, elliptical, &p)) {
         return false;

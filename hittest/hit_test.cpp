@@ -163,7 +163,8 @@ bool hitsPolygon(const ViewPass& pass, const VecPolygonObject& polygon, const PO
     });
 }
 
-bool hitsElliptical(const ViewPass& pass, const VecEllipticalObject& elliptical, const POINT& point) {
+bool hitsElliptical(const ViewPass& pass, const VecEllipticalObject& elliptical,
+                    const POINT& point) {
     VecEllipticalInput projected{};
     if (!vecProjectElliptical(pass, elliptical, &projected)) {
         return false;

@@ -26,7 +26,8 @@ void vecForEachObjectPoint(const VecHandle& handle, const VecObject& object, Vis
             break;
         }
         case VEC_TEXT:
-            visit(vecVertexAt(&handle, reinterpret_cast<const VecTextObject&>(object).positionVertex));
+            visit(vecVertexAt(&handle,
+                              reinterpret_cast<const VecTextObject&>(object).positionVertex));
             break;
         case VEC_POLYGON:
             for (int32_t corner : reinterpret_cast<const VecPolygonObject&>(object).corners) {
@@ -65,8 +66,9 @@ void vecForEachObjectPoint(const VecHandle& handle, const VecObject& object, Vis
             const auto& spline = reinterpret_cast<const VecSplineObject&>(object);
             for (int32_t i = 0; i < spline.pointCount; ++i) {
                 // A count without its index block names no vertex.
-                visit(spline.vertexIndices != nullptr ? vecVertexAt(&handle, spline.vertexIndices[i])
-                                                      : nullptr);
+                visit(spline.vertexIndices != nullptr
+                          ? vecVertexAt(&handle, spline.vertexIndices[i])
+                          : nullptr);
             }
             break;
         }

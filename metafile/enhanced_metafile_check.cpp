@@ -363,8 +363,7 @@ bool holdsPlainBrush(const Record& r) {
 }
 
 bool holdsColorSpaceData(const Record& r) {
-    return namesObject(r) &&
-           r.holds(createColorSpaceW::data, r.at(createColorSpaceW::dataLength));
+    return namesObject(r) && r.holds(createColorSpaceW::data, r.at(createColorSpaceW::dataLength));
 }
 
 bool holdsPatternBrush(const Record& r) {
@@ -662,7 +661,8 @@ constexpr uint32_t kLastType = 122;
 // The descriptions by type number; a type the format does not define has none.
 constexpr auto kDescriptions = [] {
     std::array<const RecordDescription*, kLastType + 1> byType{};
-    for (const RecordDescription& description : kRecordTypes) byType[description.type] = &description;
+    for (const RecordDescription& description : kRecordTypes)
+        byType[description.type] = &description;
     return byType;
 }();
 

@@ -134,8 +134,8 @@ VecEllipticalInput ellipseWithin(const VecMetafileImportState& s, const Sides& s
 int32_t addEllipse(VecMetafileImportState& s, const Parameters& p) {
     auto ellipse = ellipseWithin(s, sidesFrom(p, 0));
     ellipse.fullEllipse = 1;
-    int32_t result = counted(s, vecAddElliptical(s.handle, ellipse, s.vertices), ellipse.pen,
-                             ellipse.brush, -1);
+    int32_t result =
+        counted(s, vecAddElliptical(s.handle, ellipse, s.vertices), ellipse.pen, ellipse.brush, -1);
     if (result == VEC_OK) s.position = ellipse.centerPoint;
     return result;
 }

@@ -9,9 +9,10 @@ namespace vec {
 void vecRenumberReferences(VecHandle* handle, ReferenceKind kind, int32_t removed) {
     for (int32_t i = 0; i < handle->objects.count; ++i) {
         // removed is at least 0, so a decremented reference never drops below -1.
-        vecForEachReference(vecObjectAt(handle, i), [&](ReferenceKind referenceKind, int32_t& field) {
-            if (referenceKind == kind && field >= removed) --field;
-        });
+        vecForEachReference(vecObjectAt(handle, i),
+                            [&](ReferenceKind referenceKind, int32_t& field) {
+                                if (referenceKind == kind && field >= removed) --field;
+                            });
     }
 }
 

@@ -23,8 +23,7 @@ int32_t vecAddPolygon(VecHandle* handle, const VecPolygonInput& input,
                       VertexIndex* index = nullptr);
 int32_t vecAddElliptical(VecHandle* handle, const VecEllipticalInput& input,
                          VertexIndex* index = nullptr);
-int32_t vecAddSpline(VecHandle* handle, const VecSplineInput& input,
-                     VertexIndex* index = nullptr);
+int32_t vecAddSpline(VecHandle* handle, const VecSplineInput& input, VertexIndex* index = nullptr);
 
 // Finishes a built drawing: the centre on the box, and is3D set when the box has depth.
 void vecCreateObjects(VecHandle* handle);

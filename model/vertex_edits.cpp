@@ -63,7 +63,6 @@ void editObject(VecObject* object, VertexEdit edit, const VecPoint* value) {
     }
 }
 
-
 void widen(float& low, float& high, float value) {
     if (value <= low) low = value;
     if (value >= high) high = value;
@@ -99,7 +98,8 @@ VecPoint listedMiddle(const VecHandle* handle, const VecArray* list) {
         widen(low.y, high.y, vertex->y);
         widen(low.z, high.z, vertex->z);
     }
-    return VecPoint{vecMiddle(low.x, high.x), vecMiddle(low.y, high.y), vecMiddle(low.z, high.z), 0};
+    return VecPoint{vecMiddle(low.x, high.x), vecMiddle(low.y, high.y), vecMiddle(low.z, high.z),
+                    0};
 }
 
 // Calls move(vertex) for every listed vertex that exists, then widens the box by it.
@@ -177,39 +177,34 @@ int32_t vecTranslateVertices(VecHandle* handle, const VecPoint* offset, const Ve
 int32_t vecRotateVertices(VecHandle* handle, const VecPoint* angles, const VecObject* object,
                           const VecPoint* pivot, int32_t selectedOnly) {
     const VecPoint by = *angles;
-    return editVertices(handle, object, selectedOnly, VertexEdit::rotation, by,
-                        [&](const VecArray& list) {
-                            // Copied before anything moves: the pivot may be one of the vertices.
-                            const VecPoint about =
-                                pivot != nullptr ? *pivot : listedMiddle(handle, &list);
-                            const VecPoint turn{turningAngle(by.x), turningAngle(by.y),
-                                                turningAngle(by.z), 0};
-                            const VecPoint unit{1, 1, 1, 0};
-                            const VecPoint none{0, 0, 0, 0};
-                            VecTransformInfo info;
-                            vecTransformInitEx(&info, &unit, &turn, &none, &about);
-                            moveListed(handle, &list,
-                                       [&](VecPoint& v) { vecTransform(&info, &v, &v); });
-                        });
+    return editVertices(
+        handle, object, selectedOnly, VertexEdit::rotation, by, [&](const VecArray& list) {
+            // Copied before anything moves: the pivot may be one of the vertices.
+            const VecPoint about = pivot != nullptr ? *pivot : listedMiddle(handle, &list);
+            const VecPoint turn{turningAngle(by.x), turningAngle(by.y), turningAngle(by.z), 0};
+            const VecPoint unit{1, 1, 1, 0};
+            const VecPoint none{0, 0, 0, 0};
+            VecTransformInfo info;
+            vecTransformInitEx(&info, &unit, &turn, &none, &about);
+            moveListed(handle, &list, [&](VecPoint& v) { vecTransform(&info, &v, &v); });
+        });
 }
 
 int32_t vecScaleVertices(VecHandle* handle, const VecPoint* factors, const VecObject* object,
                          const VecPoint* pivot, int32_t selectedOnly) {
     const VecPoint f = *factors;
-    return editVertices(handle, object, selectedOnly, VertexEdit::scaling, f,
-                        [&](const VecArray& list) {
-                            const VecPoint c =
-                                pivot != nullptr ? *pivot : listedMiddle(handle, &list);
-                            auto scaled = [](float centre, float value, float factor) {
-                                return static_cast<float>(
-                                    centre + (static_cast<double>(value) - centre) * factor);
-                            };
-                            moveListed(handle, &list, [&](VecPoint& v) {
-                                v.x = scaled(c.x, v.x, f.x);
-                                v.y = scaled(c.y, v.y, f.y);
-                                v.z = scaled(c.z, v.z, f.z);
-                            });
-                        });
+    return editVertices(
+        handle, object, selectedOnly, VertexEdit::scaling, f, [&](const VecArray& list) {
+            const VecPoint c = pivot != nullptr ? *pivot : listedMiddle(handle, &list);
+            auto scaled = [](float centre, float value, float factor) {
+                return static_cast<float>(centre + (static_cast<double>(value) - centre) * factor);
+            };
+            moveListed(handle, &list, [&](VecPoint& v) {
+                v.x = scaled(c.x, v.x, f.x);
+                v.y = scaled(c.y, v.y, f.y);
+                v.z = scaled(c.z, v.z, f.z);
+            });
+        });
 }
 
 }  // namespace vec

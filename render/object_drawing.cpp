@@ -50,8 +50,9 @@ void vecDrawText(RenderPass& pass, const VecTextObject& text) {
     const VecFont* font = vecFontAt(&h, text.font);
     if (font != nullptr) {
         // The same height the text projection reports, in device units.
-        float height = static_cast<float>(static_cast<double>(h.scale.y) * text.extent.y *
-                                          pass.view.projection.scaleY);  // as the text projection has it
+        float height =
+            static_cast<float>(static_cast<double>(h.scale.y) * text.extent.y *
+                               pass.view.projection.scaleY);  // as the text projection has it
         int32_t negated = vecToDevice(-static_cast<double>(height));
         if (negated >= 0) return;  // under one device unit high, or upside down
         LOGFONTA wanted = font->logFont;
@@ -82,8 +83,7 @@ void vecDrawPolygon(RenderPass& pass, const VecPolygonObject& polygon) {
     const VecHandle& h = *pass.view.handle;
     const VecPen* pen = vecPenAt(&h, polygon.pen);
     vecUsePen(pass, pen, polygon.selected != 0);
-    vecUseBrush(pass, vecBrushAt(&h, polygon.brush), polygon.selected != 0,
-             penColor(pen));
+    vecUseBrush(pass, vecBrushAt(&h, polygon.brush), polygon.selected != 0, penColor(pen));
     VecPolygonInput projected;
     if (!vecProjectPolygon(pass.view, polygon, &projected)) return;
     POINT corners[4];

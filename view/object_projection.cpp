@@ -35,23 +35,20 @@ float product(double a, double b, double c) {
 
 }  // namespace
 
-bool vecProjectionLine(const VecHandle* handle,
-                                         const VecProjectionInfo* projection,
-                                         const VecTransformInfo* transform,
-                                         const VecLineObject* object, VecLineInput* out) {
+bool vecProjectionLine(const VecHandle* handle, const VecProjectionInfo* projection,
+                       const VecTransformInfo* transform, const VecLineObject* object,
+                       VecLineInput* out) {
     return projectVertex(handle, projection, transform, object->startVertex, &out->startPoint,
-                              false) &&
-           projectVertex(handle, projection, transform, object->endVertex, &out->endPoint,
-                              false);
+                         false) &&
+           projectVertex(handle, projection, transform, object->endVertex, &out->endPoint, false);
 }
 
-bool vecProjectionText(const VecHandle* handle,
-                                         const VecProjectionInfo* projection,
-                                         const VecTransformInfo* transform,
-                                         const VecTextObject* object, VecTextInput* out) {
+bool vecProjectionText(const VecHandle* handle, const VecProjectionInfo* projection,
+                       const VecTransformInfo* transform, const VecTextObject* object,
+                       VecTextInput* out) {
     if (object->text == nullptr || object->text[0] == '\0') return false;
     if (!projectVertex(handle, projection, transform, object->positionVertex, &out->position,
-                            false)) {
+                       false)) {
         return false;
     }
     out->extent.x = product(projection->scaleX, handle->scale.x, object->extent.x);
@@ -60,14 +57,12 @@ bool vecProjectionText(const VecHandle* handle,
     return true;
 }
 
-bool vecProjectionPolygon(const VecHandle* handle,
-                                            const VecProjectionInfo* projection,
-                                            const VecTransformInfo* transform,
-                                            const VecPolygonObject* object, VecPolygonInput* out,
-                                            VecPoint* normal) {
+bool vecProjectionPolygon(const VecHandle* handle, const VecProjectionInfo* projection,
+                          const VecTransformInfo* transform, const VecPolygonObject* object,
+                          VecPolygonInput* out, VecPoint* normal) {
     for (int i = 0; i < 4; ++i) {
-        if (!projectVertex(handle, projection, transform, object->corners[i],
-                                &out->cornerPoints[i], true)) {
+        if (!projectVertex(handle, projection, transform, object->corners[i], &out->cornerPoints[i],
+                           true)) {
             return false;
         }
     }
@@ -82,30 +77,26 @@ bool vecProjectionPolygon(const VecHandle* handle,
     return true;
 }
 
-bool vecProjectionElliptical(const VecHandle* handle,
-                                               const VecProjectionInfo* projection,
-                                               const VecTransformInfo* transform,
-                                               const VecEllipticalObject* object,
-                                               VecEllipticalInput* out) {
+bool vecProjectionElliptical(const VecHandle* handle, const VecProjectionInfo* projection,
+                             const VecTransformInfo* transform, const VecEllipticalObject* object,
+                             VecEllipticalInput* out) {
     // The axes stay parallel to the device's: neither the camera nor the rotation turns them.
     out->radii.x = product(object->radii.x, projection->scaleX, handle->scale.x);
     out->radii.y = product(object->radii.y, handle->scale.y, projection->scaleY);
     out->radii.z = 0;
     if (!projectVertex(handle, projection, transform, object->centerVertex, &out->centerPoint,
-                            false)) {
+                       false)) {
         return false;
     }
     if (object->fullEllipse) return true;
     return projectVertex(handle, projection, transform, object->startVertex, &out->startPoint,
-                              false) &&
-           projectVertex(handle, projection, transform, object->endVertex, &out->endPoint,
-                              false);
+                         false) &&
+           projectVertex(handle, projection, transform, object->endVertex, &out->endPoint, false);
 }
 
-bool vecProjectionSpline(const VecHandle* handle,
-                                           const VecProjectionInfo* projection,
-                                           const VecTransformInfo* transform,
-                                           const VecSplineObject* object, VecSplineInput* out) {
+bool vecProjectionSpline(const VecHandle* handle, const VecProjectionInfo* projection,
+                         const VecTransformInfo* transform, const VecSplineObject* object,
+                         VecSplineInput* out) {
     int32_t count = object->pointCount;
     // Without an index block no point names a vertex: the same as a missing vertex.
     if (count <= 0 || object->vertexIndices == nullptr) {
@@ -117,8 +108,8 @@ bool vecProjectionSpline(const VecHandle* handle,
     out->points = vecAllocateArray<VecPoint>(count);
     if (out->points == nullptr) return false;
     for (int32_t i = 0; i < count; ++i) {
-        if (!projectVertex(handle, projection, transform, object->vertexIndices[i],
-                                &out->points[i], false)) {
+        if (!projectVertex(handle, projection, transform, object->vertexIndices[i], &out->points[i],
+                           false)) {
             vecReleaseBlock(out->points);
             out->points = nullptr;
             out->pointCount = 0;

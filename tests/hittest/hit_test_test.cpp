@@ -10,8 +10,8 @@
 #include <random>
 
 #include "geometry/device_units.h"
-#include "support/test_drawing.h"
 #include "support/drawing_builders.h"
+#include "support/test_drawing.h"
 
 namespace {
 
@@ -30,8 +30,17 @@ void expectHits(vectest::ScreenDrawing& d, std::initializer_list<Expect> cases) 
 TEST(HitTest, HorizontalLineWithinOneUnit) {
     vectest::ScreenDrawing d;
     ASSERT_EQ(d.line(10, 20, 30, 20), 0);
-    expectHits(d, {{10, 19, 0}, {30, 21, 0}, {20, 21, 0}, {20, 20, 0}, {9, 20, 0}, {31, 19, 0},
-                   {32, 20, -1}, {20, 22, -1}, {8, 20, -1}, {20, 18, -1}, {9, 22, -1}});
+    expectHits(d, {{10, 19, 0},
+                   {30, 21, 0},
+                   {20, 21, 0},
+                   {20, 20, 0},
+                   {9, 20, 0},
+                   {31, 19, 0},
+                   {32, 20, -1},
+                   {20, 22, -1},
+                   {8, 20, -1},
+                   {20, 18, -1},
+                   {9, 22, -1}});
 }
 
 TEST(HitTest, SlopedLinesAreHitAlongTheirWholeLength) {
@@ -39,9 +48,21 @@ TEST(HitTest, SlopedLinesAreHitAlongTheirWholeLength) {
     // many units away near the far end of a long line.
     vectest::ScreenDrawing d(400);
     ASSERT_EQ(d.line(300, 10, 0, 110), 0);  // from the right end, shallow, falling to the left
-    expectHits(d, {{300, 10, 0}, {299, 10, 0}, {298, 11, 0}, {297, 11, 0}, {294, 12, 0},
-                   {3, 109, 0}, {0, 110, 0}, {150, 60, 0}, {150, 61, 0}, {150, 59, 0},
-                   {150, 62, -1}, {150, 58, -1}, {0, 107, -1}, {296, 14, -1}, {301, 8, -1}});
+    expectHits(d, {{300, 10, 0},
+                   {299, 10, 0},
+                   {298, 11, 0},
+                   {297, 11, 0},
+                   {294, 12, 0},
+                   {3, 109, 0},
+                   {0, 110, 0},
+                   {150, 60, 0},
+                   {150, 61, 0},
+                   {150, 59, 0},
+                   {150, 62, -1},
+                   {150, 58, -1},
+                   {0, 107, -1},
+                   {296, 14, -1},
+                   {301, 8, -1}});
 }
 
 TEST(HitTest, ALineOfOnePointIsHitAroundThatPoint) {
@@ -53,16 +74,32 @@ TEST(HitTest, ALineOfOnePointIsHitAroundThatPoint) {
 TEST(HitTest, TextIsHitInsideItsBoxEdgesIncluded) {
     vectest::ScreenDrawing d;
     ASSERT_EQ(d.text(10, 10, 40, 20), 0);  // (10, 10) to (50, 30)
-    expectHits(d, {{50, 30, 0}, {10, 10, 0}, {30, 20, 0}, {10, 30, 0}, {50, 10, 0},
-                   {51, 30, -1}, {9, 20, -1}, {30, 31, -1}, {30, 9, -1}});
+    expectHits(d, {{50, 30, 0},
+                   {10, 10, 0},
+                   {30, 20, 0},
+                   {10, 30, 0},
+                   {50, 10, 0},
+                   {51, 30, -1},
+                   {9, 20, -1},
+                   {30, 31, -1},
+                   {30, 9, -1}});
 }
 
 TEST(HitTest, APolygonIsHitOnlyOnItsOutline) {
     vectest::ScreenDrawing d;
     ASSERT_EQ(d.polygon({10, 10, 50, 10, 50, 50, 10, 50}), 0);
-    expectHits(d, {{30, 30, -1}, {30, 12, -1}, {48, 30, -1}, {30, 7, -1},
-                   {30, 10, 0}, {30, 11, 0}, {30, 9, 0}, {51, 30, 0}, {10, 50, 0}, {9, 51, 0},
-                   {50, 40, 0}, {10, 30, 0}});
+    expectHits(d, {{30, 30, -1},
+                   {30, 12, -1},
+                   {48, 30, -1},
+                   {30, 7, -1},
+                   {30, 10, 0},
+                   {30, 11, 0},
+                   {30, 9, 0},
+                   {51, 30, 0},
+                   {10, 50, 0},
+                   {9, 51, 0},
+                   {50, 40, 0},
+                   {10, 30, 0}});
 
     // A triangle repeats a corner; its closing edge runs back to the first corner.
     vectest::ScreenDrawing t;
@@ -113,18 +150,36 @@ TEST(HitTest, ObjectsThatCannotBeProjectedAreSkipped) {
 TEST(HitTest, CircleOutline) {
     vectest::ScreenDrawing d;
     ASSERT_EQ(d.ellipse(100, 100, 10, 10), 0);
-    expectHits(d, {{110, 100, 0}, {100, 110, 0}, {90, 100, 0}, {100, 90, 0}, {93, 93, 0},
-                   {107, 107, 0}, {111, 100, 0}, {109, 100, 0},
-                   {100, 100, -1}, {108, 100, -1}, {105, 100, -1}, {107, 100, -1}, {112, 100, -1},
-                   {113, 100, -1}, {104, 104, -1}});
+    expectHits(d, {{110, 100, 0},
+                   {100, 110, 0},
+                   {90, 100, 0},
+                   {100, 90, 0},
+                   {93, 93, 0},
+                   {107, 107, 0},
+                   {111, 100, 0},
+                   {109, 100, 0},
+                   {100, 100, -1},
+                   {108, 100, -1},
+                   {105, 100, -1},
+                   {107, 100, -1},
+                   {112, 100, -1},
+                   {113, 100, -1},
+                   {104, 104, -1}});
 }
 
 TEST(HitTest, EllipseOutline) {
     vectest::ScreenDrawing d;
     ASSERT_EQ(d.ellipse(100, 100, 40, 20), 0);
     // (X/40)^2 + (Y/20)^2 within 4% of 1, tried at the point and its neighbours.
-    expectHits(d, {{140, 100, 0}, {60, 100, 0}, {100, 80, 0}, {100, 121, 0}, {141, 101, 0},
-                   {100, 100, -1}, {143, 100, -1}, {137, 100, -1}, {100, 83, -1},
+    expectHits(d, {{140, 100, 0},
+                   {60, 100, 0},
+                   {100, 80, 0},
+                   {100, 121, 0},
+                   {141, 101, 0},
+                   {100, 100, -1},
+                   {143, 100, -1},
+                   {137, 100, -1},
+                   {100, 83, -1},
                    {120, 100, -1}});
 }
 
@@ -137,8 +192,13 @@ TEST(HitTest, DegenerateEllipses) {
     // Flattened to a line by a zero radius, the outline is the segment between the extremes.
     vectest::ScreenDrawing flat;
     ASSERT_EQ(flat.ellipse(50, 50, 0, 20), 0);
-    expectHits(flat, {{50, 30, 0}, {50, 50, 0}, {51, 60, 0}, {50, 71, 0},
-                      {50, 72, -1}, {50, 28, -1}, {52, 50, -1}});
+    expectHits(flat, {{50, 30, 0},
+                      {50, 50, 0},
+                      {51, 60, 0},
+                      {50, 71, 0},
+                      {50, 72, -1},
+                      {50, 28, -1},
+                      {52, 50, -1}});
     vectest::ScreenDrawing wide;
     ASSERT_EQ(wide.ellipse(50, 50, 20, 0), 0);
     expectHits(wide, {{30, 50, 0}, {50, 51, 0}, {71, 50, 0}, {50, 52, -1}, {73, 50, -1}});
@@ -148,41 +208,64 @@ TEST(HitTest, ArcsRunCounterclockwiseFromStartToEnd) {
     // The upper right quarter on the screen: from the right (0) up to the top (1.571).
     vectest::ScreenDrawing upper;
     ASSERT_EQ(upper.arc(100, 100, 10, 10, 110, 100, 100, 90), 0);
-    expectHits(upper, {{110, 100, 0}, {107, 93, 0}, {100, 90, 0},
-                       {93, 93, -1}, {107, 107, -1}, {90, 100, -1}, {100, 110, -1},
+    expectHits(upper, {{110, 100, 0},
+                       {107, 93, 0},
+                       {100, 90, 0},
+                       {93, 93, -1},
+                       {107, 107, -1},
+                       {90, 100, -1},
+                       {100, 110, -1},
                        {100, 100, -1}});
 
     // The same ends the other way round: the other three quarters.
     vectest::ScreenDrawing rest;
     ASSERT_EQ(rest.arc(100, 100, 10, 10, 100, 90, 110, 100), 0);
-    expectHits(rest, {{93, 93, 0}, {90, 100, 0}, {93, 107, 0}, {100, 110, 0}, {107, 107, 0},
-                      {110, 100, 0}, {100, 90, 0}, {107, 93, -1}});
+    expectHits(rest, {{93, 93, 0},
+                      {90, 100, 0},
+                      {93, 107, 0},
+                      {100, 110, 0},
+                      {107, 107, 0},
+                      {110, 100, 0},
+                      {100, 90, 0},
+                      {107, 93, -1}});
 
     // The end points only give directions: an end far beyond the outline counts as its
     // direction, and the outline still decides.
     vectest::ScreenDrawing distant;
     // From the bottom counterclockwise to the left, by the right and the top.
     ASSERT_EQ(distant.arc(100, 100, 10, 10, 100, 150, 50, 100), 0);
-    expectHits(distant, {{100, 110, 0}, {110, 100, 0}, {100, 90, 0}, {90, 100, 0},
-                     {93, 107, -1}, {100, 150, -1}});
+    expectHits(
+        distant,
+        {{100, 110, 0}, {110, 100, 0}, {100, 90, 0}, {90, 100, 0}, {93, 107, -1}, {100, 150, -1}});
 
     // An arc across the direction 0 (start below the right, end above it).
     vectest::ScreenDrawing across;
     ASSERT_EQ(across.arc(100, 100, 10, 10, 107, 107, 107, 93), 0);
-    expectHits(across, {{110, 100, 0}, {107, 107, 0}, {107, 93, 0},
-                        {100, 90, -1}, {90, 100, -1}, {100, 110, -1}});
+    expectHits(
+        across,
+        {{110, 100, 0}, {107, 107, 0}, {107, 93, 0}, {100, 90, -1}, {90, 100, -1}, {100, 110, -1}});
 }
 
 TEST(HitTest, AnArcWithEqualDirectionsIsHitOnlyInThatDirection) {
     vectest::ScreenDrawing right;
     ASSERT_EQ(right.arc(100, 100, 10, 10, 110, 100, 130, 100), 0);
-    expectHits(right, {{110, 100, 0}, {110, 101, 0}, {111, 99, 0},
-                       {110, 102, -1}, {110, 98, -1}, {100, 90, -1}, {90, 100, -1}});
+    expectHits(right, {{110, 100, 0},
+                       {110, 101, 0},
+                       {111, 99, 0},
+                       {110, 102, -1},
+                       {110, 98, -1},
+                       {100, 90, -1},
+                       {90, 100, -1}});
 
     vectest::ScreenDrawing diagonal;  // both ends at 45 degrees up and to the right
     ASSERT_EQ(diagonal.arc(100, 100, 10, 10, 110, 90, 120, 80), 0);
-    expectHits(diagonal, {{107, 93, 0}, {108, 92, 0}, {106, 94, 0},
-                          {110, 100, -1}, {100, 90, -1}, {109, 96, -1}, {104, 91, -1}});
+    expectHits(diagonal, {{107, 93, 0},
+                          {108, 92, 0},
+                          {106, 94, 0},
+                          {110, 100, -1},
+                          {100, 90, -1},
+                          {109, 96, -1},
+                          {104, 91, -1}});
 }
 
 TEST(HitTest, EmptyFrozenAndNullGiveNothing) {
@@ -213,8 +296,11 @@ TEST(HitTest, TextsAndEllipsesAreHitInEveryView) {
         int32_t tilt;
         float rotationX;
     };
-    const View views[] = {{"frontal", 0, 0, 0}, {"turned", 90, 0, 0}, {"tilted", 0, 30, 0},
-                          {"turned and tilted", 45, 300, 0}, {"rotated about x", 0, 0, 10}};
+    const View views[] = {{"frontal", 0, 0, 0},
+                          {"turned", 90, 0, 0},
+                          {"tilted", 0, 30, 0},
+                          {"turned and tilted", 45, 300, 0},
+                          {"rotated about x", 0, 0, 10}};
     for (const View& v : views) {
         SCOPED_TRACE(v.what);
         VecHandle h;
@@ -276,8 +362,10 @@ TEST(HitTest, ObjectsProjectedNearTheEndsOfTheRangeAreHitWhereTheyLie) {
     // Pans that push the drawing against the ends of the 32-bit device range (where the
     // projected floats are rounded to multiples of 128 or 256): each object is still hit at
     // its own projected points, with no overflow on the way.
-    const POINT pans[] = {{INT32_MIN, INT32_MIN}, {INT32_MAX, INT32_MAX},
-                          {200 - INT32_MAX, 200 - INT32_MAX}, {INT32_MIN, 200 - INT32_MAX}};
+    const POINT pans[] = {{INT32_MIN, INT32_MIN},
+                          {INT32_MAX, INT32_MAX},
+                          {200 - INT32_MAX, 200 - INT32_MAX},
+                          {INT32_MIN, 200 - INT32_MAX}};
     for (const POINT& pan : pans) {
         SCOPED_TRACE(testing::Message() << "pan " << pan.x << ", " << pan.y);
         vectest::ScreenDrawing d;
@@ -363,8 +451,8 @@ TEST(HitTest, LinesAndEdgesAgreeWithABruteForceModel) {
             for (int32_t x = -2; x <= 44; ++x) {
                 bool lineHit = modelHits(x, y, {{c[0], c[1], c[2], c[3]}});
                 ASSERT_EQ(line.hit(x, y), lineHit ? 0 : -1)
-                    << "line (" << c[0] << ", " << c[1] << ")-(" << c[2] << ", " << c[3]
-                    << ") at (" << x << ", " << y << ")";
+                    << "line (" << c[0] << ", " << c[1] << ")-(" << c[2] << ", " << c[3] << ") at ("
+                    << x << ", " << y << ")";
                 ASSERT_EQ(polygon.hit(x, y), modelHits(x, y, edges) ? 0 : -1)
                     << "polygon round " << round << " at (" << x << ", " << y << ")";
             }

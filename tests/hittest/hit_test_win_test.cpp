@@ -70,7 +70,8 @@ struct PixelCheck {
 
 // Renders the drawing and compares every pixel with the object at `index`, whose projected
 // segments (in device integers) are given.
-PixelCheck checkPixels(vectest::ScreenDrawing& d, int32_t index, const std::vector<Segment>& segments) {
+PixelCheck checkPixels(vectest::ScreenDrawing& d, int32_t index,
+                       const std::vector<Segment>& segments) {
     PixelCheck check;
     Canvas canvas;
     EXPECT_TRUE(canvas.render(&d.handle));

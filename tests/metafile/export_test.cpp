@@ -99,8 +99,8 @@ bool sameRect(const RECT& a, const RECT& b) {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
-using vectest::pt;
 using vectest::AttachedDrawing;
+using vectest::pt;
 using vectest::TestDrawing;
 
 // A 32-bit top-down DIB section selected into a memory device context, filled with one colour.
@@ -358,10 +358,8 @@ TEST(ConvertToWMF, SelectedObjectIsRecordedWithItsStyleAndMarkers) {
     for (const WmfRecord& r : records) {
         if (r.function == 0x02FA) {  // META_CREATEPENINDIRECT: style, width x, width y, colour
             const COLORREF color = static_cast<uint16_t>(r.at(3)) |
-                                   static_cast<COLORREF>(static_cast<uint16_t>(r.at(4)))
-                                       << 16;
-            if (r.at(0) == PS_DOT && r.at(1) == 3 && color == RGB(0, 128, 0))
-                ++dottedPens;
+                                   static_cast<COLORREF>(static_cast<uint16_t>(r.at(4))) << 16;
+            if (r.at(0) == PS_DOT && r.at(1) == 3 && color == RGB(0, 128, 0)) ++dottedPens;
             if (r.at(0) == PS_SOLID && color == 0x00FF0000) ++markerPens;
         }
         if (r.function == 0x041B) ++rectangles;  // META_RECTANGLE

@@ -971,8 +971,7 @@ TEST(ImportMemory, EveryFailedBlockFailsTheImportCleanlyOrIsScannedAround) {
             if (result == VEC_OK) {
                 ASSERT_EQ(describeObjects(d.handle), objects);
                 ASSERT_TRUE(sameVertices(verticesOf(d.handle), vertices));
-                ASSERT_TRUE(
-                    vectest::drawingIsConsistent(d.handle, vectest::Uses::exactVertices));
+                ASSERT_TRUE(vectest::drawingIsConsistent(d.handle, vectest::Uses::exactVertices));
                 if (sweep.failed()) ++scannedAround;
             } else {
                 ASSERT_EQ(result, VEC_ERR_FAILURE);

@@ -1,7 +1,6 @@
 // render_helpers.cpp: reading back what the renderer drew.
 #include "render/render_helpers.h"
 
-
 TestBitmap::TestBitmap(int width, int height, COLORREF fill) {
     IkBitmapCreate(&bitmap, width, height, 32);
     auto* pixels = static_cast<DWORD*>(bitmap.bits);
@@ -9,7 +8,9 @@ TestBitmap::TestBitmap(int width, int height, COLORREF fill) {
     for (int i = 0; i < width * height; ++i) pixels[i] = bgrx;
 }
 
-TestBitmap::~TestBitmap() { IkBitmapFree(&bitmap); }
+TestBitmap::~TestBitmap() {
+    IkBitmapFree(&bitmap);
+}
 
 COLORREF TestBitmap::pixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= bitmap.width || y >= bitmap.height) return CLR_INVALID;
@@ -28,7 +29,8 @@ namespace {
 int CALLBACK collect(HDC, HANDLETABLE*, const ENHMETARECORD* record, int, LPARAM data) {
     auto* records = reinterpret_cast<std::vector<MetafileRecord>*>(data);
     const BYTE* bytes = reinterpret_cast<const BYTE*>(record);
-    records->push_back(MetafileRecord{record->iType, std::vector<BYTE>(bytes, bytes + record->nSize)});
+    records->push_back(
+        MetafileRecord{record->iType, std::vector<BYTE>(bytes, bytes + record->nSize)});
     return 1;
 }
 }  // namespace
@@ -43,7 +45,8 @@ std::vector<MetafileRecord> renderToRecords(VecHandle* drawing, int32_t fillBack
     return records;
 }
 
-std::vector<const MetafileRecord*> recordsOfType(const std::vector<MetafileRecord>& records, DWORD type) {
+std::vector<const MetafileRecord*> recordsOfType(const std::vector<MetafileRecord>& records,
+                                                 DWORD type) {
     std::vector<const MetafileRecord*> found;
     for (const auto& r : records) {
         if (r.type == type) found.push_back(&r);

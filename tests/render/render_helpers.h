@@ -32,12 +32,15 @@ struct MetafileRecord {
     DWORD type;
     std::vector<BYTE> bytes;  // the whole record
     template <class T>
-    const T& as() const { return *reinterpret_cast<const T*>(bytes.data()); }
+    const T& as() const {
+        return *reinterpret_cast<const T*>(bytes.data());
+    }
 };
 
 // The records of an enhanced metafile that the drawing is rendered into.
 std::vector<MetafileRecord> renderToRecords(VecHandle* drawing, int32_t fillBackground = 1);
 
-std::vector<const MetafileRecord*> recordsOfType(const std::vector<MetafileRecord>& records, DWORD type);
+std::vector<const MetafileRecord*> recordsOfType(const std::vector<MetafileRecord>& records,
+                                                 DWORD type);
 
 #endif

@@ -100,9 +100,13 @@ void expectOnlyTheViewportPainted(bool withBackBuffer) {
     ASSERT_EQ(Ko_VecSetEngine(nullptr, VEC_ENGINE_BUILTIN, VEC_ENGINE_BACKBUFFER), VEC_OK);
 }
 
-TEST(Window, PaintingChangesExactlyTheViewportThroughTheBackBuffer) { expectOnlyTheViewportPainted(true); }
+TEST(Window, PaintingChangesExactlyTheViewportThroughTheBackBuffer) {
+    expectOnlyTheViewportPainted(true);
+}
 
-TEST(Window, PaintingChangesExactlyTheViewportWithoutABackBuffer) { expectOnlyTheViewportPainted(false); }
+TEST(Window, PaintingChangesExactlyTheViewportWithoutABackBuffer) {
+    expectOnlyTheViewportPainted(false);
+}
 
 TEST(Window, PaintingIntoAGivenDeviceContext) {
     TestWindow window(40, 40);

@@ -1,7 +1,6 @@
 // test_drawing.cpp: the test drawings of test_drawing.h, built through the public interface.
 #include "support/test_drawing.h"
 
-
 namespace vectest {
 
 TestDrawing::TestDrawing(int32_t growBy) {
@@ -58,8 +57,7 @@ VecObject* TestDrawing::ellipse(float cx, float cy, float rx, float ry, int32_t 
 
 VecObject* TestDrawing::arc(float cx, float cy, float rx, float ry, float sx, float sy, float ex,
                             float ey, int32_t pen, int32_t brush) {
-    return added(handle,
-                 addArc(&handle, pt(cx, cy), pt(sx, sy), pt(ex, ey), rx, ry, pen, brush));
+    return added(handle, addArc(&handle, pt(cx, cy), pt(sx, sy), pt(ex, ey), rx, ry, pen, brush));
 }
 
 VecObject* TestDrawing::text(float x, float y, float width, float height, const char* s,
@@ -119,8 +117,8 @@ int32_t ScreenDrawing::shown(VecObject* added) {
 }
 
 int32_t ScreenDrawing::line(float x1, float y1, float x2, float y2) {
-    return shown(TestDrawing::line(x1, static_cast<float>(size) - y1, x2,
-                                   static_cast<float>(size) - y2));
+    return shown(
+        TestDrawing::line(x1, static_cast<float>(size) - y1, x2, static_cast<float>(size) - y2));
 }
 
 int32_t ScreenDrawing::polygon(const float (&c)[8]) {

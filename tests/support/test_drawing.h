@@ -33,8 +33,7 @@ class TestDrawing {
     // Each adds one object (kDefault resources as in drawing_builders) and returns its record,
     // or null when the add failed. Points are drawing coordinates, y up.
     VecObject* line(float x1, float y1, float x2, float y2, int32_t pen = kDefault);
-    VecObject* polygon(const float (&corners)[8], int32_t pen = kDefault,
-                       int32_t brush = kDefault);
+    VecObject* polygon(const float (&corners)[8], int32_t pen = kDefault, int32_t brush = kDefault);
     VecObject* ellipse(float cx, float cy, float rx, float ry, int32_t pen = kDefault,
                        int32_t brush = kDefault);
     VecObject* arc(float cx, float cy, float rx, float ry, float sx, float sy, float ex, float ey,

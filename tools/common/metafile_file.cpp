@@ -29,7 +29,8 @@ bool readFile(const std::string& path, std::vector<unsigned char>* bytes, std::s
     }
     unsigned char chunk[65536];
     size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, f)) > 0) bytes->insert(bytes->end(), chunk, chunk + got);
+    while ((got = std::fread(chunk, 1, sizeof chunk, f)) > 0)
+        bytes->insert(bytes->end(), chunk, chunk + got);
     bool failed = std::ferror(f) != 0;
     std::fclose(f);
     if (failed) {
@@ -46,7 +47,8 @@ bool isWindowsMetafile(const std::vector<unsigned char>& b, size_t at) {
 }
 
 bool isEnhancedMetafile(const std::vector<unsigned char>& b) {
-    return b.size() >= 88 && dword(b, 0) == 1 /* EMR_HEADER */ && dword(b, 40) == kEnhancedSignature;
+    return b.size() >= 88 && dword(b, 0) == 1 /* EMR_HEADER */ &&
+           dword(b, 40) == kEnhancedSignature;
 }
 
 }  // namespace
@@ -67,7 +69,8 @@ bool loadMetafile(const std::string& path, LoadedMetafile* out, std::string* err
             *error = "'" + path + "' is not a metafile";
             return false;
         }
-        out->windows = SetMetaFileBitsEx(static_cast<UINT>(bytes.size() - start), bytes.data() + start);
+        out->windows =
+            SetMetaFileBitsEx(static_cast<UINT>(bytes.size() - start), bytes.data() + start);
     }
     if (out->windows == nullptr && out->enhanced == nullptr) {
         *error = "'" + path + "' is not a metafile the system can read";

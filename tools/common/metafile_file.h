@@ -8,10 +8,12 @@
 #include <string>
 
 struct LoadedMetafile {
-    HMETAFILE windows = nullptr;   // set for a Windows metafile
+    HMETAFILE windows = nullptr;      // set for a Windows metafile
     HENHMETAFILE enhanced = nullptr;  // set for an enhanced metafile
     ~LoadedMetafile();
-    const char* kind() const { return enhanced != nullptr ? "enhanced metafile" : "Windows metafile"; }
+    const char* kind() const {
+        return enhanced != nullptr ? "enhanced metafile" : "Windows metafile";
+    }
 };
 
 // Loads `path`; on failure returns false and a one-line reason in `error`.

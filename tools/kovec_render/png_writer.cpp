@@ -18,7 +18,8 @@ std::vector<unsigned char> encodePng(const IkBitmap& bitmap) {
     std::vector<unsigned char> rgb(static_cast<size_t>(bitmap.width) * bitmap.height * 3);
     int step = bitmap.bitsPerPixel / 8;
     for (int y = 0; y < bitmap.height; ++y) {
-        const auto* row = static_cast<const unsigned char*>(bitmap.bits) + static_cast<size_t>(y) * bitmap.bytesPerLine;
+        const auto* row = static_cast<const unsigned char*>(bitmap.bits) +
+                          static_cast<size_t>(y) * bitmap.bytesPerLine;
         unsigned char* out = &rgb[static_cast<size_t>(y) * bitmap.width * 3];
         for (int x = 0; x < bitmap.width; ++x) {
             out[3 * x + 0] = row[step * x + 2];
@@ -27,7 +28,8 @@ std::vector<unsigned char> encodePng(const IkBitmap& bitmap) {
         }
     }
     std::vector<unsigned char> png;
-    if (!stbi_write_png_to_func(append, &png, bitmap.width, bitmap.height, 3, rgb.data(), bitmap.width * 3)) {
+    if (!stbi_write_png_to_func(append, &png, bitmap.width, bitmap.height, 3, rgb.data(),
+                                bitmap.width * 3)) {
         png.clear();
     }
     return png;

@@ -16,32 +16,31 @@
 namespace vec {
 namespace {
 
-// VEC_OK when the metafile's bytes make a sound metafile, VEC_ERR_READ when they do not, and
-// VEC_ERR_FAILURE when they cannot be had.
-int32_t checkWindowsMetafile(HMETAFILE metafile) {
-    const UINT size = GetMetaFileBitsEx(metafile, 0, nullptr);
-    if (size == 0) return VEC_ERR_FAILURE;
+// VEC_OK when the metafile's bytes, as getBits(metafile, size, buffer) hands them out, pass
+// `isSound`; VEC_ERR_READ when they do not; `unsized` when the metafile gives no size, and
+// VEC_ERR_FAILURE when the bytes cannot be had.
+template <class Metafile, class GetBits>
+int32_t checkBytes(Metafile metafile, GetBits getBits, bool (*isSound)(const uint8_t*, size_t),
+                   int32_t unsized) {
+    const UINT size = getBits(metafile, 0, nullptr);
+    if (size == 0) return unsized;
     auto* bits = static_cast<uint8_t*>(vecAllocateBytes(size));
     if (bits == nullptr) return VEC_ERR_FAILURE;
-    const UINT copied = std::min(GetMetaFileBitsEx(metafile, size, bits), size);
+    const UINT copied = std::min(getBits(metafile, size, bits), size);
     int32_t result = VEC_ERR_FAILURE;
-    if (copied > 0) result = vecWindowsMetafileIsSound(bits, copied) ? VEC_OK : VEC_ERR_READ;
+    if (copied > 0) result = isSound(bits, copied) ? VEC_OK : VEC_ERR_READ;
     vecReleaseBlock(bits);
     return result;
 }
 
-// The same for an enhanced metafile. Bytes that cannot be had give VEC_ERR_PARAM, which is
-// what the conversion answers for a metafile it cannot size.
+int32_t checkWindowsMetafile(HMETAFILE metafile) {
+    return checkBytes(metafile, GetMetaFileBitsEx, vecWindowsMetafileIsSound, VEC_ERR_FAILURE);
+}
+
+// Bytes that cannot be had give VEC_ERR_PARAM, which is what the conversion answers for an
+// enhanced metafile it cannot size.
 int32_t checkEnhancedMetafile(HENHMETAFILE metafile) {
-    const UINT size = GetEnhMetaFileBits(metafile, 0, nullptr);
-    if (size == 0) return VEC_ERR_PARAM;
-    auto* bits = static_cast<uint8_t*>(vecAllocateBytes(size));
-    if (bits == nullptr) return VEC_ERR_FAILURE;
-    const UINT copied = std::min(GetEnhMetaFileBits(metafile, size, bits), size);
-    int32_t result = VEC_ERR_FAILURE;
-    if (copied > 0) result = vecEnhancedMetafileIsSound(bits, copied) ? VEC_OK : VEC_ERR_READ;
-    vecReleaseBlock(bits);
-    return result;
+    return checkBytes(metafile, GetEnhMetaFileBits, vecEnhancedMetafileIsSound, VEC_ERR_PARAM);
 }
 
 // The description of the pen, brush or font selected in the device context, read by putting a

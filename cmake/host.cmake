@@ -15,7 +15,7 @@ target_include_directories(imaging_kernel_host PUBLIC ${PROJECT_SOURCE_DIR}/imag
 target_compile_options(imaging_kernel_host PRIVATE ${KOVEC_WARNINGS})
 
 kovec_family_sources(KOVEC_SOURCES ${KOVEC_PORTABLE_FAMILIES})
-add_library(kovec_host STATIC ${KOVEC_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/host_platform.cpp)
+add_library(kovec_host STATIC ${KOVEC_SOURCES})
 target_compile_definitions(kovec_host PUBLIC KOVEC_BUILD)
 target_compile_options(kovec_host PRIVATE ${KOVEC_WARNINGS} -fno-exceptions -fno-rtti)
 target_include_directories(kovec_host PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/include)
@@ -47,9 +47,9 @@ foreach(family IN LISTS KOVEC_PORTABLE_TESTS)
                                             ENVIRONMENT "KOVEC_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endforeach()
 
-# The metafile byte walks call nothing of the platform: their own tests (*_check_test.cpp) run
+# The metafile byte walks call nothing of the platform: their own tests (metafile_checks_test.cpp) run
 # here as well, so that the sanitizers watch every read of the mutated bytes they are fed.
-file(GLOB KOVEC_BYTE_WALK_TESTS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/metafile/*_check_test.cpp)
+file(GLOB KOVEC_BYTE_WALK_TESTS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/metafile/metafile_checks_test.cpp)
 if(KOVEC_BYTE_WALK_TESTS)
   add_executable(metafile_check_tests ${KOVEC_BYTE_WALK_TESTS} ${KOVEC_TEST_SUPPORT}
                                       ${PROJECT_SOURCE_DIR}/metafile/windows_metafile_check.cpp

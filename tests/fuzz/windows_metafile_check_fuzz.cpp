@@ -30,6 +30,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     fuzz::KernelBlocks blocks;
     fuzz::ExactBytes bytes(data, size);
-    if (vec::windowsMetafileIsSound(bytes.data(), bytes.size())) checkChain(bytes.data(), size);
+    if (vec::vecWindowsMetafileIsSound(bytes.data(), bytes.size())) checkChain(bytes.data(), size);
     return 0;
 }

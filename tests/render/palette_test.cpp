@@ -20,7 +20,9 @@ HPALETTE makePalette() {
     return CreatePalette(logical);
 }
 
-bool isPalette(HPALETTE p) { return GetObjectType(p) == OBJ_PAL; }
+bool isPalette(HPALETTE p) {
+    return GetObjectType(p) == OBJ_PAL;
+}
 
 TEST(Palette, SetKeepsADuplicateAndReleasesTheOldOne) {
     VecHandle h;

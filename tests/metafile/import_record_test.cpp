@@ -1,6 +1,10 @@
-// Tests of the metafile import over metafiles that GDI itself recorded: every drawing call the
-// import knows, the pen position each record leaves, the pens and brushes the creation records
-// add, the reference device context's defaults and colours, and records passed over.
+// Tests of the record handler of the metafile import: metafiles GDI itself recorded (every
+// drawing call the import knows, the pen position each record leaves, the pens and brushes the
+// creation records add, the reference device context's defaults and colours, records passed
+// over), and text records built by hand (this platform records text as extended text records,
+// which the import passes over): where the text goes after its padded string, its colour, its
+// measured extent and its angle from the reference device context's font, and a font that
+// cannot be made.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -13,12 +17,13 @@
 #include "support/drawing_check.h"
 
 namespace {
+namespace recorded {
 
 using vectest::objectAt;
 using Strings = std::vector<std::string>;
 
 // Imports the metafile into `d` with a fresh reference device context.
-int32_t import(Drawing& d, HMETAFILE metafile) {
+int32_t import(vectest::TestDrawing& d, HMETAFILE metafile) {
     ReferenceDC dc;
     return Ko_VecConvertFromWMF(dc.get(), &d.handle, metafile);
 }
@@ -59,7 +64,7 @@ TEST(ImportRecorded, DeletingAnImportedObjectLeavesTheOthersTheirResources) {
         Ellipse(dc, 40, 40, 60, 50);
     }));
     ASSERT_NE(metafile.get(), nullptr);
-    Drawing d;
+    vectest::TestDrawing d;
     ASSERT_EQ(import(d, metafile.get()), VEC_OK);
     ASSERT_EQ(d.handle.objects.count, 3);
     ASSERT_EQ(Ko_VecDeleteObjects(&d.handle, objectAt<VecObject>(d.handle, 0), 0), VEC_OK);
@@ -88,7 +93,7 @@ TEST(ImportRecorded, EveryDrawingCallBecomesItsObjects) {
         Rectangle(dc, 1, 2, 3, 4);
     }));
     ASSERT_NE(metafile.get(), nullptr);
-    Drawing d;
+    vectest::TestDrawing d;
     ASSERT_EQ(import(d, metafile.get()), VEC_OK);
 
     // Polygons of three, four and five points.
@@ -176,7 +181,7 @@ TEST(ImportRecorded, EachShapeLeavesThePenPositionTheNextLineStartsFrom) {
             c.draw(dc);
             LineTo(dc, 1000, 1000);
         }));
-        Drawing d;
+        vectest::TestDrawing d;
         ASSERT_EQ(import(d, metafile.get()), VEC_OK);
         const Strings objects = describeObjects(d.handle);
         ASSERT_FALSE(objects.empty());
@@ -192,7 +197,7 @@ TEST(ImportRecorded, APixelsPenStaysCurrentForTheLinesAfterIt) {
         LineTo(dc, 20, 5);
         Rectangle(dc, 0, 0, 4, 4);
     }));
-    Drawing d;
+    vectest::TestDrawing d;
     ASSERT_EQ(import(d, metafile.get()), VEC_OK);
     const Strings expected = {
         "line (5,-5) (5,-5) pen 1",
@@ -219,7 +224,7 @@ TEST(ImportRecorded, AnEqualPenOrBrushIsSharedWithTheDefault) {
     }));
     DeleteObject(pen);
     DeleteObject(brush);
-    Drawing d;
+    vectest::TestDrawing d;
     ASSERT_EQ(Ko_VecConvertFromWMF(dc.get(), &d.handle, metafile.get()), VEC_OK);
     EXPECT_EQ(d.handle.pens.count, 1);
     EXPECT_EQ(d.handle.brushes.count, 1);
@@ -243,7 +248,7 @@ TEST(ImportRecorded, DefaultsAreWhatTheReferenceContextHasSelected) {
     HGDIOBJ oldFont = SelectObject(dc.get(), font);
 
     Metafile metafile(recordMetafile([](HDC mf) { Rectangle(mf, 0, 0, 2, 2); }));
-    Drawing d;
+    vectest::TestDrawing d;
     ASSERT_EQ(Ko_VecConvertFromWMF(dc.get(), &d.handle, metafile.get()), VEC_OK);
     ASSERT_EQ(d.handle.pens.count, 1);
     EXPECT_TRUE(samePen(d.handle, 0, logPen(PS_DOT, 1, RGB(10, 20, 30))));
@@ -279,7 +284,7 @@ TEST(ImportRecorded, ColourRecordsAreLeftInTheReferenceContext) {
         SetBkColor(mf, RGB(200, 0, 0));
         SetTextColor(mf, RGB(0, 120, 0));
     }));
-    Drawing d;
+    vectest::TestDrawing d;
     ASSERT_EQ(Ko_VecConvertFromWMF(dc.get(), &d.handle, metafile.get()), VEC_OK);
     EXPECT_EQ(d.handle.objects.count, 0);
     EXPECT_EQ(GetTextColor(dc.get()), RGB(0, 120, 0));
@@ -297,7 +302,7 @@ TEST(ImportRecorded, FontAndSelectionRecordsAloneGiveOnlyTheDefaults) {
     const std::vector<WmfRecord> records = recordsOf(bitsOf(metafile.get()));
     ASSERT_FALSE(records.empty());
     EXPECT_EQ(records.front().function, META_CREATEFONTINDIRECT);
-    Drawing d;
+    vectest::TestDrawing d;
     ASSERT_EQ(import(d, metafile.get()), VEC_OK);
     EXPECT_EQ(d.handle.objects.count, 0);
     EXPECT_EQ(d.handle.vertices.count, 0);
@@ -322,7 +327,7 @@ TEST(ImportRecorded, RecordsItDoesNotKnowArePassedOver) {
         MoveToEx(dc, 3, 4, nullptr);
         LineTo(dc, 5, 6);
     }));
-    Drawing d;
+    vectest::TestDrawing d;
     ASSERT_EQ(import(d, metafile.get()), VEC_OK);
     // No mapping record is applied: the line keeps the record's logical units.
     EXPECT_EQ(describeObjects(d.handle), Strings{"line (3,-4) (5,-6) pen 0"});
@@ -331,7 +336,7 @@ TEST(ImportRecorded, RecordsItDoesNotKnowArePassedOver) {
 TEST(ImportRecorded, NullArgumentsAreRefusedAndTouchNothing) {
     Metafile metafile(recordMetafile([](HDC dc) { LineTo(dc, 1, 1); }));
     ReferenceDC dc;
-    Drawing d;
+    vectest::TestDrawing d;
     ASSERT_EQ(vectest::addLine(&d.handle, vectest::pt(1, 2), vectest::pt(3, 4)), VEC_OK);
     EXPECT_EQ(Ko_VecConvertFromWMF(dc.get(), nullptr, metafile.get()), VEC_ERR_PARAM);
     EXPECT_EQ(Ko_VecConvertFromWMF(dc.get(), &d.handle, nullptr), VEC_ERR_PARAM);
@@ -350,11 +355,11 @@ TEST(ImportRecorded, PointsAreSharedAsTheAddFunctionsShareThem) {
         Rectangle(dc, 0, 0, 50, 50);
         Ellipse(dc, -0, 0, 100, 100);
     }));
-    Drawing imported;
+    vectest::TestDrawing imported;
     ASSERT_EQ(import(imported, metafile.get()), VEC_OK);
 
     // The same objects through the exports, which scan for equal points.
-    Drawing built;
+    vectest::TestDrawing built;
     VecPen pen = vectest::solidPen();
     const int32_t p = Ko_VecAddPen(&built.handle, &pen);
     const VecBrush brush = vectest::solidBrush();
@@ -380,4 +385,136 @@ TEST(ImportRecorded, PointsAreSharedAsTheAddFunctionsShareThem) {
     EXPECT_TRUE(vectest::drawingIsConsistent(imported.handle, vectest::Uses::exactVertices));
 }
 
+}  // namespace recorded
+}  // namespace
+
+namespace {
+namespace text {
+
+using vectest::objectAt;
+
+// The extent of `text` in the font `face` describes, measured in a context like the import's.
+SIZE measured(const LOGFONTA& face, const std::string& text) {
+    ReferenceDC dc;
+    HFONT font = CreateFontIndirectA(&face);
+    HGDIOBJ old = SelectObject(dc.get(), font);
+    SIZE size = {0, 0};
+    GetTextExtentPoint32A(dc.get(), text.c_str(), static_cast<int>(text.size()), &size);
+    SelectObject(dc.get(), old);
+    DeleteObject(font);
+    return size;
+}
+
+LOGFONTA selectedFont(HDC dc) {
+    LOGFONTA face;
+    std::memset(&face, 0, sizeof face);
+    GetObjectA(GetCurrentObject(dc, OBJ_FONT), sizeof face, &face);
+    return face;
+}
+
+TEST(ImportText, IsPlacedAtTheCoordinatesAfterItsPaddedString) {
+    for (const std::string text : {"abc", "abcd", "a", "", "Hello, world"}) {
+        SCOPED_TRACE("'" + text + "'");
+        Metafile metafile(WmfBuilder()
+                              .record(META_SETTEXTCOLOR, {0x00FF, 0x0000})  // red
+                              .record(META_SETTEXTCOLOR, {0x0000, 0x0012})  // the last counts
+                              .textOut(10, 20, text)
+                              .record(META_LINETO, {7, 5})
+                              .metafile());
+        ASSERT_NE(metafile.get(), nullptr);
+        ReferenceDC dc;
+        const LOGFONTA face = selectedFont(dc.get());
+        vectest::TestDrawing d;
+        ASSERT_EQ(Ko_VecConvertFromWMF(dc.get(), &d.handle, metafile.get()), VEC_OK);
+        ASSERT_EQ(d.handle.objects.count, 2);
+        auto* t = objectAt<VecTextObject>(d.handle, 0);
+        ASSERT_EQ(t->type, VEC_TEXT);
+        EXPECT_STREQ(t->text, text.c_str());  // the padding byte is not part of it
+        const VecPoint at = pointAt(d.handle, t->positionVertex);
+        EXPECT_EQ(at.x, 10.0f);
+        EXPECT_EQ(at.y, -20.0f);
+        EXPECT_EQ(at.z, 0.0f);
+        EXPECT_EQ(t->color, RGB(0, 0, 0x12));
+        EXPECT_EQ(t->font, 0);
+        EXPECT_EQ(t->textValue, 0);
+        EXPECT_EQ(t->angle, 0);
+        const SIZE size = measured(face, text);
+        EXPECT_EQ(t->extent.x, static_cast<float>(size.cx));
+        EXPECT_EQ(t->extent.y, static_cast<float>(size.cy));
+        EXPECT_EQ(t->extent.z, 0.0f);
+        // A text leaves the pen position where it was.
+        EXPECT_EQ(describeObjects(d.handle)[1], "line (0,0) (5,-7) pen 0");
+        EXPECT_TRUE(vectest::drawingIsConsistent(d.handle, vectest::Uses::exactVertices));
+        EXPECT_EQ(d.handle.is3D, 0);
+    }
+}
+
+TEST(ImportText, TakesItsColourFromTheReferenceContextWithoutAColourRecord) {
+    ReferenceDC dc;
+    SetTextColor(dc.get(), RGB(3, 4, 5));
+    Metafile metafile(WmfBuilder().textOut(1, 2, "x").metafile());
+    vectest::TestDrawing d;
+    ASSERT_EQ(Ko_VecConvertFromWMF(dc.get(), &d.handle, metafile.get()), VEC_OK);
+    ASSERT_EQ(d.handle.objects.count, 1);
+    EXPECT_EQ(objectAt<VecTextObject>(d.handle, 0)->color, RGB(3, 4, 5));
+}
+
+// Every text gets the reference context's font; its escapement gives the angle in whole degrees,
+// truncated toward zero, and the text is measured in it.
+TEST(ImportText, AngleAndExtentComeFromTheReferenceFont) {
+    struct Case {
+        LONG escapement;
+        int32_t angle;
+    };
+    for (const Case c : {Case{455, 45}, Case{-455, -45}, Case{900, 90}, Case{9, 0}}) {
+        SCOPED_TRACE(c.escapement);
+        LOGFONTA face;
+        std::memset(&face, 0, sizeof face);
+        face.lfHeight = 40;
+        face.lfEscapement = c.escapement;
+        face.lfOrientation = c.escapement;
+        std::strcpy(face.lfFaceName, "Arial");
+        HFONT font = CreateFontIndirectA(&face);
+        ReferenceDC dc;
+        HGDIOBJ old = SelectObject(dc.get(), font);
+        const LOGFONTA selected = selectedFont(dc.get());
+
+        Metafile metafile(WmfBuilder()
+                              .record(META_CREATEFONTINDIRECT, {12, 0, 0, 0, 400, 0, 0, 0, 0})
+                              .record(META_SELECTOBJECT, {0})
+                              .textOut(-5, -6, "Wide text")
+                              .metafile());
+        vectest::TestDrawing d;
+        ASSERT_EQ(Ko_VecConvertFromWMF(dc.get(), &d.handle, metafile.get()), VEC_OK);
+        ASSERT_EQ(d.handle.objects.count, 1);
+        auto* t = objectAt<VecTextObject>(d.handle, 0);
+        EXPECT_EQ(t->angle, c.angle);
+        const SIZE size = measured(selected, "Wide text");
+        EXPECT_EQ(t->extent.x, static_cast<float>(size.cx));
+        EXPECT_EQ(t->extent.y, static_cast<float>(size.cy));
+        const VecPoint at = pointAt(d.handle, t->positionVertex);
+        EXPECT_EQ(at.x, -5.0f);
+        EXPECT_EQ(at.y, 6.0f);
+        ASSERT_EQ(d.handle.fonts.count, 1);
+        // The context has its own font selected again.
+        EXPECT_EQ(GetCurrentObject(dc.get(), OBJ_FONT), font);
+        SelectObject(dc.get(), old);
+        DeleteObject(font);
+    }
+}
+
+// A zero inside the counted bytes ends the string the text object keeps.
+TEST(ImportText, AZeroInsideTheStringEndsIt) {
+    Metafile metafile(WmfBuilder().textOut(0, 0, std::string("ab\0cd", 5)).metafile());
+    ReferenceDC dc;
+    const LOGFONTA face = selectedFont(dc.get());
+    vectest::TestDrawing d;
+    ASSERT_EQ(Ko_VecConvertFromWMF(dc.get(), &d.handle, metafile.get()), VEC_OK);
+    ASSERT_EQ(d.handle.objects.count, 1);
+    auto* t = objectAt<VecTextObject>(d.handle, 0);
+    EXPECT_STREQ(t->text, "ab");
+    EXPECT_EQ(t->extent.x, static_cast<float>(measured(face, "ab").cx));
+}
+
+}  // namespace text
 }  // namespace

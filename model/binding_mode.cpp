@@ -7,7 +7,8 @@
 #include <cstring>
 
 #include "kernel/kernel.h"
-#include "kovec.h"
+#include "model/array.h"
+#include "model/drawing.h"
 #include "model/object_references.h"
 #include "model/vertex_index.h"
 #include "model/vertices.h"
@@ -15,14 +16,10 @@
 namespace vec {
 namespace {
 
-VecObject* objectAt(const VecHandle* handle, int32_t index) {
-    return static_cast<VecObject*>(Ko_VecArrayGet(&handle->objects, index));
-}
-
 template <class Visit>
 void forEachDrawingVertexReference(VecHandle* handle, Visit&& visit) {
     for (int32_t i = 0; i < handle->objects.count; ++i) {
-        forEachVertexReference(objectAt(handle, i), visit);
+        vecForEachVertexReference(vecObjectAt(handle, i), visit);
     }
 }
 
@@ -36,12 +33,12 @@ int32_t rebuildVertices(VecHandle* handle) {
     // The new index of every reference, in visiting order, until all are known.
     int32_t* newIndices = nullptr;
     if (references > 0) {
-        newIndices = allocateArray<int32_t>(references);
+        newIndices = vecAllocateArray<int32_t>(references);
         if (newIndices == nullptr) return VEC_ERR_FAILURE;
     }
     VecArray working;
     std::memset(&working, 0, sizeof working);
-    Ko_VecArrayReset(&working, handle->vertices.elementSize, handle->vertices.growBy);
+    vecArrayReset(&working, handle->vertices.elementSize, handle->vertices.growBy);
 
     // Without memory for its table the index answers nothing and the insertions scan.
     VertexIndex index;
@@ -51,22 +48,22 @@ int32_t rebuildVertices(VecHandle* handle) {
         if (failed) return;
         int32_t& newIndex = newIndices[next++];
         // -1 and indices that name no vertex stay as they are.
-        auto* vertex = static_cast<const VecPoint*>(Ko_VecArrayGet(&handle->vertices, field));
+        const VecPoint* vertex = vecVertexAt(handle, field);
         newIndex = vertex == nullptr ? field
                                      : vecInsertVertex(&working, vertex, nullptr, nullptr, share,
                                                        share ? &index : nullptr);
         failed = vertex != nullptr && newIndex < 0;
     });
     if (failed) {
-        Ko_VecArrayFree(&working);
-        releaseBlock(newIndices);
+        vecArrayFree(&working);
+        vecReleaseBlock(newIndices);
         return VEC_ERR_FAILURE;
     }
 
     next = 0;
     forEachDrawingVertexReference(handle, [&](int32_t& field) { field = newIndices[next++]; });
-    releaseBlock(newIndices);
-    Ko_VecArrayFree(&handle->vertices);
+    vecReleaseBlock(newIndices);
+    vecArrayFree(&handle->vertices);
     handle->vertices = working;
     return VEC_OK;
 }

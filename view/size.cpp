@@ -15,7 +15,7 @@ struct Scales {
 Scales scalesFor(int32_t mode, float width, float height, Extents extents) {
     switch (mode) {
         case VEC_SIZE_FIT: {
-            float s = fitScale(width, height, extents);
+            float s = vecFitScale(width, height, extents);
             return Scales{s, s};
         }
         case VEC_SIZE_FIT_WIDTH: {
@@ -36,12 +36,12 @@ Scales scalesFor(int32_t mode, float width, float height, Extents extents) {
 // an extent of 3 comes back as 99. A zero extent gives a non-finite product and so 0; every
 // size below 1 becomes 1.
 uint32_t fittedLength(float scale, float extent) {
-    auto length = static_cast<uint32_t>(toDevice(static_cast<double>(scale) * extent));
+    auto length = static_cast<uint32_t>(vecToDevice(static_cast<double>(scale) * extent));
     return length < 1 ? 1 : length;
 }
 
 void getSize(const VecHandle* handle, int32_t mode, uint32_t* width, uint32_t* height) {
-    Extents extents = drawingExtents(handle);
+    Extents extents = vecBoxExtents(handle->minPoint, handle->maxPoint);
     if (extents.dx < 0 || extents.dy < 0) return;  // an inverted box: nothing to fit
     Scales s = scalesFor(mode, static_cast<float>(*width), static_cast<float>(*height), extents);
     *width = fittedLength(s.x, extents.dx);

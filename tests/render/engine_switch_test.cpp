@@ -32,7 +32,7 @@ TEST_F(Engines, TheLibraryStartsOnTheBuiltinEngineWithABackBuffer) {
 void expectEngineShowsTheDrawing(int engine) {
     SCOPED_TRACE(engine);
     TestWindow window(50, 50, RGB(0, 0, 0));
-    TestDrawing d(50);
+    vectest::ShownDrawing d(50);
     d.line(0, 25, 50, 25, d.pen(RGB(255, 0, 0)));
     d.finish();
     Ko_VecSetBackgroundColor(&d.handle, RGB(255, 255, 255));
@@ -68,7 +68,7 @@ TEST_F(Engines, EachEngineShowsTheDrawing) {
 TEST_F(Engines, AFrozenDrawingRefusesChanges) {
     ASSERT_EQ(Ko_VecSetEngine(&engineData, VEC_ENGINE_DX, 0), VEC_OK);
     TestWindow window(30, 30);
-    TestDrawing d;
+    vectest::ShownDrawing d;
     int32_t pen = d.pen(RGB(0, 0, 0));
     d.line(1, 1, 2, 2, pen);
     d.finish();

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "geometry/device_units.h"
-#include "geometry/vertex_edits.h"
-#include "kovec.h"
+#include "geometry/point.h"
+#include "model/vertex_edits.h"
 
 namespace vec {
 namespace {
@@ -13,12 +13,6 @@ namespace {
 // Scale factors outside this range are refused; negative factors with them.
 constexpr float kSmallestFactor = 0.001f;
 constexpr float kLargestFactor = 10.0f;
-
-void copyOut(VecPoint* destination, const VecPoint& source) {
-    destination->x = source.x;
-    destination->y = source.y;
-    destination->z = source.z;
-}
 
 // An angle as the drawing stores it: a negative angle (not -0) has 360 added until it is 0 or
 // more, as a float would hold the sum; then one above 359 has 360 taken away while it stays
@@ -51,7 +45,7 @@ bool editsVertices(const VecObject* object, int32_t selectedOnly) {
 int32_t setTranslation(VecHandle* handle, const VecPoint* offset, const VecObject* object,
                        int32_t selectedOnly) {
     if (!editsVertices(object, selectedOnly)) {
-        copyOut(&handle->translation, *offset);
+        vecPointCopy(&handle->translation, offset);
         return VEC_OK;
     }
     if (handle->frozen != 0) return VEC_OK;
@@ -63,7 +57,7 @@ int32_t setRotation(VecHandle* handle, const VecPoint* angles, const VecObject* 
     const VecPoint reduced{storedAngle(angles->x), storedAngle(angles->y), storedAngle(angles->z),
                            0};
     if (!editsVertices(object, selectedOnly)) {
-        copyOut(&handle->rotation, reduced);
+        vecPointCopy(&handle->rotation, &reduced);
         return VEC_OK;
     }
     if (handle->frozen != 0) return VEC_OK;
@@ -76,9 +70,9 @@ int32_t setScale(VecHandle* handle, const VecPoint* factors, const VecObject* ob
         return VEC_ERR_PARAM;
     }
     if (!editsVertices(object, selectedOnly)) {
-        copyOut(&handle->scale, *factors);
+        vecPointCopy(&handle->scale, factors);
         // The camera's zoom follows the z scale in percent, rounded to nearest.
-        handle->camera.zoom = toDevice(static_cast<double>(handle->scale.z) * 100 + 0.5);
+        handle->camera.zoom = vecToDevice(static_cast<double>(handle->scale.z) * 100 + 0.5);
         return VEC_OK;
     }
     if (handle->frozen != 0) return VEC_OK;
@@ -89,20 +83,22 @@ int32_t setScale(VecHandle* handle, const VecPoint* factors, const VecObject* ob
 // once its edit is done. An edit that fails has changed nothing, so the drawing keeps that
 // value and the later ones and still looks as it did.
 int32_t applyTransformation(VecHandle* handle) {
+    const VecPoint none{0, 0, 0, 0};
+    const VecPoint unit{1, 1, 1, 0};
     const VecPoint rotation = handle->rotation;
     int32_t result = vecRotateVertices(handle, &rotation, nullptr, nullptr, 0);
     if (result != VEC_OK) return result;
-    copyOut(&handle->rotation, VecPoint{0, 0, 0, 0});
+    vecPointCopy(&handle->rotation, &none);
 
     const VecPoint scale = handle->scale;
     result = vecScaleVertices(handle, &scale, nullptr, nullptr, 0);
     if (result != VEC_OK) return result;
-    copyOut(&handle->scale, VecPoint{1, 1, 1, 0});
+    vecPointCopy(&handle->scale, &unit);
 
     const VecPoint translation = handle->translation;
     result = vecTranslateVertices(handle, &translation, nullptr, 0);
     if (result != VEC_OK) return result;
-    copyOut(&handle->translation, VecPoint{0, 0, 0, 0});
+    vecPointCopy(&handle->translation, &none);
     return VEC_OK;
 }
 
@@ -119,7 +115,7 @@ int32_t VEC_STDCALL Ko_VecSetTranslation(VecHandle* handle, const VecPoint* offs
 
 void VEC_STDCALL Ko_VecGetTranslation(const VecHandle* handle, VecPoint* translation) {
     if (handle == nullptr || translation == nullptr) return;
-    vec::copyOut(translation, handle->translation);
+    vec::vecPointCopy(translation, &handle->translation);
 }
 
 int32_t VEC_STDCALL Ko_VecSetRotation(VecHandle* handle, const VecPoint* angles,
@@ -131,7 +127,7 @@ int32_t VEC_STDCALL Ko_VecSetRotation(VecHandle* handle, const VecPoint* angles,
 
 void VEC_STDCALL Ko_VecGetRotation(const VecHandle* handle, VecPoint* rotation) {
     if (handle == nullptr || rotation == nullptr) return;
-    vec::copyOut(rotation, handle->rotation);
+    vec::vecPointCopy(rotation, &handle->rotation);
 }
 
 int32_t VEC_STDCALL Ko_VecSetScale(VecHandle* handle, const VecPoint* factors,
@@ -143,7 +139,7 @@ int32_t VEC_STDCALL Ko_VecSetScale(VecHandle* handle, const VecPoint* factors,
 
 void VEC_STDCALL Ko_VecGetScale(const VecHandle* handle, VecPoint* scale) {
     if (handle == nullptr || scale == nullptr) return;
-    vec::copyOut(scale, handle->scale);
+    vec::vecPointCopy(scale, &handle->scale);
 }
 
 int32_t VEC_STDCALL Ko_VecApplyTransformation(VecHandle* handle) {

@@ -1,6 +1,7 @@
-// Tests of the drawing's own transform values as the setters store them: the reduction of
-// angles, the range of scale factors and the zoom that follows the z scale, null arguments, and
-// a frozen drawing, which still takes the drawing's own values.
+// Tests of the drawing's own transform values as the setters store them and the getters read
+// them: the reduction of angles, the range of scale factors and the zoom that follows the z
+// scale, null arguments, a frozen drawing, which still takes the drawing's own values, and
+// getters that copy coordinates only.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,18 +10,14 @@
 
 #include "kovec.h"
 #include "support/drawing_builders.h"
+#include "support/point_checks.h"
+#include "support/test_drawing.h"
 
 namespace {
 
 using namespace vectest;
 
-class TransformSetters : public ::testing::Test {
-  protected:
-    void SetUp() override { ASSERT_EQ(Ko_VecInit(&handle_), VEC_OK); }
-    void TearDown() override { Ko_VecFree(&handle_); }
-
-    VecHandle handle_;
-};
+class TransformSetters : public DrawingTest {};
 
 // Bit for bit, so that -0 and 0 differ.
 ::testing::AssertionResult sameFloat(float actual, float expected) {
@@ -186,6 +183,28 @@ TEST_F(TransformSetters, AFrozenDrawingStoresItsOwnValuesAndSkipsVertexEdits) {
     EXPECT_EQ(handle_.scale.z, 2);
     EXPECT_EQ(handle_.camera.zoom, 200);
     handle_.frozen = 0;
+}
+
+TEST_F(TransformSetters, GettersCopyCoordinatesOnly) {
+    handle_.scale = VecPoint{2, 3, 4, 0};
+    handle_.rotation = VecPoint{10, 20, 30, 0};
+    handle_.translation = VecPoint{-1, -2, -3, 0};
+    VecPoint p{0, 0, 0, 77};
+    Ko_VecGetScale(&handle_, &p);
+    expectPoint(p, 2, 3, 4);
+    Ko_VecGetRotation(&handle_, &p);
+    expectPoint(p, 10, 20, 30);
+    Ko_VecGetTranslation(&handle_, &p);
+    expectPoint(p, -1, -2, -3);
+    EXPECT_EQ(p.useCount, 77);
+
+    Ko_VecGetScale(nullptr, &p);
+    Ko_VecGetRotation(nullptr, &p);
+    Ko_VecGetTranslation(nullptr, &p);
+    expectPoint(p, -1, -2, -3);
+    Ko_VecGetScale(&handle_, nullptr);
+    Ko_VecGetRotation(&handle_, nullptr);
+    Ko_VecGetTranslation(&handle_, nullptr);
 }
 
 }  // namespace

@@ -17,12 +17,12 @@ VecCamera cameraToStore(const VecHandle* handle, const VecCamera* camera) {
     if (camera != nullptr) {
         result = *camera;
     } else {
-        int32_t zoom = toDevice(static_cast<double>(handle->scale.z) * 100 + 0.5);
+        int32_t zoom = vecToDevice(static_cast<double>(handle->scale.z) * 100 + 0.5);
         result = VecCamera{0, 0, 0, zoom < 1 ? 1 : zoom};
     }
     result.size = static_cast<int32_t>(sizeof(VecCamera));
-    result.turn = normalDegrees(result.turn);
-    result.tilt = normalDegrees(result.tilt);
+    result.turn = vecNormalDegrees(result.turn);
+    result.tilt = vecNormalDegrees(result.tilt);
     return result;
 }
 

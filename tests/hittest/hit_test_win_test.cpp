@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "ImagingKernel.h"
-#include "hittest/screen_drawing.h"
+#include "support/test_drawing.h"
 
 namespace {
 
@@ -70,7 +70,8 @@ struct PixelCheck {
 
 // Renders the drawing and compares every pixel with the object at `index`, whose projected
 // segments (in device integers) are given.
-PixelCheck checkPixels(ScreenDrawing& d, int32_t index, const std::vector<Segment>& segments) {
+PixelCheck checkPixels(vectest::ScreenDrawing& d, int32_t index,
+                       const std::vector<Segment>& segments) {
     PixelCheck check;
     Canvas canvas;
     EXPECT_TRUE(canvas.render(&d.handle));
@@ -107,8 +108,8 @@ std::string describe(const PixelCheck& c) {
 }
 
 // The projected segment of a line in device integers, as hit testing and the renderer see it.
-Segment projectedLine(ScreenDrawing& d, int32_t index) {
-    const ScreenView view(d.handle);
+Segment projectedLine(vectest::ScreenDrawing& d, int32_t index) {
+    const vectest::DrawingView view(d.handle);
     VecLineInput out{};
     EXPECT_EQ(Ko_VecProjectionLine(&d.handle, &view.projection, &view.transform,
                                    reinterpret_cast<VecLineObject*>(d.object(index)), &out),
@@ -144,7 +145,7 @@ TEST(DrawnPixels, LinesOfEveryDirectionAndLengthAreHitWhereDrawn) {
     for (const Line& l : lines) {
         SCOPED_TRACE(testing::Message()
                      << "line (" << l.x1 << ", " << l.y1 << ")-(" << l.x2 << ", " << l.y2 << ")");
-        ScreenDrawing d(kSize);
+        vectest::ScreenDrawing d(kSize);
         ASSERT_EQ(d.line(l.x1, l.y1, l.x2, l.y2), 0);
         PixelCheck check = checkPixels(d, 0, {projectedLine(d, 0)});
         EXPECT_GT(check.drawn, 0);
@@ -173,12 +174,12 @@ TEST(DrawnPixels, PolygonOutlinesAreHitWhereDrawn) {
         SCOPED_TRACE(testing::Message()
                      << "polygon (" << p[0] << ", " << p[1] << ") (" << p[2] << ", " << p[3]
                      << ") (" << p[4] << ", " << p[5] << ") (" << p[6] << ", " << p[7] << ")");
-        ScreenDrawing d(kSize);
+        vectest::ScreenDrawing d(kSize);
         float corners[8];
         std::copy(p.begin(), p.end(), corners);
         ASSERT_EQ(d.polygon(corners), 0);
 
-        const ScreenView view(d.handle);
+        const vectest::DrawingView view(d.handle);
         VecPolygonInput out{};
         ASSERT_EQ(Ko_VecProjectionPolygon(&d.handle, &view.projection, &view.transform,
                                           reinterpret_cast<VecPolygonObject*>(d.object(0)), &out,
@@ -205,7 +206,7 @@ TEST(DrawnPixels, ShareOfEllipseOutlinePixelsThatHit) {
                             {15, 40}, {30, 20}, {5, 20},  {44, 3}};
     int drawnTotal = 0, hitTotal = 0;
     for (const Shape& s : shapes) {
-        ScreenDrawing d(kSize);
+        vectest::ScreenDrawing d(kSize);
         ASSERT_EQ(d.ellipse(50, 50, s.rx, s.ry), 0);
         Canvas canvas;
         ASSERT_TRUE(canvas.render(&d.handle));

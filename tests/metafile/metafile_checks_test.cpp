@@ -127,12 +127,12 @@ bool walkExactly(const std::vector<uint8_t>& bytes, Walk walk) {
 
 TEST(ByteWalks, WindowsMetafileMutationsStayInsideTheirBytes) {
     const std::vector<uint8_t> seed = windowsSeed();
-    ASSERT_TRUE(vec::windowsMetafileIsSound(seed.data(), seed.size()));
+    ASSERT_TRUE(vec::vecWindowsMetafileIsSound(seed.data(), seed.size()));
     std::mt19937 random(7);
     int sound = 0;
     for (int round = 0; round < 200000; ++round) {
         const std::vector<uint8_t> bytes = mutated(seed, random, 2);
-        if (!walkExactly(bytes, vec::windowsMetafileIsSound)) continue;
+        if (!walkExactly(bytes, vec::vecWindowsMetafileIsSound)) continue;
         ++sound;
         // What passes is a chain of records inside the bytes that ends at an end record.
         size_t offset = 18;
@@ -150,7 +150,7 @@ TEST(ByteWalks, WindowsMetafileMutationsStayInsideTheirBytes) {
 
 TEST(ByteWalks, EnhancedMetafileMutationsStayInsideTheirBytes) {
     const std::vector<uint8_t> seed = enhancedSeed();
-    ASSERT_TRUE(vec::enhancedMetafileIsSound(seed.data(), seed.size()));
+    ASSERT_TRUE(vec::vecEnhancedMetafileIsSound(seed.data(), seed.size()));
     std::mt19937 random(11);
     int sound = 0;
     for (int round = 0; round < 200000; ++round) {
@@ -160,7 +160,7 @@ TEST(ByteWalks, EnhancedMetafileMutationsStayInsideTheirBytes) {
             const uint32_t total = static_cast<uint32_t>(bytes.size());
             std::memcpy(&bytes[48], &total, 4);
         }
-        if (!walkExactly(bytes, vec::enhancedMetafileIsSound)) continue;
+        if (!walkExactly(bytes, vec::vecEnhancedMetafileIsSound)) continue;
         ++sound;
         // What passes is a chain of records, each a multiple of 4 and inside the bytes.
         ASSERT_EQ(get32(bytes, 48), bytes.size()) << "round " << round;

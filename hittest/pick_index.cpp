@@ -135,6 +135,16 @@ void buildLevels(Header* header, Entry* entries, DeviceBox* nodes) {
     header->levelCount = level;
 }
 
+// The view's snapshots with every byte set, the words the snapshots leave unwritten cleared, so
+// that two snapshots of the same view compare equal byte for byte.
+void snapshotView(const VecHandle* handle, Header* header) {
+    std::memset(&header->transform, 0, sizeof header->transform);
+    std::memset(&header->projection, 0, sizeof header->projection);
+    vecTransformInit(&header->transform, handle);
+    vecProjectionInit(&header->projection, handle);
+    header->frontal = vecIsFrontalView(handle) ? 1 : 0;
+}
+
 }  // namespace
 
 void vecPickIndexInit(VecPickIndex* index) {
@@ -155,9 +165,7 @@ int32_t vecPickIndexBuild(VecPickIndex* index, const VecHandle* handle) {
     if (data == nullptr) return VEC_ERR_FAILURE;
     auto* header = static_cast<Header*>(data);
     std::memset(header, 0, sizeof(Header));
-    header->transform = pass.view.transform;
-    header->projection = pass.view.projection;
-    header->frontal = pass.frontal ? 1 : 0;
+    snapshotView(handle, header);
     header->entryCapacity = capacity;
     Entry* entries = entriesOf(data);
     int32_t count = 0;
@@ -195,10 +203,11 @@ bool vecPickIndexFits(const VecPickIndex& index, const VecHandle* handle) {
     }
     const auto* header = static_cast<const Header*>(index.data);
     if (header->entryCount != index.entryCount) return false;
-    const ViewPass view = vecBeginViewPass(handle);
-    return std::memcmp(&header->transform, &view.transform, sizeof view.transform) == 0 &&
-           std::memcmp(&header->projection, &view.projection, sizeof view.projection) == 0 &&
-           header->frontal == (vecIsFrontalView(handle) ? 1 : 0);
+    Header now;
+    snapshotView(handle, &now);
+    return std::memcmp(&header->transform, &now.transform, sizeof now.transform) == 0 &&
+           std::memcmp(&header->projection, &now.projection, sizeof now.projection) == 0 &&
+           header->frontal == now.frontal;
 }
 
 void vecPickIndexVisit(const VecPickIndex& index, const QueryBox& query,

@@ -70,12 +70,13 @@ struct BezierCurve {
     }
 };
 
-// A depth-first walk over pieces. `measure(start, end, stray)` gives a lower bound of the
-// piece's value and `exact(start, end)` the value of its chord; the walk keeps the smallest value
-// seen, below `best` as given, and passes over pieces whose bound cannot beat it.
-template <class Curve, class Piece, class Lower, class Exact>
+// A depth-first walk over pieces. `lower(start, end, stray)` gives a lower bound of the piece's
+// value and `exact(start, end)` the value of its chord (of a point when both are one); the walk
+// keeps the smallest value seen, below `best` as given, passes over pieces whose bound cannot beat
+// it, and ends as soon as `done(best)` says the answer is known.
+template <class Curve, class Piece, class Lower, class Exact, class Done>
 double smallestOver(const Curve& curve, const Piece* first, int count, double best, Lower&& lower,
-                    Exact&& exact) {
+                    Exact&& exact, Done&& done) {
     Piece stack[kStackSize];
     for (int i = 0; i < count; ++i) {
         int top = 0;
@@ -86,8 +87,12 @@ double smallestOver(const Curve& curve, const Piece* first, int count, double be
             const PlanePoint b = curve.end(piece);
             const double stray = curve.stray(piece);
             if (!(lower(a, b, stray) < best)) continue;
+            // The ends lie on the curve itself.
+            best = std::fmin(best, std::fmin(exact(a, a), exact(b, b)));
+            if (done(best)) return best;
             if (stray <= kPrecision || piece.depth >= kDeepestSplit || top + 2 > kStackSize) {
                 best = std::fmin(best, exact(a, b));
+                if (done(best)) return best;
                 continue;
             }
             Piece left, right;
@@ -134,8 +139,9 @@ void forEachBezier(const DrawnShape& shape, Visit&& visit) {
 
 // The smallest value over the shape's outline, as smallestOver finds it, for straight outlines
 // by their segments and for curves by their pieces.
-template <class Lower, class Exact>
-double smallestOverOutline(const DrawnShape& shape, double best, Lower&& lower, Exact&& exact) {
+template <class Lower, class Exact, class Done>
+double smallestOverOutline(const DrawnShape& shape, double best, Lower&& lower, Exact&& exact,
+                           Done&& done) {
     switch (shape.outline) {
         case DrawnShape::Outline::kDot:
             return std::fmin(best, exact(shape.corner[0], shape.corner[0]));
@@ -144,6 +150,7 @@ double smallestOverOutline(const DrawnShape& shape, double best, Lower&& lower, 
             const int32_t edges = shape.closed ? n : n - 1;
             for (int32_t i = 0; i < edges; ++i) {
                 best = std::fmin(best, exact(shape.corner[i], shape.corner[(i + 1) % n]));
+                if (done(best)) return best;
             }
             return best;
         }
@@ -151,14 +158,14 @@ double smallestOverOutline(const DrawnShape& shape, double best, Lower&& lower, 
             ArcPiece pieces[32];
             const int count = firstArcPieces(shape, pieces, 32);
             const ArcCurve curve{shape.center, shape.rx, shape.ry};
-            return smallestOver(curve, pieces, count, best, lower, exact);
+            return smallestOver(curve, pieces, count, best, lower, exact, done);
         }
         case DrawnShape::Outline::kSpline: {
             const BezierCurve curve;
             forEachBezier(shape, [&](const BezierSegment& segment) {
                 const BezierPiece piece{segment, 0};
-                best = smallestOver(curve, &piece, 1, best, lower, exact);
-                return true;
+                best = smallestOver(curve, &piece, 1, best, lower, exact, done);
+                return !done(best);
             });
             return best;
         }
@@ -244,7 +251,8 @@ double vecDistanceToShape(const DrawnShape& shape, PlanePoint p, double limit) {
         [&](PlanePoint a, PlanePoint b, double stray) {
             return vecDistanceToSegment(p, a, b) - stray;
         },
-        [&](PlanePoint a, PlanePoint b) { return vecDistanceToSegment(p, a, b); });
+        [&](PlanePoint a, PlanePoint b) { return vecDistanceToSegment(p, a, b); },
+        [&](double best) { return best <= 0; });
     const double distance = outline - shape.halfWidth;
     return distance > 0 ? distance : 0;
 }
@@ -279,7 +287,8 @@ bool vecShapeTouchesBand(const DrawnShape& shape, const Band& band) {
     const double nearest = smallestOverOutline(
         shape, reach + 1,
         [&](PlanePoint a, PlanePoint b, double stray) { return segmentToBand(band, a, b) - stray; },
-        [&](PlanePoint a, PlanePoint b) { return segmentToBand(band, a, b); });
+        [&](PlanePoint a, PlanePoint b) { return segmentToBand(band, a, b); },
+        [&](double best) { return best <= reach; });
     return nearest <= reach;
 }
 
@@ -289,13 +298,14 @@ bool vecShapeInsideBand(const DrawnShape& shape, const Band& band) {
     const double reach = shape.stroked ? shape.halfWidth : 0.0;
     for (int i = 0; i < 4; ++i) {
         const double lowest = smallestOverOutline(
-            shape, INFINITY,
+            shape, reach,
             [&](PlanePoint a, PlanePoint b, double stray) {
                 return std::fmin(across(band, i, a), across(band, i, b)) - stray;
             },
             [&](PlanePoint a, PlanePoint b) {
                 return std::fmin(across(band, i, a), across(band, i, b));
-            });
+            },
+            [&](double best) { return best < reach; });
         if (!(lowest >= reach)) return false;
     }
     return true;

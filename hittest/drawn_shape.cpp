@@ -19,10 +19,10 @@ namespace {
 // the figure, so half a pixel is ample.
 constexpr double kThinMargin = 0.5;
 // Pens wider than a pixel: wide lines and outlines are painted up to 1.33 pixels beyond their
-// ideal stroke at some slopes, wide ellipses and arcs up to one pixel.
-constexpr double kWideMargin = 1.5;
-// Glyphs turned to an angle reach up to two thirds of a pixel out of their box.
-constexpr double kTextMargin = 1.0;
+// ideal stroke at some slopes, wide ellipses and arcs up to 1.5.
+constexpr double kWideMargin = 1.75;
+// Glyphs turned to an angle reach up to 1.2 pixels out of their box.
+constexpr double kTextMargin = 1.5;
 // PolyBezier flattens a curve into chords that stray up to 1.6 pixels from the curve.
 constexpr double kCurveMargin = 2.0;
 
@@ -174,6 +174,11 @@ double directionOf(PlanePoint c, PlanePoint t) {
     return std::atan2(c.y - t.y, t.x - c.x);
 }
 
+PlanePoint curvePoint(const DrawnShape& shape, double t) {
+    return PlanePoint{shape.center.x + shape.rx * std::cos(t),
+                      shape.center.y - shape.ry * std::sin(t)};
+}
+
 // Ellipse(l, t, r, b) paints the ellipse inscribed in the pixels l to r - 1 and t to b - 1: its
 // curve runs through their centres, half a pixel inside the box it is given. An arc runs from
 // the direction of its start point to that of its end point, seen from the box's own centre.
@@ -213,6 +218,14 @@ bool ellipticalShape(const ShapePass& pass, const VecEllipticalObject& elliptica
         const double end = std::atan2(shape->rx * std::sin(to), shape->ry * std::cos(to));
         double sweep = end - start;
         while (sweep <= 0) sweep += 2 * kPi;  // equal directions: the whole ellipse
+        // The platform draws the whole ellipse when the arc's ends on the curve fall on one
+        // pixel.
+        const PlanePoint first = curvePoint(*shape, start);
+        const PlanePoint last = curvePoint(*shape, start + sweep);
+        if (std::lround(first.x) == std::lround(last.x) &&
+            std::lround(first.y) == std::lround(last.y)) {
+            sweep = 2 * kPi;
+        }
         shape->startAngle = start;
         shape->sweep = sweep;
     }

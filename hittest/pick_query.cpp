@@ -20,7 +20,7 @@ struct Search {
     const ShapePass* pass;
     PlanePoint point;
     double tolerance;
-    QueryBox near;
+    QueryBox around;
     VecPickHit* hits;  // a heap with the last in order on top while the search runs
     int32_t capacity;
     int32_t kept;
@@ -32,7 +32,7 @@ void measure(int32_t index, void* context) {
     VecObject* object = vecObjectAt(s.pass->view.handle, index);
     DrawnShape shape;
     if (object == nullptr || !vecDrawnShapeOf(*s.pass, *object, &shape)) return;
-    if (!vecBoxesMeet(shape.box, s.near)) return;
+    if (!vecBoxesMeet(shape.box, s.around)) return;
     const double limit = s.tolerance + shape.margin;
     const double distance = vecDistanceToShape(shape, s.point, limit);
     if (!(distance <= limit)) return;
@@ -60,7 +60,7 @@ int32_t pick(const VecHandle* handle, const VecPickIndex* index, VecPickQuery* q
              query->hits, query->mode == VEC_PICK_NEAREST ? 1 : query->capacity,
              0,           0};
     if (index != nullptr) {
-        vecPickIndexVisit(*index, s.near, measure, &s);
+        vecPickIndexVisit(*index, s.around, measure, &s);
     } else {
         for (int32_t i = 0; i < handle->objects.count; ++i) measure(i, &s);
     }

@@ -600,8 +600,9 @@ VEC_DECL int32_t VEC_STDCALL Ko_VecIsObjectInsideParallelogram(const VecHandle* 
  * angle; splines along the curve. Objects the renderer does not draw in the view (texts and
  * elliptical objects outside the face-on view, a null pen without a fill) are never found.
  * Device coordinates are pixel centres. The platform paints a little beyond the ideal figure,
- * so a pick allows a margin beyond the tolerance: half a pixel for one-pixel pens and fills, one
- * pixel for texts, 1.5 pixels for wider pens and two for splines. Bands test the figure itself. */
+ * so a pick allows a margin beyond the tolerance: half a pixel for one-pixel pens and fills,
+ * 1.5 pixels for texts, 1.75 for wider pens and two for splines. Bands test the figure itself.
+ * A text's box is its extent: descenders reach below a box as high as the character height. */
 
 #define VEC_PICK_NEAREST 0 /* the nearest object only */
 #define VEC_PICK_ALL 1     /* every object within the tolerance, nearest first */

@@ -241,7 +241,7 @@ class GridReference {
                     Object& o = objects_[h.index];
                     if (x == kLow || x == kHigh || y == kLow || y == kHigh) o.border = true;
                     if (h.distance == 0) o.present = true;
-                    o.near.push_back(Near{x, y, h.distance == 0});
+                    o.pixels.push_back(Near{x, y, h.distance == 0});
                 }
             }
         }
@@ -255,7 +255,7 @@ class GridReference {
         bool surelyNot = false;
         bool surelyYes = !insideMode ? false : true;
         bool allFarOutside = true;
-        for (const Near& n : o.near) {
+        for (const Near& n : o.pixels) {
             const double d = band.signedDistance(n.x, n.y);
             if (insideMode) {
                 if (n.in && d < 0) surelyNot = true;
@@ -278,7 +278,7 @@ class GridReference {
     struct Object {
         bool present = false;
         bool border = false;
-        std::vector<Near> near;
+        std::vector<Near> pixels;
     };
     std::vector<Object> objects_;
 };

@@ -149,14 +149,22 @@ TEST(PaintedPixels, LinesOfManySlopesAndPenWidths) {
     }
 }
 
+// A pen's width and style and a brush's style, by name.
+struct Style {
+    const char* name;
+    int width;
+    UINT pen;
+    UINT brush;
+
+    void add(ScreenDrawing& d,
+             const std::function<void(int32_t pen, int32_t brush)>& object) const {
+        object(d.pen(0, width, pen), d.brush(RGB(90, 90, 90), brush));
+    }
+    float margin() const { return width > 1 ? kWide : kThin; }
+};
+
 TEST(PaintedPixels, PolygonOutlinesAndFills) {
     std::mt19937 random(6);
-    struct Style {
-        const char* name;
-        int width;
-        UINT pen;
-        UINT brush;
-    };
     const Style styles[] = {{"hollow", 1, PS_SOLID, BS_NULL},
                             {"filled", 1, PS_SOLID, BS_SOLID},
                             {"filled, null pen", 1, PS_NULL, BS_SOLID},
@@ -173,9 +181,9 @@ TEST(PaintedPixels, PolygonOutlinesAndFills) {
             check(
                 s.width > 1 ? "wide polygons" : "polygons", s.name,
                 [&](ScreenDrawing& d) {
-                    d.polygon(c, d.pen(0, s.width, s.pen), d.brush(RGB(90, 90, 90), s.brush));
+                    s.add(d, [&](int32_t pen, int32_t brush) { d.polygon(c, pen, brush); });
                 },
-                s.width > 1 ? kWide : kThin, s.pen == PS_NULL ? -1.0f : 2.0f);
+                s.margin(), s.pen == PS_NULL ? -1.0f : 2.0f);
         }
     }
 }
@@ -186,12 +194,6 @@ TEST(PaintedPixels, EllipsesRoundAndVeryFlat) {
     };
     const Shape shapes[] = {{3, 3},  {10, 10}, {45, 45}, {40, 15}, {15, 40},
                             {44, 3}, {5, 20},  {60, 2},  {1, 20},  {30, 20}};
-    struct Style {
-        const char* name;
-        int width;
-        UINT pen;
-        UINT brush;
-    };
     const Style styles[] = {{"hollow", 1, PS_SOLID, BS_NULL},
                             {"filled", 1, PS_SOLID, BS_SOLID},
                             {"wide", 6, PS_SOLID, BS_NULL},
@@ -203,10 +205,11 @@ TEST(PaintedPixels, EllipsesRoundAndVeryFlat) {
                 s.width > 1 ? "wide ellipses" : "ellipses",
                 std::string(s.name) + " " + std::to_string(e.rx) + " x " + std::to_string(e.ry),
                 [&](ScreenDrawing& d) {
-                    d.ellipse(80, 80, e.rx, e.ry, d.pen(0, s.width, s.pen),
-                              d.brush(RGB(90, 90, 90), s.brush));
+                    s.add(d, [&](int32_t pen, int32_t brush) {
+                        d.ellipse(80, 80, e.rx, e.ry, pen, brush);
+                    });
                 },
-                s.width > 1 ? kWide : kThin, s.pen == PS_INSIDEFRAME ? 3.0f : 2.0f);
+                s.margin(), s.pen == PS_INSIDEFRAME ? 3.0f : 2.0f);
         }
     }
 }

@@ -66,7 +66,10 @@ TEST(PickQuery, FindsWhatIsPaintedAndNothingBeyondTheToleranceAndMargin) {
          [](ScreenDrawing& d) {
              d.polygon({10, 10, 90, 10, 90, 90, 10, 90}, d.pen(0, 1, PS_NULL), d.brush(0));
          },
-         {{50, 50, 0, true, 0}, {10, 50, 0, true, 0}, {9, 50, 0, false, 0}, {9, 50, 0.5f, true, 1}}},
+         {{50, 50, 0, true, 0},
+          {10, 50, 0, true, 0},
+          {9, 50, 0, false, 0},
+          {9, 50, 0.5f, true, 1}}},
         {"null pen, hollow brush: nothing painted",
          [](ScreenDrawing& d) {
              d.polygon({10, 10, 90, 10, 90, 90, 10, 90}, d.pen(0, 1, PS_NULL), d.brush(0, BS_NULL));

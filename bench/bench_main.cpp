@@ -19,9 +19,9 @@ struct Scenario {
 
 const Scenario kScenarios[] = {
     {"render", bench::renderScenario},   {"build", bench::buildScenario},
-    {"hittest", bench::hittestScenario}, {"parse", bench::parseScenario},
-    {"replay", bench::replayScenario},   {"import", bench::importScenario},
-    {"export", bench::exportScenario},
+    {"hittest", bench::hittestScenario}, {"pick", bench::pickScenario},
+    {"parse", bench::parseScenario},     {"replay", bench::replayScenario},
+    {"import", bench::importScenario},   {"export", bench::exportScenario},
 };
 
 void usage() {

@@ -55,16 +55,16 @@ int share(int total, int layers, int layer) {
     return total / layers + (layer < total % layers ? 1 : 0);
 }
 
-float coordinate(Random& random) {
-    return random.uniform(40, kDrawingExtent - 40.0f);
+float coordinate(Random& random, float extent) {
+    return random.uniform(40, extent - 40.0f);
 }
 
-void addLine(VecHandle* handle, Random& random, int32_t pen) {
+void addLine(VecHandle* handle, Random& random, float extent, int32_t pen) {
     VecLineInput line;
     std::memset(&line, 0, sizeof line);
     line.size = sizeof line;
     line.type = VEC_LINE;
-    float x = coordinate(random), y = coordinate(random);
+    float x = coordinate(random, extent), y = coordinate(random, extent);
     // Long enough never to truncate to a single pixel.
     float dx = random.uniform(4, 30) * (random.next() & 1 ? 1 : -1);
     float dy = random.uniform(-30, 30);
@@ -74,12 +74,12 @@ void addLine(VecHandle* handle, Random& random, int32_t pen) {
     Ko_VecAddLine(handle, &line);
 }
 
-void addPolygon(VecHandle* handle, Random& random, int32_t pen, int32_t brush) {
+void addPolygon(VecHandle* handle, Random& random, float extent, int32_t pen, int32_t brush) {
     VecPolygonInput polygon;
     std::memset(&polygon, 0, sizeof polygon);
     polygon.size = sizeof polygon;
     polygon.type = VEC_POLYGON;
-    float x = coordinate(random), y = coordinate(random);
+    float x = coordinate(random, extent), y = coordinate(random, extent);
     // One corner in each quadrant around the centre, in outline order: a convex-looking quad.
     const float sx[4] = {-1, 1, 1, -1};
     const float sy[4] = {-1, -1, 1, 1};
@@ -92,12 +92,12 @@ void addPolygon(VecHandle* handle, Random& random, int32_t pen, int32_t brush) {
     Ko_VecAddPolygon(handle, &polygon);
 }
 
-void addEllipse(VecHandle* handle, Random& random, int32_t pen, int32_t brush) {
+void addEllipse(VecHandle* handle, Random& random, float extent, int32_t pen, int32_t brush) {
     VecEllipticalInput ellipse;
     std::memset(&ellipse, 0, sizeof ellipse);
     ellipse.size = sizeof ellipse;
     ellipse.type = VEC_ELLIPTICAL;
-    ellipse.centerPoint = at(coordinate(random), coordinate(random));
+    ellipse.centerPoint = at(coordinate(random, extent), coordinate(random, extent));
     ellipse.fullEllipse = 1;
     ellipse.radii = VecPoint{random.uniform(4, 30), random.uniform(4, 30), 0, 0};
     ellipse.pen = pen;
@@ -105,14 +105,15 @@ void addEllipse(VecHandle* handle, Random& random, int32_t pen, int32_t brush) {
     Ko_VecAddElliptical(handle, &ellipse);
 }
 
-void addText(VecHandle* handle, Random& random, int32_t font, COLORREF color, int index) {
+void addText(VecHandle* handle, Random& random, float extent, int32_t font, COLORREF color,
+             int index) {
     char label[32];
     std::snprintf(label, sizeof label, "Label %d", index);
     VecTextInput text;
     std::memset(&text, 0, sizeof text);
     text.size = sizeof text;
     text.type = VEC_TEXT;
-    text.position = at(coordinate(random), coordinate(random));
+    text.position = at(coordinate(random, extent), coordinate(random, extent));
     text.color = color;
     text.font = font;
     text.extent = VecPoint{50, 10, 0, 0};
@@ -123,6 +124,12 @@ void addText(VecHandle* handle, Random& random, int32_t font, COLORREF color, in
 }  // namespace
 
 void buildLayeredDrawing(VecHandle* handle, const DrawingMix& mix, uint32_t seed) {
+    buildLayeredDrawingOver(handle, mix, seed, kDrawingExtent, kTargetSize);
+}
+
+void buildLayeredDrawingOver(VecHandle* handle, const DrawingMix& mix, uint32_t seed, int extent,
+                             int32_t viewport) {
+    const auto side = static_cast<float>(extent);
     Ko_VecInit(handle);
     Ko_VecSetBindVerticesMode(handle, 1);
     Random random(seed);
@@ -132,19 +139,20 @@ void buildLayeredDrawing(VecHandle* handle, const DrawingMix& mix, uint32_t seed
         COLORREF color = kLayerColors[layer % 8];
         int32_t pen = addPen(handle, color);
         int32_t brush = addBrush(handle, kFillColors[layer % 5]);
-        for (int i = 0; i < share(mix.lines, mix.layers, layer); ++i) addLine(handle, random, pen);
+        for (int i = 0; i < share(mix.lines, mix.layers, layer); ++i)
+            addLine(handle, random, side, pen);
         for (int i = 0; i < share(mix.polygons, mix.layers, layer); ++i) {
-            addPolygon(handle, random, pen, brush);
+            addPolygon(handle, random, side, pen, brush);
         }
         for (int i = 0; i < share(mix.ellipses, mix.layers, layer); ++i) {
-            addEllipse(handle, random, pen, brush);
+            addEllipse(handle, random, side, pen, brush);
         }
         for (int i = 0; i < share(mix.texts, mix.layers, layer); ++i) {
-            addText(handle, random, font, color, texts++);
+            addText(handle, random, side, font, color, texts++);
         }
     }
     Ko_VecCreateObjects(handle);
-    handle->viewport = RECT{0, 0, kTargetSize, kTargetSize};
+    handle->viewport = RECT{0, 0, viewport, viewport};
     handle->backgroundColor = RGB(255, 255, 255);
 }
 

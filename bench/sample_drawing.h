@@ -54,6 +54,10 @@ constexpr int kTargetSize = 1024;     // device pixels, square
 // (lines, polygons, ellipses, texts), short shapes of a few to some tens of units. Vertices are
 // not shared (mode 1): building is not what is measured. The viewport is the whole target.
 void buildLayeredDrawing(VecHandle* handle, const DrawingMix& mix, uint32_t seed);
+// The same over a square of `extent` drawing units shown in a square viewport of `viewport`
+// pixels.
+void buildLayeredDrawingOver(VecHandle* handle, const DrawingMix& mix, uint32_t seed, int extent,
+                             int32_t viewport);
 
 // A top-down 32-bit DIB section selected into a memory device context.
 class DibTarget {

@@ -11,6 +11,7 @@ void renderScenario(Report& report);
 void replayScenario(Report& report);
 void buildScenario(Report& report);
 void hittestScenario(Report& report);
+void pickScenario(Report& report);
 void parseScenario(Report& report);
 void importScenario(Report& report);
 void exportScenario(Report& report);

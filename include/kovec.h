@@ -592,6 +592,102 @@ VEC_DECL int32_t VEC_STDCALL Ko_VecIsObjectInsideParallelogram(const VecHandle* 
                                                                const VecPoint* corner1,
                                                                const VecPoint* corner2);
 
+/* ---- Picking: the pick query, the band query and the pick index (ordinals 310 to 314) ------ */
+
+/* These measure what the renderer paints: a line, outline, arc or curve where its pen draws it,
+ * as wide as the pen (half a pixel each side at least, round at the ends); the inside of a
+ * polygon or whole ellipse whose brush fills it (a hollow brush does not); a text's box at its
+ * angle; splines along the curve. Objects the renderer does not draw in the view (texts and
+ * elliptical objects outside the face-on view, a null pen without a fill) are never found.
+ * Device coordinates are pixel centres. The platform paints a little beyond the ideal figure,
+ * so a pick allows a margin beyond the tolerance: half a pixel for one-pixel pens and fills,
+ * 1.5 pixels for texts, 1.75 for wider pens and two for splines. Bands test the figure itself.
+ * A text's box is its extent: descenders reach below a box as high as the character height. */
+
+#define VEC_PICK_NEAREST 0 /* the nearest object only */
+#define VEC_PICK_ALL 1     /* every object within the tolerance, nearest first */
+
+#define VEC_BAND_INSIDE 0   /* objects painted wholly inside the band */
+#define VEC_BAND_TOUCHING 1 /* objects of which anything painted meets the band */
+
+#define VEC_BAND_RECT 0          /* the band is `rect` */
+#define VEC_BAND_PARALLELOGRAM 1 /* the band is spanned by `corners` */
+
+typedef struct VecPickHit {
+    int32_t size;      /* 16, written by the library */
+    int32_t index;     /* the object's index in the drawing's objects array */
+    VecObject* object; /* its record, valid until the object array next changes */
+    float distance;    /* device pixels from the point to what is painted; 0 on or inside it */
+} VecPickHit;
+
+typedef struct VecPickQuery {
+    int32_t size;     /* 32 */
+    POINT point;      /* device point */
+    float tolerance;  /* device pixels, finite, 0 or more */
+    int32_t mode;     /* VEC_PICK_NEAREST or VEC_PICK_ALL */
+    VecPickHit* hits; /* borrowed: room for capacity hits, filled nearest first (among objects
+                         equally near, the one drawn last first) */
+    int32_t capacity; /* at least 1 for VEC_PICK_NEAREST; 0 with VEC_PICK_ALL only counts */
+    int32_t found;    /* written: the objects within the tolerance (1 at most when nearest),
+                         also those beyond capacity */
+} VecPickQuery;
+
+typedef struct VecBandQuery {
+    int32_t size;        /* 88 */
+    int32_t mode;        /* VEC_BAND_INSIDE or VEC_BAND_TOUCHING */
+    int32_t shape;       /* VEC_BAND_RECT or VEC_BAND_PARALLELOGRAM */
+    RECT rect;           /* the pixels left to right - 1 and top to bottom - 1, as PtInRect has
+                            them; an empty rectangle holds nothing */
+    VecPoint corners[3]; /* three consecutive corners of a parallelogram, device x and y (z and
+                            the fourth word unread); the fourth is corners[0] + corners[2] -
+                            corners[1]; one without area holds nothing */
+    int32_t* indices;    /* borrowed: room for capacity object indices, filled in ascending order
+                            with the lowest that qualify */
+    int32_t capacity;    /* 0 only counts */
+    int32_t found;       /* written: the objects that qualify, also those beyond capacity */
+} VecBandQuery;
+
+/* A spatial index over the device boxes of a drawing's objects as one view shows them, owned by
+ * the caller like a prepared statement: a query that takes it visits only the objects near the
+ * point or band instead of every object, and answers what the full scan answers. It is valid
+ * until the caller changes the drawing or its view; the records are public, so the library
+ * cannot notice every change itself: after any change, build it again. A query through an index
+ * built for another drawing, for another object count or for another view fails with
+ * VEC_ERR_PARAM; changed vertices, resources or records are not noticed. */
+typedef struct VecPickIndex {
+    int32_t size;            /* 20 */
+    const VecHandle* handle; /* borrowed: the drawing it was built from, or null */
+    int32_t objectCount;     /* the drawing's object count when it was built */
+    int32_t entryCount;      /* the objects it holds: those the view paints */
+    void* data;              /* owned block of the imaging kernel, or null */
+} VecPickIndex;
+
+VEC_STATIC_ASSERT(sizeof(VecPickHit) == 16, "VecPickHit is 16 bytes");
+VEC_STATIC_ASSERT(sizeof(VecPickQuery) == 32, "VecPickQuery is 32 bytes");
+VEC_STATIC_ASSERT(sizeof(VecBandQuery) == 88, "VecBandQuery is 88 bytes");
+VEC_STATIC_ASSERT(sizeof(VecPickIndex) == 20, "VecPickIndex is 20 bytes");
+VEC_STATIC_ASSERT(offsetof(VecPickQuery, hits) == 20 && offsetof(VecBandQuery, corners) == 28 &&
+                      offsetof(VecBandQuery, found) == 84,
+                  "pick and band query fields");
+
+/* The objects whose painted figure passes within the tolerance of the point, with index null by
+ * a scan of every object, or through an index built for this drawing and view. VEC_OK (a frozen
+ * drawing finds nothing), VEC_ERR_PARAM for a null or invalid argument or an index that does not
+ * fit. */
+VEC_DECL int32_t VEC_STDCALL Ko_VecPick(const VecHandle* handle, const VecPickIndex* index,
+                                        VecPickQuery* query);
+/* The objects inside or touching the band; otherwise as Ko_VecPick. */
+VEC_DECL int32_t VEC_STDCALL Ko_VecPickBand(const VecHandle* handle, const VecPickIndex* index,
+                                            VecBandQuery* query);
+/* An empty index, as Ko_VecPickIndexFree leaves one. */
+VEC_DECL int32_t VEC_STDCALL Ko_VecPickIndexInit(VecPickIndex* index);
+/* Builds the index of the drawing as its view now shows it (empty for a frozen drawing),
+ * replacing what the record held. VEC_ERR_FAILURE when memory runs out: the record is then as it
+ * was. The record must be initialised (Ko_VecPickIndexInit) before its first build. */
+VEC_DECL int32_t VEC_STDCALL Ko_VecPickIndexBuild(VecPickIndex* index, const VecHandle* handle);
+/* Releases the index's block; the record is left empty. */
+VEC_DECL int32_t VEC_STDCALL Ko_VecPickIndexFree(VecPickIndex* index);
+
 /* ---- Metafiles (ordinals 145 to 148) ------------------------------------------------------- */
 
 /* The returned metafile is the caller's (DeleteMetaFile / DeleteEnhMetaFile). */

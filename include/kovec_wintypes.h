@@ -73,7 +73,10 @@ typedef struct tagLOGFONTA {
     ((COLORREF)(((BYTE)(r) | ((uint32_t)((BYTE)(g)) << 8)) | (((uint32_t)(BYTE)(b)) << 16)))
 #define PS_SOLID 0
 #define PS_DOT 2
+#define PS_NULL 5
+#define PS_INSIDEFRAME 6
 #define BS_SOLID 0
+#define BS_NULL 1
 #define BS_HATCHED 2
 #define HS_BDIAGONAL 3
 

@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+#include "geometry/bezier.h"
 #include "kernel/kernel.h"
 
 namespace vec {
@@ -24,11 +25,6 @@ int32_t piecesOf(const POINT* p) {
     const double pieces = std::ceil(length / kPieceLength);
     if (!(pieces >= 1.0)) return 1;
     return pieces > kMostPieces ? kMostPieces : static_cast<int32_t>(pieces);
-}
-
-double cubic(double a, double b, double c, double d, double t) {
-    const double u = 1.0 - t;
-    return u * u * u * a + 3.0 * u * u * t * b + 3.0 * u * t * t * c + t * t * t * d;
 }
 
 // The nearest device unit; points on the curve lie between their control points, so no
@@ -52,8 +48,8 @@ bool vecDrawBezierAsLines(HDC dc, const POINT* points, int32_t count) {
         const int32_t pieces = piecesOf(p);
         for (int32_t k = 1; k < pieces; ++k) {
             const double t = static_cast<double>(k) / pieces;
-            line[n++] = POINT{nearest(cubic(p[0].x, p[1].x, p[2].x, p[3].x, t)),
-                              nearest(cubic(p[0].y, p[1].y, p[2].y, p[3].y, t))};
+            line[n++] = POINT{nearest(vecBezierCoordinate(p[0].x, p[1].x, p[2].x, p[3].x, t)),
+                              nearest(vecBezierCoordinate(p[0].y, p[1].y, p[2].y, p[3].y, t))};
         }
         line[n++] = p[3];
     }

@@ -8,10 +8,6 @@
 namespace vec {
 namespace {
 
-bool isFrontal(const VecHandle& h) {
-    return h.rotation.x == 0 && h.rotation.y == 0 && h.camera.turn == 0 && h.camera.tilt == 0;
-}
-
 void drawObject(RenderPass& pass, const VecObject* object) {
     switch (object->type) {
         case VEC_LINE:
@@ -60,7 +56,7 @@ int32_t vecRealizeDC(HDC dc, const VecHandle* handle, int32_t fillBackground) {
             DeleteObject(background);
         }
     }
-    pass.frontal = isFrontal(*handle);
+    pass.frontal = vecIsFrontalView(handle);
     for (int32_t i = 0; i < handle->objects.count; ++i) {
         const VecObject* object = vecObjectAt(handle, i);
         if (object != nullptr) drawObject(pass, object);

@@ -37,6 +37,11 @@ ViewPass vecBeginViewPass(const VecHandle* handle) {
     return pass;
 }
 
+bool vecIsFrontalView(const VecHandle* handle) {
+    return handle->rotation.x == 0 && handle->rotation.y == 0 && handle->camera.turn == 0 &&
+           handle->camera.tilt == 0;
+}
+
 void vecLogicalToPhysical(const ViewPass& pass, POINT* device, const VecPoint* point) {
     VecPoint moved{0, 0, 0, 0};
     vecTransform(&pass.transform, &moved, point);

@@ -26,6 +26,10 @@ void vecProjectionInit(VecProjectionInfo* info, const VecHandle* handle);
 
 ViewPass vecBeginViewPass(const VecHandle* handle);
 
+// Whether the drawing is seen face on: no rotation out of its plane and no camera turn or tilt.
+// Only then are texts and elliptical objects drawn.
+bool vecIsFrontalView(const VecHandle* handle);
+
 // A drawing point transformed and projected to a device point.
 void vecLogicalToPhysical(const ViewPass& pass, POINT* device, const VecPoint* point);
 

@@ -14,42 +14,14 @@
 #include <vector>
 
 #include "ImagingKernel.h"
+#include "support/canvas.h"
 #include "support/test_drawing.h"
 
 namespace {
 
 constexpr int32_t kSize = 100;
 
-// A white 32-bit bitmap of the imaging kernel that a drawing is rendered into.
-class Canvas {
-  public:
-    Canvas() { ok_ = IkBitmapCreate(&bitmap_, kSize, kSize, 32) == 1; }
-    ~Canvas() {
-        if (ok_) IkBitmapFree(&bitmap_);
-    }
-    Canvas(const Canvas&) = delete;
-    Canvas& operator=(const Canvas&) = delete;
-
-    bool render(VecHandle* handle) {
-        if (!ok_) return false;
-        handle->backgroundColor = RGB(255, 255, 255);
-        HDC dc = IkOpenBitmapDC(&bitmap_);
-        if (dc == nullptr) return false;
-        int32_t result = Ko_VecRealizeDC(dc, handle, 1);
-        IkReleaseBitmapDC(dc);
-        return result == VEC_OK;
-    }
-
-    bool drawn(int32_t x, int32_t y) const {
-        const auto* row = static_cast<const BYTE*>(bitmap_.bits) + y * bitmap_.bytesPerLine;
-        DWORD value = reinterpret_cast<const DWORD*>(row)[x];
-        return (value & 0xFFFFFF) != 0xFFFFFF;
-    }
-
-  private:
-    IkBitmap bitmap_{};
-    bool ok_ = false;
-};
+using vectest::Canvas;
 
 using Segment = std::array<double, 4>;
 
@@ -73,7 +45,7 @@ struct PixelCheck {
 PixelCheck checkPixels(vectest::ScreenDrawing& d, int32_t index,
                        const std::vector<Segment>& segments) {
     PixelCheck check;
-    Canvas canvas;
+    Canvas canvas(kSize);
     EXPECT_TRUE(canvas.render(&d.handle));
     for (int32_t y = 0; y < kSize; ++y) {
         for (int32_t x = 0; x < kSize; ++x) {
@@ -208,7 +180,7 @@ TEST(DrawnPixels, ShareOfEllipseOutlinePixelsThatHit) {
     for (const Shape& s : shapes) {
         vectest::ScreenDrawing d(kSize);
         ASSERT_EQ(d.ellipse(50, 50, s.rx, s.ry), 0);
-        Canvas canvas;
+        Canvas canvas(kSize);
         ASSERT_TRUE(canvas.render(&d.handle));
         int drawn = 0, hit = 0;
         for (int32_t y = 0; y < kSize; ++y) {

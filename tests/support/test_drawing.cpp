@@ -116,39 +116,40 @@ int32_t ScreenDrawing::shown(VecObject* added) {
     return added != nullptr ? handle.objects.count - 1 : -1;
 }
 
-int32_t ScreenDrawing::line(float x1, float y1, float x2, float y2) {
-    return shown(
-        TestDrawing::line(x1, static_cast<float>(size) - y1, x2, static_cast<float>(size) - y2));
+int32_t ScreenDrawing::line(float x1, float y1, float x2, float y2, int32_t pen) {
+    return shown(TestDrawing::line(x1, static_cast<float>(size) - y1, x2,
+                                   static_cast<float>(size) - y2, pen));
 }
 
-int32_t ScreenDrawing::polygon(const float (&c)[8]) {
+int32_t ScreenDrawing::polygon(const float (&c)[8], int32_t pen, int32_t brush) {
     const auto s = static_cast<float>(size);
     const float flipped[8] = {c[0], s - c[1], c[2], s - c[3], c[4], s - c[5], c[6], s - c[7]};
-    return shown(TestDrawing::polygon(flipped));
+    return shown(TestDrawing::polygon(flipped, pen, brush));
 }
 
-int32_t ScreenDrawing::ellipse(float cx, float cy, float rx, float ry) {
-    return shown(TestDrawing::ellipse(cx, static_cast<float>(size) - cy, rx, ry));
+int32_t ScreenDrawing::ellipse(float cx, float cy, float rx, float ry, int32_t pen, int32_t brush) {
+    return shown(TestDrawing::ellipse(cx, static_cast<float>(size) - cy, rx, ry, pen, brush));
 }
 
 int32_t ScreenDrawing::arc(float cx, float cy, float rx, float ry, float sx, float sy, float ex,
-                           float ey) {
+                           float ey, int32_t pen) {
     const auto s = static_cast<float>(size);
-    return shown(TestDrawing::arc(cx, s - cy, rx, ry, sx, s - sy, ex, s - ey));
+    return shown(TestDrawing::arc(cx, s - cy, rx, ry, sx, s - sy, ex, s - ey, pen));
 }
 
-int32_t ScreenDrawing::text(float x, float y, float width, float height, const char* s) {
-    return shown(TestDrawing::text(x, static_cast<float>(size) - y, width, height, s));
+int32_t ScreenDrawing::text(float x, float y, float width, float height, const char* s,
+                            int32_t angle, int32_t font) {
+    return shown(TestDrawing::text(x, static_cast<float>(size) - y, width, height, s, font, angle));
 }
 
-int32_t ScreenDrawing::spline(const std::vector<std::pair<float, float>>& points) {
+int32_t ScreenDrawing::spline(const std::vector<std::pair<float, float>>& points, int32_t pen) {
     std::vector<float> xy;
     for (const auto& [x, y] : points) {
         const VecPoint p = at(x, y);
         xy.push_back(p.x);
         xy.push_back(p.y);
     }
-    return shown(TestDrawing::spline(xy));
+    return shown(TestDrawing::spline(xy, pen));
 }
 
 int32_t ScreenDrawing::hit(int32_t x, int32_t y) {

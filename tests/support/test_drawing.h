@@ -88,12 +88,16 @@ class ScreenDrawing : public TestDrawing {
   public:
     explicit ScreenDrawing(int32_t size = 200);
 
-    int32_t line(float x1, float y1, float x2, float y2);
-    int32_t polygon(const float (&corners)[8]);
-    int32_t ellipse(float cx, float cy, float rx, float ry);
-    int32_t arc(float cx, float cy, float rx, float ry, float sx, float sy, float ex, float ey);
-    int32_t text(float x, float y, float width, float height, const char* s = "text");
-    int32_t spline(const std::vector<std::pair<float, float>>& points);
+    int32_t line(float x1, float y1, float x2, float y2, int32_t pen = kDefault);
+    int32_t polygon(const float (&corners)[8], int32_t pen = kDefault, int32_t brush = kDefault);
+    int32_t ellipse(float cx, float cy, float rx, float ry, int32_t pen = kDefault,
+                    int32_t brush = kDefault);
+    int32_t arc(float cx, float cy, float rx, float ry, float sx, float sy, float ex, float ey,
+                int32_t pen = kDefault);
+    // The box from (x, y) extends right and down by width and height before it is turned.
+    int32_t text(float x, float y, float width, float height, const char* s = "text",
+                 int32_t angle = 0, int32_t font = kDefault);
+    int32_t spline(const std::vector<std::pair<float, float>>& points, int32_t pen = kDefault);
 
     // The index of the object Ko_VecHitTest returns for (x, y), -1 for none, -2 for an address
     // that is no record of the drawing.

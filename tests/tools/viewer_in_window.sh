@@ -54,11 +54,24 @@ eventually 'before=$(picture before); [ "$(red_at_middle "$before")" -gt 0 ]' ||
     fail "the roof line is not at ($mx, $my)"
 [ "$(blue_at_end "$before")" -lt 8 ] || fail "the roof line is marked before the click"
 
-# A band dragged from empty space over the whole window selects everything but the spline,
-# which is never inside a device rectangle.
+# A band dragged to the right from empty space over the whole window, and past its corner (the
+# window keeps the mouse while the button is down), selects everything inside it, the spline and
+# the strokes along the window's edges included.
 xdotool mousemove --window "$window" 0 0 mousedown 1 mousemove --window "$window" 200 150 \
+    mousemove --window "$window" 430 330 mouseup 1
+eventually "title_has '19 objects, 19 selected'" || fail "band: $(title)"
+
+# Over the right half only, a band dragged to the right takes what lies inside it; dragged to the
+# left, also what it touches, which is more.
+selected() { title | sed -E 's/.* ([0-9]+) selected.*/\1/'; }
+xdotool mousemove --window "$window" 200 0 mousedown 1 mousemove --window "$window" 300 150 \
     mousemove --window "$window" 399 299 mouseup 1
-eventually "title_has '19 objects, 18 selected'" || fail "band: $(title)"
+eventually "! title_has '19 selected'" || fail "inside band: $(title)"
+inside=$(selected)
+xdotool mousemove --window "$window" 399 299 mousedown 1 mousemove --window "$window" 300 150 \
+    mousemove --window "$window" 200 0 mouseup 1
+eventually '[ "$(selected)" -gt "$inside" ]' ||
+    fail "a band dragged to the left selects no more than the $inside inside: $(title)"
 
 # A click on the line selects it alone.
 xdotool mousemove --window "$window" $mx $my click 1
@@ -85,4 +98,4 @@ xdotool key --window "$window" ctrl+s
 signature() { od -An -c -j 40 -N 4 sample.emf 2>/dev/null | tr -d ' '; }
 eventually '[ -s sample.emf ] && [ "$(signature)" = "EMF" ]' ||
     fail "Ctrl+S saved no enhanced metafile as sample.emf"
-echo "viewer test: click selected the line, Delete removed it, the band selected, engine 1 drew, the turn and the save worked"
+echo "viewer test: click selected the line, Delete removed it, the bands selected inside and touching, engine 1 drew, the turn and the save worked"

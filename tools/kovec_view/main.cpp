@@ -1,5 +1,6 @@
 // kovec-view: a window that shows a metafile (or the sample drawing) through kovec's public
-// interface. Clicks select through hit testing, a band selects what lies inside it, a right
+// interface. Clicks select the nearest object within a few pixels, a band dragged to the right
+// selects what lies inside it and one dragged to the left what it touches, a right
 // drag pans, the keyboard turns, tilts and zooms the camera, turns and deletes the selection,
 // switches engines and saves an enhanced metafile. The title bar shows the counts and camera.
 #include <windows.h>
@@ -9,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "common/metafile_file.h"
 #include "common/sample_drawing.h"
@@ -25,6 +27,9 @@ struct Viewer {
     bool banding = false, panning = false, bandShown = false;
     POINT pressAt = {0, 0}, lastAt = {0, 0};
     RECT band = {0, 0, 0, 0};
+    // The pick index of the drawing as shown, built again at the first pick after any change.
+    VecPickIndex index;
+    bool indexStale = true;
 };
 
 Viewer viewer;
@@ -47,6 +52,7 @@ void updateTitle() {
 }
 
 void redraw() {
+    viewer.indexStale = true;
     updateTitle();
     InvalidateRect(viewer.window, nullptr, FALSE);
 }
@@ -55,6 +61,27 @@ void setViewportToClient() {
     RECT client;
     GetClientRect(viewer.window, &client);
     Ko_VecSetViewport(&viewer.drawing, &client);
+    viewer.indexStale = true;
+}
+
+// The index for the next pick, or null (a scan of every object) when it cannot be built.
+const VecPickIndex* pickIndex() {
+    if (viewer.indexStale) {
+        viewer.indexStale = Ko_VecPickIndexBuild(&viewer.index, &viewer.drawing) != VEC_OK;
+    }
+    return viewer.indexStale ? nullptr : &viewer.index;
+}
+
+// Clicks allow a few pixels: the nearest object within them wins.
+constexpr float kClickTolerance = 3;
+
+VecObject* objectAt(POINT at) {
+    VecPickHit hit{};
+    VecPickQuery query = {sizeof query, at, kClickTolerance, VEC_PICK_NEAREST, &hit, 1, 0};
+    if (Ko_VecPick(&viewer.drawing, pickIndex(), &query) != VEC_OK || query.found == 0) {
+        return nullptr;
+    }
+    return hit.object;
 }
 
 // Switching engines: the drawing is detached from the old engine and attached to the new one.
@@ -98,12 +125,24 @@ void drawBand() {
     viewer.bandShown = !viewer.bandShown;
 }
 
-void selectInsideBand(bool adding) {
+// As drawing programs do: a band dragged to the right selects what lies wholly inside it, one
+// dragged to the left what it touches.
+void selectInBand(bool touching, bool adding) {
+    VecBandQuery query = {};
+    query.size = sizeof query;
+    query.mode = touching ? VEC_BAND_TOUCHING : VEC_BAND_INSIDE;
+    query.shape = VEC_BAND_RECT;
+    query.rect = viewer.band;
+    const VecPickIndex* index = pickIndex();
+    if (Ko_VecPickBand(&viewer.drawing, index, &query) != VEC_OK) return;
+    std::vector<int32_t> found(static_cast<size_t>(query.found));
+    query.indices = found.data();
+    query.capacity = query.found;
+    if (Ko_VecPickBand(&viewer.drawing, index, &query) != VEC_OK) return;
     if (!adding) clearSelection();
-    for (int32_t i = 0; i < viewer.drawing.objects.count; ++i) {
-        auto* o = static_cast<VecObject*>(Ko_VecArrayGet(&viewer.drawing.objects, i));
-        if (Ko_VecIsObjectInsideRect(&viewer.drawing, o, &viewer.band))
-            Ko_VecSelectObject(&viewer.drawing, o, 1);
+    for (int32_t i : found) {
+        Ko_VecSelectObject(&viewer.drawing,
+                           static_cast<VecObject*>(Ko_VecArrayGet(&viewer.drawing.objects, i)), 1);
     }
 }
 
@@ -189,7 +228,7 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM w, LPARAM l) {
         case WM_LBUTTONDOWN: {
             POINT at = {GET_X_LPARAM(l), GET_Y_LPARAM(l)};
             bool adding = (w & MK_SHIFT) != 0;
-            VecObject* hit = Ko_VecHitTest(&viewer.drawing, &at);
+            VecObject* hit = objectAt(at);
             if (hit != nullptr) {
                 if (!adding) clearSelection();
                 Ko_VecSelectObject(&viewer.drawing, hit, adding ? !hit->selected : 1);
@@ -232,7 +271,7 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM w, LPARAM l) {
                 viewer.band = bandBetween(viewer.pressAt, at);
                 viewer.banding = false;
                 ReleaseCapture();
-                selectInsideBand((w & MK_SHIFT) != 0);
+                selectInBand(at.x < viewer.pressAt.x, (w & MK_SHIFT) != 0);
                 redraw();
             }
             return 0;
@@ -274,6 +313,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
     }
 
     Ko_VecInit(&viewer.drawing);
+    Ko_VecPickIndexInit(&viewer.index);
     if (input.empty()) {
         buildSampleDrawing(&viewer.drawing);
         viewer.savePath = "sample.emf";
@@ -321,6 +361,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
         TranslateMessage(&message);
         DispatchMessageA(&message);
     }
+    Ko_VecPickIndexFree(&viewer.index);
     Ko_VecFree(&viewer.drawing);
     return 0;
 }

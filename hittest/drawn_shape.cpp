@@ -1,0 +1,289 @@
+// drawn_shape.cpp: the figure the renderer paints for each object type, built from the same
+// projection and truncation and the same rules the renderer follows (see drawn_shape.h). The
+// margins are what the platform's rasteriser was measured to paint beyond the ideal figure.
+#include "hittest/drawn_shape.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "geometry/degrees.h"
+#include "geometry/device_units.h"
+#include "geometry/sine_table.h"
+#include "model/drawing.h"
+#include "view/object_projection.h"
+
+namespace vec {
+namespace {
+
+// One-pixel pens, fills and text boxes: the rasteriser stays within a twentieth of a pixel of
+// the figure, so half a pixel is ample.
+constexpr double kThinMargin = 0.5;
+// Pens wider than a pixel: wide lines and outlines are painted up to 1.33 pixels beyond their
+// ideal stroke at some slopes, wide ellipses and arcs up to 1.5.
+constexpr double kWideMargin = 1.75;
+// Glyphs turned to an angle reach up to 1.2 pixels out of their box.
+constexpr double kTextMargin = 1.5;
+// PolyBezier flattens a curve into chords that stray up to 1.6 pixels from the curve.
+constexpr double kCurveMargin = 2.0;
+
+constexpr double kPi = 3.14159265358979323846;
+
+PlanePoint planePoint(const VecPoint& projected) {
+    return PlanePoint{static_cast<double>(vecToDevice(projected.x)),
+                      static_cast<double>(vecToDevice(projected.y))};
+}
+
+struct Pen {
+    bool draws;
+    double halfWidth;
+    bool wide;
+    bool insideFrame;
+};
+
+// An object without a pen record is drawn with whatever pen is selected; it is taken as one
+// pixel wide. A pen's width is its magnitude, and at least one pixel.
+Pen penOf(const VecHandle* handle, int32_t index) {
+    const VecPen* pen = vecPenAt(handle, index);
+    if (pen == nullptr) return Pen{true, 0.5, false, false};
+    if (pen->logPen.lopnStyle == PS_NULL) return Pen{false, 0.0, false, false};
+    const double width = std::fabs(static_cast<double>(pen->logPen.lopnWidth.x));
+    const bool wide = width > 1;
+    return Pen{true, (wide ? width : 1.0) / 2, wide,
+               wide && pen->logPen.lopnStyle == PS_INSIDEFRAME};
+}
+
+// Without a brush record the renderer leaves whatever brush is selected; it is taken as not
+// filling. A selected object is hatched for show, which is not its own fill.
+bool fills(const VecHandle* handle, int32_t index) {
+    const VecBrush* brush = vecBrushAt(handle, index);
+    return brush != nullptr && brush->logBrush.lbStyle != BS_NULL;
+}
+
+int32_t clampToDevice(double value) {
+    if (!(value > -2147483648.0)) return INT32_MIN;
+    if (!(value < 2147483647.0)) return INT32_MAX;
+    return static_cast<int32_t>(value);
+}
+
+// The box around [low, high] on both axes, widened by `reach` and rounded outward by one more
+// unit, so that rounding in the measures can never leave a point of the figure outside it.
+DeviceBox boxAround(PlanePoint low, PlanePoint high, double reach) {
+    return DeviceBox{
+        clampToDevice(std::floor(low.x - reach) - 1), clampToDevice(std::floor(low.y - reach) - 1),
+        clampToDevice(std::ceil(high.x + reach) + 1), clampToDevice(std::ceil(high.y + reach) + 1)};
+}
+
+void widen(PlanePoint p, PlanePoint* low, PlanePoint* high) {
+    low->x = std::fmin(low->x, p.x);
+    low->y = std::fmin(low->y, p.y);
+    high->x = std::fmax(high->x, p.x);
+    high->y = std::fmax(high->y, p.y);
+}
+
+void boxCorners(DrawnShape* shape) {
+    PlanePoint low = shape->corner[0];
+    PlanePoint high = low;
+    for (int32_t i = 1; i < shape->cornerCount; ++i) widen(shape->corner[i], &low, &high);
+    shape->box = boxAround(low, high, shape->halfWidth + shape->margin);
+}
+
+void strokeWith(const Pen& pen, DrawnShape* shape) {
+    shape->stroked = pen.draws;
+    shape->halfWidth = pen.draws ? pen.halfWidth : 0.0;
+    shape->margin = pen.wide ? kWideMargin : kThinMargin;
+}
+
+bool lineShape(const ShapePass& pass, const VecLineObject& line, DrawnShape* shape) {
+    VecLineInput projected;
+    if (!vecProjectLine(pass.view, line, &projected)) return false;
+    const PlanePoint a = planePoint(projected.startPoint);
+    const PlanePoint b = planePoint(projected.endPoint);
+    shape->corner[0] = a;
+    shape->corner[1] = b;
+    if (a.x == b.x && a.y == b.y) {
+        // Set as one pixel in the pen's colour, whatever the pen's style and width.
+        shape->outline = DrawnShape::Outline::kDot;
+        shape->cornerCount = 1;
+        shape->stroked = true;
+        shape->halfWidth = 0.5;
+        shape->margin = kThinMargin;
+    } else {
+        shape->outline = DrawnShape::Outline::kCorners;
+        shape->cornerCount = 2;
+        strokeWith(penOf(pass.view.handle, line.pen), shape);
+        if (!shape->stroked) return false;
+    }
+    boxCorners(shape);
+    return true;
+}
+
+// The box from the text's position, as wide and high as its projected extent, turned about the
+// position by the text's angle counterclockwise on the screen, as the font's escapement turns
+// the glyphs.
+bool textShape(const ShapePass& pass, const VecTextObject& text, DrawnShape* shape) {
+    if (!pass.frontal) return false;
+    VecTextInput projected;
+    if (!vecProjectText(pass.view, text, &projected)) return false;
+    const VecHandle* handle = pass.view.handle;
+    // With a font, a text under one device unit high (or upside down) is not drawn.
+    if (vecFontAt(handle, text.font) != nullptr &&
+        vecToDevice(-static_cast<double>(projected.extent.y)) >= 0) {
+        return false;
+    }
+    const uint32_t sum =
+        static_cast<uint32_t>(vecToDevice(handle->rotation.z)) + static_cast<uint32_t>(text.angle);
+    const int32_t degrees = vecNormalDegrees(static_cast<int32_t>(sum));
+    const double c = vecCos(degrees);
+    const double s = vecSin(degrees);
+    const PlanePoint origin = planePoint(projected.position);
+    const double w = projected.extent.x;
+    const double h = projected.extent.y;
+    // Along the text (cos, -sin) and down across it (sin, cos), in device space.
+    shape->corner[0] = origin;
+    shape->corner[1] = PlanePoint{origin.x + w * c, origin.y - w * s};
+    shape->corner[2] = PlanePoint{origin.x + w * c + h * s, origin.y - w * s + h * c};
+    shape->corner[3] = PlanePoint{origin.x + h * s, origin.y + h * c};
+    shape->outline = DrawnShape::Outline::kCorners;
+    shape->cornerCount = 4;
+    shape->closed = true;
+    shape->filled = true;
+    shape->stroked = false;
+    shape->halfWidth = 0;
+    shape->margin = kTextMargin;
+    boxCorners(shape);
+    return true;
+}
+
+bool polygonShape(const ShapePass& pass, const VecPolygonObject& polygon, DrawnShape* shape) {
+    VecPolygonInput projected;
+    if (!vecProjectPolygon(pass.view, polygon, &projected)) return false;
+    for (int i = 0; i < 4; ++i) shape->corner[i] = planePoint(projected.cornerPoints[i]);
+    shape->outline = DrawnShape::Outline::kCorners;
+    shape->cornerCount = 4;
+    shape->closed = true;
+    strokeWith(penOf(pass.view.handle, polygon.pen), shape);
+    shape->filled = fills(pass.view.handle, polygon.brush);
+    if (!shape->stroked && !shape->filled) return false;
+    boxCorners(shape);
+    return true;
+}
+
+// The direction of t from the centre c, counterclockwise on the screen from the positive x
+// direction; a point at the centre counts as direction 0.
+double directionOf(PlanePoint c, PlanePoint t) {
+    return std::atan2(c.y - t.y, t.x - c.x);
+}
+
+PlanePoint curvePoint(const DrawnShape& shape, double t) {
+    return PlanePoint{shape.center.x + shape.rx * std::cos(t),
+                      shape.center.y - shape.ry * std::sin(t)};
+}
+
+// Ellipse(l, t, r, b) paints the ellipse inscribed in the pixels l to r - 1 and t to b - 1: its
+// curve runs through their centres, half a pixel inside the box it is given. An arc runs from
+// the direction of its start point to that of its end point, seen from the box's own centre.
+bool ellipticalShape(const ShapePass& pass, const VecEllipticalObject& elliptical,
+                     DrawnShape* shape) {
+    if (!pass.frontal) return false;
+    VecEllipticalInput projected;
+    if (!vecProjectElliptical(pass.view, elliptical, &projected)) return false;
+    const PlanePoint c = planePoint(projected.centerPoint);
+    const double rx = std::fabs(static_cast<double>(vecToDevice(projected.radii.x)));
+    const double ry = std::fabs(static_cast<double>(vecToDevice(projected.radii.y)));
+    if (rx == 0 || ry == 0) return false;  // an empty box paints nothing
+    const Pen pen = penOf(pass.view.handle, elliptical.pen);
+    strokeWith(pen, shape);
+    shape->outline = DrawnShape::Outline::kEllipse;
+    shape->center = PlanePoint{c.x - 0.5, c.y - 0.5};
+    shape->rx = rx - 0.5;
+    shape->ry = ry - 0.5;
+    // An inside-frame pen keeps its stroke inside the box, unless it is wider than the box.
+    if (pen.insideFrame && rx >= pen.halfWidth && ry >= pen.halfWidth) {
+        shape->rx -= pen.halfWidth - 0.5;
+        shape->ry -= pen.halfWidth - 0.5;
+    }
+    shape->startAngle = 0;
+    shape->sweep = 2 * kPi;
+    if (elliptical.fullEllipse) {
+        shape->filled = fills(pass.view.handle, elliptical.brush);
+        if (!shape->stroked && !shape->filled) return false;
+    } else {
+        const PlanePoint s = planePoint(projected.startPoint);
+        const PlanePoint e = planePoint(projected.endPoint);
+        if ((s.x == e.x && s.y == e.y) || !shape->stroked) return false;
+        // Directions become parameters of the curve, which keep their order.
+        const double from = directionOf(c, s);
+        const double to = directionOf(c, e);
+        const double start = std::atan2(shape->rx * std::sin(from), shape->ry * std::cos(from));
+        const double end = std::atan2(shape->rx * std::sin(to), shape->ry * std::cos(to));
+        double sweep = end - start;
+        while (sweep <= 0) sweep += 2 * kPi;  // equal directions: the whole ellipse
+        // The platform draws the whole ellipse when the arc's ends on the curve fall on one
+        // pixel.
+        const PlanePoint first = curvePoint(*shape, start);
+        const PlanePoint last = curvePoint(*shape, start + sweep);
+        if (std::lround(first.x) == std::lround(last.x) &&
+            std::lround(first.y) == std::lround(last.y)) {
+            sweep = 2 * kPi;
+        }
+        shape->startAngle = start;
+        shape->sweep = sweep;
+    }
+    shape->box = boxAround(PlanePoint{shape->center.x - shape->rx, shape->center.y - shape->ry},
+                           PlanePoint{shape->center.x + shape->rx, shape->center.y + shape->ry},
+                           shape->halfWidth + shape->margin);
+    return true;
+}
+
+// PolyBezier draws a start point and three points a segment, and nothing for other counts.
+bool splineShape(const ShapePass& pass, const VecSplineObject& spline, DrawnShape* shape) {
+    const int32_t count = spline.pointCount;
+    if (count < 4 || (count - 1) % 3 != 0 || spline.vertexIndices == nullptr) return false;
+    strokeWith(penOf(pass.view.handle, spline.pen), shape);
+    if (!shape->stroked) return false;
+    PlanePoint low{0, 0};
+    PlanePoint high{0, 0};
+    for (int32_t i = 0; i < count; ++i) {
+        const VecPoint* vertex = vecVertexAt(pass.view.handle, spline.vertexIndices[i]);
+        if (vertex == nullptr) return false;
+        POINT device;
+        vecLogicalToPhysical(pass.view, &device, vertex);
+        const PlanePoint p{static_cast<double>(device.x), static_cast<double>(device.y)};
+        if (i == 0) low = high = p;
+        widen(p, &low, &high);
+    }
+    shape->outline = DrawnShape::Outline::kSpline;
+    shape->pass = &pass;
+    shape->spline = &spline;
+    shape->margin = kCurveMargin;
+    // The curve lies in the hull of its points.
+    shape->box = boxAround(low, high, shape->halfWidth + shape->margin);
+    return true;
+}
+
+}  // namespace
+
+ShapePass vecBeginShapePass(const VecHandle* handle) {
+    return ShapePass{vecBeginViewPass(handle), vecIsFrontalView(handle)};
+}
+
+bool vecDrawnShapeOf(const ShapePass& pass, const VecObject& object, DrawnShape* shape) {
+    *shape = DrawnShape{};
+    switch (object.type) {
+        case VEC_LINE:
+            return lineShape(pass, reinterpret_cast<const VecLineObject&>(object), shape);
+        case VEC_TEXT:
+            return textShape(pass, reinterpret_cast<const VecTextObject&>(object), shape);
+        case VEC_POLYGON:
+            return polygonShape(pass, reinterpret_cast<const VecPolygonObject&>(object), shape);
+        case VEC_ELLIPTICAL:
+            return ellipticalShape(pass, reinterpret_cast<const VecEllipticalObject&>(object),
+                                   shape);
+        case VEC_SPLINE:
+            return splineShape(pass, reinterpret_cast<const VecSplineObject&>(object), shape);
+        default:
+            return false;
+    }
+}
+
+}  // namespace vec

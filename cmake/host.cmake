@@ -1,8 +1,13 @@
 # The portable subsystems built natively as 32-bit code (the same record layouts as the DLL)
-# with AddressSanitizer and UBSan, against a native copy of the imaging kernel.
+# with AddressSanitizer and UBSan, against a native copy of the imaging kernel. With KOVEC_FUZZ
+# (the fuzz preset, with clang) the same libraries carry libFuzzer's coverage instrumentation and
+# the build makes the fuzz targets of tests/fuzz instead of the tests.
 set(KOVEC_SANITIZE -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
 add_compile_options(-m32 ${KOVEC_MATH_FLAGS} ${KOVEC_SANITIZE})
 add_link_options(-m32 ${KOVEC_SANITIZE})
+if(KOVEC_FUZZ)
+  add_compile_options(-O1 -fsanitize=fuzzer-no-link)
+endif()
 
 add_library(imaging_kernel_host STATIC ${PROJECT_SOURCE_DIR}/imaging/memory.cpp
                                        ${PROJECT_SOURCE_DIR}/imaging/files.cpp)
@@ -15,6 +20,12 @@ target_compile_definitions(kovec_host PUBLIC KOVEC_BUILD)
 target_compile_options(kovec_host PRIVATE ${KOVEC_WARNINGS} -fno-exceptions -fno-rtti)
 target_include_directories(kovec_host PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/include)
 target_link_libraries(kovec_host PUBLIC imaging_kernel_host)
+
+if(KOVEC_FUZZ)
+  enable_testing()
+  add_subdirectory(${PROJECT_SOURCE_DIR}/tests/fuzz ${CMAKE_BINARY_DIR}/fuzz)
+  return()
+endif()
 
 # Windows-only test support is named *_win.cpp.
 list(FILTER KOVEC_TEST_SUPPORT EXCLUDE REGEX "_win\\.cpp$")

@@ -1,6 +1,6 @@
 // png_writer.h: PNG encoding of an imaging-kernel bitmap, through stb's image writer.
-#ifndef KOVEC_TOOLS_RENDER_PNG_WRITER_H
-#define KOVEC_TOOLS_RENDER_PNG_WRITER_H
+#ifndef KOVEC_TOOLS_PNG_WRITER_H
+#define KOVEC_TOOLS_PNG_WRITER_H
 
 #include <vector>
 

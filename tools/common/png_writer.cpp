@@ -1,6 +1,6 @@
 // png_writer.cpp: the one place the image writer is compiled. The bitmap's rows are BGR(X);
 // PNG wants RGB.
-#include "kovec_render/png_writer.h"
+#include "common/png_writer.h"
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STBI_WRITE_NO_STDIO

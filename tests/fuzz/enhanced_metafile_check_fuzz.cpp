@@ -10,7 +10,7 @@ namespace {
 constexpr size_t kByteCountAt = 48;
 
 void walk(fuzz::ExactBytes& bytes) {
-    if (!vec::enhancedMetafileIsSound(bytes.data(), bytes.size())) return;
+    if (!vec::vecEnhancedMetafileIsSound(bytes.data(), bytes.size())) return;
     const uint8_t* b = bytes.data();
     const size_t size = bytes.size();
     fuzz::require(size >= kByteCountAt + 4 && fuzz::doubleWord(b + kByteCountAt) == size,

@@ -29,6 +29,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         size -= kPlaceableSize;
     }
     fuzz::ExactBytes bytes(data, size);
-    if (vec::windowsMetafileIsSound(bytes.data(), bytes.size())) checkChain(bytes.data(), size);
+    if (vec::vecWindowsMetafileIsSound(bytes.data(), bytes.size())) checkChain(bytes.data(), size);
     return 0;
 }

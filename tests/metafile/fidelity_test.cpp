@@ -128,7 +128,7 @@ ImportScore scoreImport(const Import& import, const std::vector<uint8_t>& bytes,
     ImportScore scored;
     if (!import.built) return scored;
     scored.ran = true;
-    Drawing drawing;
+    vectest::TestDrawing drawing;
     scored.result = import.run(bytes, &drawing.handle);
     if (scored.result != VEC_OK) return scored;  // a refusal scores 0
     Bitmap rendered;

@@ -4,19 +4,7 @@
 # find_package(kovec), then run under Wine; the package's version file refuses a request for
 # another major version.
 set -eu
-zip=$1
-work=$2
-here=$(cd "$(dirname "$0")" && pwd)
-top=$(cd "$here/../.." && pwd)
-fail() {
-    printf 'SDK consumer: %s\n' "$*" >&2
-    exit 1
-}
-
-rm -rf "$work"
-mkdir -p "$work/unpacked"
-(cd "$work/unpacked" && cmake -E tar xf "$zip")
-sdk=$(echo "$work"/unpacked/kovec-sdk-*)
+. "$(dirname "$0")/sdk_start.sh"
 [ -f "$sdk/lib/cmake/kovec/kovecConfig.cmake" ] || fail "no CMake package in $zip"
 
 configure() {

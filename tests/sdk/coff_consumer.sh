@@ -4,14 +4,6 @@
 # lld-link against lib/kovec.lib and lib/ImagingKernel.lib alone, then run under Wine. Skipped
 # (exit code 77) with the reason when a tool is missing.
 set -eu
-zip=$1
-work=$2
-here=$(cd "$(dirname "$0")" && pwd)
-top=$(cd "$here/../.." && pwd)
-fail() {
-    printf 'COFF consumer: %s\n' "$*" >&2
-    exit 1
-}
 for tool in clang lld-link llvm-dlltool; do
     if ! command -v $tool >/dev/null 2>&1; then
         echo "COFF consumer skipped: $tool is not installed (Debian's clang, lld and llvm; scripts/bootstrap installs them)"
@@ -19,17 +11,14 @@ for tool in clang lld-link llvm-dlltool; do
     fi
 done
 
-rm -rf "$work"
-mkdir -p "$work/unpacked"
-(cd "$work/unpacked" && cmake -E tar xf "$zip")
-sdk=$(echo "$work"/unpacked/kovec-sdk-*)
+. "$(dirname "$0")/sdk_start.sh"
 for lib in kovec.lib ImagingKernel.lib; do
     [ -f "$sdk/lib/$lib" ] || fail "no lib/$lib in $zip"
 done
 
 llvm-dlltool -m i386 -k -d "$here/coff/kernel32.def" -l "$work/kernel32.lib"
 clang --target=i686-w64-windows-gnu -ffreestanding -fno-builtin -fno-stack-protector -O1 -c \
-    "$here/coff/coff_consumer.c" -I "$sdk/include" -o "$work/coff_consumer.obj" ||
+    "$here/coff/coff_consumer.c" -I "$sdk/include" -I "$here" -o "$work/coff_consumer.obj" ||
     fail "compiling failed"
 lld-link /nologo /subsystem:console /entry:consumerMain /nodefaultlib /out:"$work/coff_consumer.exe" \
     "$work/coff_consumer.obj" "$sdk/lib/kovec.lib" "$sdk/lib/ImagingKernel.lib" "$work/kernel32.lib" ||

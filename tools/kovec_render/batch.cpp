@@ -117,11 +117,6 @@ void printSummary(const RenderOptions& o, const std::string& format, size_t tota
     for (const Refusal& r : refusals) std::printf("  %s: %s\n", r.name.c_str(), r.reason.c_str());
 }
 
-int failLine(int code, const std::string& message) {
-    std::fprintf(stderr, "kovec-render: %s\n", message.c_str());
-    return code;
-}
-
 }  // namespace
 
 int runBatch(const RenderOptions& o) {
@@ -129,15 +124,15 @@ int runBatch(const RenderOptions& o) {
     FolderListing listing;
     std::string error;
     if (!listMetafiles(o.batchInput, o.recursive, fullPath(o.batchOutput), &listing, &error))
-        return failLine(kBadInput, error);
+        return fail(kBadInput, error);
     const std::vector<Planned> plan = planOutputs(listing.metafiles, format);
 
     int engineData = 0;
     if (o.engine != VEC_ENGINE_BUILTIN) {
         const int32_t switched = Ko_VecSetEngine(&engineData, o.engine, 0);
         if (switched != VEC_OK) {
-            return failLine(kEngineFailed, "cannot switch to engine " + std::to_string(o.engine) +
-                                               ": " + statusName(switched));
+            return fail(kEngineFailed, "cannot switch to engine " + std::to_string(o.engine) +
+                                           ": " + statusName(switched));
         }
     }
     struct Cleanup {
@@ -149,7 +144,7 @@ int runBatch(const RenderOptions& o) {
     } cleanup;
     HiddenWindow window;
     if (window.handle() == nullptr)
-        return failLine(kEngineFailed, "cannot make a window for the engine");
+        return fail(kEngineFailed, "cannot make a window for the engine");
 
     const Converter converter{o, format, window.handle(), cleanup.screen};
     std::vector<Refusal> refusals;

@@ -177,18 +177,13 @@ Shown show(const FolderFile& file, GalleryFiles* files) {
     return shown;
 }
 
-int failLine(int code, const std::string& message) {
-    std::fprintf(stderr, "kovec-render: %s\n", message.c_str());
-    return code;
-}
-
 }  // namespace
 
 int runGallery(const RenderOptions& o) {
     FolderListing listing;
     std::string error;
     if (!listMetafiles(o.input, o.recursive, fullPath(o.galleryOutput), &listing, &error))
-        return failLine(kBadInput, error);
+        return fail(kBadInput, error);
     GalleryFiles files(o.galleryOutput);
     std::vector<GalleryRow> rows;
     int32_t imported = 0, played = 0;
@@ -197,7 +192,7 @@ int runGallery(const RenderOptions& o) {
     for (const FolderFile& file : listing.metafiles) {
         progress.starting(file.name);
         Shown shown = show(file, &files);
-        if (!shown.written) return failLine(kOutputFailed, files.error);
+        if (!shown.written) return fail(kOutputFailed, files.error);
         const GalleryRow& row = shown.row;
         std::string what =
             file.name + ": " + (row.imported ? "imported" : "refused (" + row.refusal + ")");
@@ -222,7 +217,7 @@ int runGallery(const RenderOptions& o) {
     const std::string page = galleryPage(facts, rows);
     const std::string index = pathInFolder(o.galleryOutput, "index.html");
     if (!writeWhole(index, std::vector<unsigned char>(page.begin(), page.end()), &error))
-        return failLine(kOutputFailed, error);
+        return fail(kOutputFailed, error);
     std::printf(
         "gallery:  %zu metafile(s) in %.1f s: %d imported, %d played by the platform -> %s\n",
         rows.size(), progress.seconds(), static_cast<int>(imported), static_cast<int>(played),

@@ -9,30 +9,12 @@
 #include "common/fidelity_score.h"
 #include "kovec.h"
 #include "kovec_render/record_names.h"
+#include "kovec_render/svg_writer.h"
 
 namespace {
 
 std::string escaped(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            default:
-                out += c;
-        }
-    }
-    return out;
+    return markupText(text.c_str());
 }
 
 std::string formatted(const char* format, double value) {

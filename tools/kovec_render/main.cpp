@@ -22,11 +22,6 @@
 
 namespace {
 
-int fail(int code, const std::string& message) {
-    std::fprintf(stderr, "kovec-render: %s\n", message.c_str());
-    return code;
-}
-
 int32_t VEC_CDECL clearSelection(VecHandle* h, VecObject* object, int32_t) {
     Ko_VecSelectObject(h, object, 0);
     return VEC_OK;

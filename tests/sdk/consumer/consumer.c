@@ -8,6 +8,7 @@
 
 #include "ImagingKernel.h"
 #include "kovec.h"
+#include "line_check.h"
 
 static int failed(const char* what) {
     printf("consumer: %s\n", what);
@@ -35,13 +36,6 @@ static int resourceVersion(char* text, size_t size) {
 }
 
 int main(void) {
-    VecHandle drawing;
-    VecPen pen;
-    VecLineInput line;
-    IkBitmap bitmap;
-    POINT onLine = {100, 50};
-    HDC dc;
-    COLORREF drawn;
     char version[64];
     int engineData = 0;
     const int32_t blocks = IkLiveBlocks();
@@ -49,33 +43,7 @@ int main(void) {
     if (strcmp(KOVEC_VERSION, PACKAGE_VERSION) != 0) return failed("the package's version differs");
     if (!resourceVersion(version, sizeof version)) return failed("kovec.dll has no version");
     if (strcmp(version, KOVEC_VERSION) != 0) return failed("kovec.dll's version differs");
-
-    Ko_VecInit(&drawing);
-    memset(&pen, 0, sizeof pen);
-    pen.logPen.lopnStyle = PS_SOLID;
-    pen.logPen.lopnWidth.x = 3;
-    pen.logPen.lopnColor = RGB(200, 0, 0);
-    memset(&line, 0, sizeof line);
-    line.size = sizeof line;
-    line.type = VEC_LINE;
-    line.endPoint.x = 200;
-    line.endPoint.y = 100;
-    line.pen = Ko_VecAddPen(&drawing, &pen);
-    if (Ko_VecAddLine(&drawing, &line) != VEC_OK) return failed("cannot add the line");
-    Ko_VecCreateObjects(&drawing);
-
-    if (!IkBitmapCreate(&bitmap, 200, 100, 32)) return failed("cannot make the bitmap");
-    drawing.viewport.right = 200;
-    drawing.viewport.bottom = 100;
-    Ko_VecSetBackgroundColor(&drawing, RGB(255, 255, 255));
-    dc = IkOpenBitmapDC(&bitmap);
-    Ko_VecRealizeDC(dc, &drawing, 1);
-    IkReleaseBitmapDC(dc);
-    drawn = *(const COLORREF*)((const char*)bitmap.bits + 50 * bitmap.bytesPerLine + 100 * 4);
-    IkBitmapFree(&bitmap);
-    if ((drawn & 0xFFFFFF) != 0xC80000) return failed("the line is not drawn"); /* BGR in memory */
-    if (Ko_VecHitTest(&drawing, &onLine) == NULL) return failed("the line is not hit");
-    Ko_VecFree(&drawing);
+    if (!lineIsDrawnAndHit()) return failed("the line is not drawn or not hit");
 
     /* The engine libraries are found beside the program. */
     if (Ko_VecSetEngine(&engineData, VEC_ENGINE_GL, 0) != VEC_OK) return failed("no engine 1");

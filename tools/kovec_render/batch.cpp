@@ -15,10 +15,10 @@
 #include "ImagingKernel.h"
 #include "common/metafile_file.h"
 #include "kovec.h"
+#include "kovec_render/drawing_import.h"
 #include "kovec_render/drawing_outputs.h"
 #include "kovec_render/exit_codes.h"
 #include "kovec_render/folder_files.h"
-#include "kovec_render/metafile_import.h"
 #include "kovec_render/progress.h"
 #include "kovec_render/summary.h"
 
@@ -77,12 +77,12 @@ struct Converter {
         {
             VecHandle drawing;
             Ko_VecInit(&drawing);
-            ImportOutcome outcome;
+            DrawingImport outcome;
             std::vector<Output> outputs;
             OutputTimes times;
             const RenderOptions one = oneOutput(options, format, outputPath);
-            made = importMetafile(input, screen, options.width, options.height, &drawing, &outcome,
-                                  error);
+            made = importDrawing(input, screen, options.width, options.height, &drawing, &outcome,
+                                 error);
             if (made) {
                 applyView(options, &drawing);
                 made = setImageViewport(options, window, &drawing, error) &&

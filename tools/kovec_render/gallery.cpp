@@ -16,10 +16,10 @@
 #include "common/platform_playback.h"
 #include "common/png_writer.h"
 #include "kovec.h"
+#include "kovec_render/drawing_import.h"
 #include "kovec_render/exit_codes.h"
 #include "kovec_render/folder_files.h"
 #include "kovec_render/gallery_page.h"
-#include "kovec_render/metafile_import.h"
 #include "kovec_render/progress.h"
 #include "kovec_render/svg_writer.h"
 
@@ -144,8 +144,8 @@ Shown show(const FolderFile& file, GalleryFiles* files) {
     {
         VecHandle drawing;
         Ko_VecInit(&drawing);
-        row.imported = importMetafile(bytes, nullptr, kImageSize, kImageSize, &drawing,
-                                      &row.outcome, &row.refusal);
+        row.imported = importDrawing(bytes, nullptr, kImageSize, kImageSize, &drawing, &row.outcome,
+                                     &row.refusal);
         if (row.imported) {
             drawing.viewport = RECT{0, 0, kImageSize, kImageSize};
             Ko_VecSetViewMode(&drawing, VEC_SIZE_FIT);
@@ -213,7 +213,7 @@ int runGallery(const RenderOptions& o) {
     }
     progress.close();
 
-    const GalleryFacts facts{o.input, importName(), haveFaithfulImport(), kImageSize};
+    const GalleryFacts facts{o.input, drawingImportName(), haveFaithfulImport(), kImageSize};
     const std::string page = galleryPage(facts, rows);
     const std::string index = pathInFolder(o.galleryOutput, "index.html");
     if (!writeWhole(index, std::vector<unsigned char>(page.begin(), page.end()), &error))

@@ -50,13 +50,13 @@ std::string objectsCell(const GalleryRow& row) {
 std::string passedOverCell(const GalleryRow& row, bool reported) {
     if (!row.imported) return "&mdash;";
     if (!reported) return "<span class=\"quiet\">not reported</span>";
-    const ImportOutcome& o = row.outcome;
+    const DrawingImport& o = row.outcome;
     if (o.passedOver == 0) return "nothing of " + plural(o.records, "record", "records");
     std::string text = "<b>" + std::to_string(o.passedOver) + " of " +
                        plural(o.records, "record", "records") + "</b>";
     if (o.malformed > 0) text += ", " + std::to_string(o.malformed) + " malformed";
     text += "<ul>";
-    for (const RecordCount& type : o.passedOverTypes) {
+    for (const PassedOverCount& type : o.passedOverTypes) {
         text += "<li><code>" + escaped(recordName(o.enhanced, type.type)) + "</code> &times; " +
                 std::to_string(type.count) + "</li>";
     }

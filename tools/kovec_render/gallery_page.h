@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "kovec_render/metafile_import.h"
+#include "kovec_render/drawing_import.h"
 #include "kovec_render/summary.h"
 
 // One file of the gallery.
@@ -23,7 +23,7 @@ struct GalleryRow {
     double score = 0;       // against the reference; a refusal scores 0
     ObjectCounts objects;
     int32_t vertices = 0;
-    ImportOutcome outcome;  // what the import passed over
+    DrawingImport outcome;  // what the import passed over
     // Links to the full images beside the page (empty where there is none) and the thumbnails
     // of the two renderings as data URIs.
     std::string referenceLink, renderingLink, svgLink;

@@ -116,7 +116,14 @@ bool checkFolderModes(const RenderOptions& o, std::string* error) {
 
 const char* usageText() {
     return "usage: kovec-render [options] [input.wmf | input.emf]\n"
+           "       kovec-render --batch IN_DIR --out OUT_DIR [--format png|svg|emf|wmf]\n"
+           "                    [--recursive] [image and view options]\n"
+           "       kovec-render --gallery OUT_DIR IN_DIR [--recursive]\n"
            "Renders a metafile, or the built-in sample drawing when no input is given.\n"
+           "--batch converts every metafile of IN_DIR (and, with --recursive, of the folders\n"
+           "below it) into OUT_DIR, keeping the folders. --gallery writes OUT_DIR/index.html:\n"
+           "each metafile as the platform plays it, as kovec renders it and as SVG, with its\n"
+           "fidelity score.\n"
            "  -o, --output FILE        write the rendering as a PNG image\n"
            "      --emf FILE           export the drawing as an enhanced metafile\n"
            "      --wmf FILE           export the drawing as a Windows metafile\n"
@@ -135,14 +142,7 @@ const char* usageText() {
            "      --select-rect L,T,R,B  select every object inside this pixel rectangle\n"
            "      --delete             delete the selected objects\n"
            "      --info               also list every object with its pixel rectangle\n"
-           "  -h, --help               show this help\n"
-           "Folders:\n"
-           "      --batch IN_DIR --out OUT_DIR [--format png|svg|emf|wmf] [--recursive]\n"
-           "                           convert every metafile of IN_DIR into OUT_DIR (with the\n"
-           "                           image and view options above), keeping the folders\n"
-           "      --gallery OUT_DIR IN_DIR [--recursive]\n"
-           "                           write OUT_DIR/index.html: each metafile as the platform\n"
-           "                           plays it, as kovec renders it and as SVG, with its score\n";
+           "  -h, --help               show this help\n";
 }
 
 bool parseOptions(int argc, char** argv, RenderOptions* o, std::string* error) {
@@ -176,16 +176,16 @@ bool parseOptions(int argc, char** argv, RenderOptions* o, std::string* error) {
             o->help = true;
             continue;
         }
+        if (flag("--recursive")) {
+            o->recursive = true;
+            continue;
+        }
         if (flag("--delete")) {
             o->deleteSelection = true;
             continue;
         }
         if (flag("--info")) {
             o->info = true;
-            continue;
-        }
-        if (flag("--recursive")) {
-            o->recursive = true;
             continue;
         }
         if (!takesValue(name)) {

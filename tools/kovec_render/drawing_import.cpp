@@ -1,6 +1,6 @@
-// metafile_import.cpp: the two imports behind one call. The faithful import's option and report
+// drawing_import.cpp: the two imports behind one call. The faithful import's option and report
 // records are laid out here as the library that exports it fills them.
-#include "kovec_render/metafile_import.h"
+#include "kovec_render/drawing_import.h"
 
 #include <cstddef>
 
@@ -62,15 +62,15 @@ bool haveFaithfulImport() {
     return faithfulImport() != nullptr;
 }
 
-const char* importName() {
+const char* drawingImportName() {
     return haveFaithfulImport() ? "Ko_VecImportMetafile"
                                 : "Ko_VecConvertFromWMF and Ko_VecConvertFromEMF";
 }
 
-bool importMetafile(const std::vector<unsigned char>& bytes, HDC dc, int32_t viewWidth,
-                    int32_t viewHeight, VecHandle* handle, ImportOutcome* outcome,
-                    std::string* error) {
-    *outcome = ImportOutcome{};
+bool importDrawing(const std::vector<unsigned char>& bytes, HDC dc, int32_t viewWidth,
+                   int32_t viewHeight, VecHandle* handle, DrawingImport* outcome,
+                   std::string* error) {
+    *outcome = DrawingImport{};
     const MetafileFormat format = metafileFormat(bytes);
     if (format == MetafileFormat::unknown) {
         *error = "not a metafile";

@@ -188,6 +188,19 @@ TEST(Batch, AnOutputFolderInsideTheInputIsNoInput) {
     EXPECT_EQ(in.files(), (std::vector<std::string>{"a.wmf", "converted/a.wmf"}));
 }
 
+TEST(Batch, AnOutputNeverReplacesItsInput) {
+    ScratchFolder in;
+    const std::string wmf = sampleMetafile("wmf");
+    in.file("a.wmf", wmf);
+    in.file("b.emf", sampleMetafile("emf"));
+    RunResult r = runTool("kovec-render.exe", "--format wmf --batch " + quoted(in.path()) +
+                                                  " --out " + quoted(in.path()));
+    EXPECT_EQ(r.exitCode, 8u) << r.out << r.err;
+    EXPECT_TRUE(contains(r.out, "refused a.wmf: its output would replace it")) << r.out;
+    EXPECT_EQ(in.read("a.wmf"), wmf);
+    EXPECT_EQ(in.files(), (std::vector<std::string>{"a.wmf", "b.emf", "b.wmf"}));
+}
+
 TEST(Batch, BadFoldersAndOptionsGetAMessageAndAnExitCode) {
     ScratchFolder in, out;
     in.file("a.wmf", sampleMetafile("wmf"));

@@ -153,8 +153,10 @@ int runBatch(const RenderOptions& o) {
         progress.starting(file.input.name);
         const std::string outputPath = pathInFolder(o.batchOutput, file.output);
         std::vector<unsigned char> bytes;
-        std::string reason;
-        const bool converted = converter.convert(file, outputPath, &bytes, &reason) &&
+        std::string reason = "its output would replace it";
+        // Converting a folder into itself in its own format would overwrite the originals.
+        const bool converted = !samePath(fullPath(outputPath), fullPath(file.input.path)) &&
+                               converter.convert(file, outputPath, &bytes, &reason) &&
                                writeWhole(outputPath, bytes, &reason);
         if (converted) {
             progress.finished("converted " + file.input.name + " -> " + file.output, false);

@@ -28,12 +28,6 @@ bool hasMetafileName(const std::string& name) {
     return extension == ".wmf" || extension == ".emf";
 }
 
-bool samePath(const std::string& a, const std::string& b) {
-    return a.size() == b.size() &&
-           CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, a.c_str(), static_cast<int>(a.size()),
-                          b.c_str(), static_cast<int>(b.size())) == CSTR_EQUAL;
-}
-
 // Folders nested deeper than this are taken for a link that leads back up.
 constexpr int kDeepest = 64;
 
@@ -91,6 +85,12 @@ bool listMetafiles(const std::string& folder, bool recursive, const std::string&
     std::sort(listing->metafiles.begin(), listing->metafiles.end(),
               [](const FolderFile& a, const FolderFile& b) { return a.name < b.name; });
     return true;
+}
+
+bool samePath(const std::string& a, const std::string& b) {
+    return a.size() == b.size() &&
+           CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, a.c_str(), static_cast<int>(a.size()),
+                          b.c_str(), static_cast<int>(b.size())) == CSTR_EQUAL;
 }
 
 std::string lowercase(std::string name) {

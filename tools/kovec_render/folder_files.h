@@ -28,6 +28,9 @@ bool listMetafiles(const std::string& folder, bool recursive, const std::string&
 // The name in lower case, as the platform compares names.
 std::string lowercase(std::string name);
 
+// True when two full paths name the same file, as the platform compares names.
+bool samePath(const std::string& a, const std::string& b);
+
 // The full path of a file or folder, which need not exist.
 std::string fullPath(const std::string& path);
 

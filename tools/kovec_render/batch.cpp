@@ -104,9 +104,9 @@ struct Refusal {
     std::string name, reason;
 };
 
-void printSummary(const RenderOptions& o, const std::string& format, size_t total,
-                  const FolderListing& listing, const std::vector<Refusal>& refusals,
-                  const Progress& progress) {
+void printBatchSummary(const RenderOptions& o, const std::string& format, size_t total,
+                       const FolderListing& listing, const std::vector<Refusal>& refusals,
+                       const Progress& progress) {
     std::printf("converted %zu of %zu metafile(s) to %s in %.1f s (%s): '%s' -> '%s'\n",
                 total - refusals.size(), total, format.c_str(), progress.seconds(),
                 progress.rate().c_str(), o.batchInput.c_str(), o.batchOutput.c_str());
@@ -166,6 +166,6 @@ int runBatch(const RenderOptions& o) {
         }
     }
     progress.close();
-    printSummary(o, format, plan.size(), listing, refusals, progress);
+    printBatchSummary(o, format, plan.size(), listing, refusals, progress);
     return refusals.empty() ? kOk : kFilesRefused;
 }

@@ -3,8 +3,9 @@
 # fuzz targets, and run every test (Windows tests under Wine with a virtual display, and a short
 # fixed pass of each fuzz target).
 # make fuzz: fuzz every byte reader for FUZZ_SECONDS seconds each (make fuzz FUZZ_SECONDS=600).
+# make dist: build the Windows product and write the SDK, out/kovec-sdk-<version>.zip.
 .PHONY: all demo test bootstrap build build-windows build-host build-fuzz test-windows test-host \
-	test-fuzz fuzz bench clean
+	test-fuzz fuzz bench dist clean
 
 all: build
 
@@ -42,6 +43,9 @@ fuzz: build-fuzz
 
 demo: build-windows
 	scripts/demo
+
+dist: build-windows
+	cmake --build --preset windows --target dist
 
 # make bench: every benchmark scenario under Wine (Windows release build), the whole table at the
 # end and the same table in out/bench.csv. Not part of make test, which runs a tiny form of it.

@@ -6,6 +6,25 @@ set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${KOVEC_OUT})
 set(CMAKE_ARCHIVE_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/lib)
 set(CMAKE_SHARED_LIBRARY_PREFIX "")
 
+# A version resource for a shipped DLL or program: the file and product version from kovec.h and
+# a description, which the file's properties and the tools that read version resources show.
+enable_language(RC)
+function(kovec_version_resource target description)
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "SHARED_LIBRARY")
+    set(KOVEC_RC_TYPE VFT_DLL)
+    set(KOVEC_RC_FILE ${target}.dll)
+  else()
+    set(KOVEC_RC_TYPE VFT_APP)
+    set(KOVEC_RC_FILE ${target}.exe)
+  endif()
+  set(KOVEC_RC_NAME ${target})
+  set(KOVEC_RC_DESCRIPTION ${description})
+  set(rc ${CMAKE_BINARY_DIR}/generated/${target}.rc)
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/version.rc.in ${rc} @ONLY)
+  target_sources(${target} PRIVATE ${rc})
+endfunction()
+
 # No mingw runtime DLL at run time.
 add_compile_options(${KOVEC_MATH_FLAGS})
 add_link_options(-static-libgcc -static-libstdc++ -static)
@@ -47,6 +66,8 @@ target_include_directories(kovec PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_
 target_link_options(kovec PRIVATE -Wl,--kill-at)
 target_link_libraries(kovec PRIVATE imaging_kernel_ordinals gdi32 user32)
 add_dependencies(kovec ImagingKernel)
+kovec_version_resource(ImagingKernel "kovec imaging kernel: memory, files and bitmaps")
+kovec_version_resource(kovec "kovec vector drawing kernel")
 
 # What callers link against: the public header and the import library.
 add_library(kovec_api INTERFACE)
@@ -59,6 +80,8 @@ foreach(dir engines tools)
     add_subdirectory(${dir})
   endif()
 endforeach()
+
+include(${PROJECT_SOURCE_DIR}/cmake/sdk.cmake)
 
 # Tests ------------------------------------------------------------------------------------------
 enable_testing()
@@ -114,7 +137,7 @@ endif()
 
 # Test directories with builds of their own (engine doubles, each scenario in a directory of its
 # own) or additions to their family's program.
-foreach(dir engine_doubles ${KOVEC_WINDOWS_TESTS})
+foreach(dir engine_doubles sdk ${KOVEC_WINDOWS_TESTS})
   if(EXISTS ${PROJECT_SOURCE_DIR}/tests/${dir}/CMakeLists.txt)
     add_subdirectory(${PROJECT_SOURCE_DIR}/tests/${dir} ${CMAKE_BINARY_DIR}/tests/${dir})
   endif()

@@ -7,6 +7,23 @@
 #ifndef KOVEC_H
 #define KOVEC_H
 
+/* ---- Version ------------------------------------------------------------------------------ */
+
+/* The one version number of the library, its programs and its SDK: the build reads these three
+ * lines for the version resources and the CMake package. */
+#define KOVEC_VERSION_MAJOR 1
+#define KOVEC_VERSION_MINOR 0
+#define KOVEC_VERSION_PATCH 0
+
+/* 10000 * major + 100 * minor + patch, for comparisons in the preprocessor. */
+#define KOVEC_VERSION_NUMBER \
+    (KOVEC_VERSION_MAJOR * 10000 + KOVEC_VERSION_MINOR * 100 + KOVEC_VERSION_PATCH)
+/* The version as text, "1.0.0". */
+#define KOVEC_VERSION_TEXT_(major, minor, patch) #major "." #minor "." #patch
+#define KOVEC_VERSION_TEXT(major, minor, patch) KOVEC_VERSION_TEXT_(major, minor, patch)
+#define KOVEC_VERSION \
+    KOVEC_VERSION_TEXT(KOVEC_VERSION_MAJOR, KOVEC_VERSION_MINOR, KOVEC_VERSION_PATCH)
+
 #include <stddef.h>
 #include <stdint.h>
 

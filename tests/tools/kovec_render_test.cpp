@@ -227,17 +227,6 @@ TEST(KovecRender, ExportsAndSvg) {
     for (const std::string& p : {emf, wmf, svg}) std::remove(p.c_str());
 }
 
-std::string fileBytes(const std::string& path) {
-    std::string bytes;
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (f == nullptr) return bytes;
-    char chunk[4096];
-    size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, f)) > 0) bytes.append(chunk, got);
-    std::fclose(f);
-    return bytes;
-}
-
 // The 22-byte header other programs put before a Windows metafile: key, handle, bounding box,
 // units per inch, reserved, and the XOR of the ten words before the checksum.
 std::string placeableHeader() {
@@ -287,21 +276,12 @@ TEST(KovecRender, HelpListsEveryOption) {
     RunResult r = runTool("kovec-render.exe", "--help");
     EXPECT_EQ(r.exitCode, 0u);
     for (const char* option :
-         {"--output", "--emf", "--wmf", "--svg", "--size", "--background", "--turn", "--tilt",
-          "--zoom", "--rotate", "--scale", "--pan", "--view", "--engine", "--select-at",
-          "--select-rect", "--delete", "--info", "--help"}) {
+         {"--output", "--emf",    "--wmf",       "--svg",         "--size",      "--background",
+          "--turn",   "--tilt",   "--zoom",      "--rotate",      "--scale",     "--pan",
+          "--view",   "--engine", "--select-at", "--select-rect", "--delete",    "--info",
+          "--help",   "--batch",  "--out",       "--format",      "--recursive", "--gallery"}) {
         EXPECT_NE(r.out.find(option), std::string::npos) << option;
     }
-}
-
-// A Windows metafile whose header is sound and whose one polygon claims more points than its
-// record holds.
-std::string malformedMetafile() {
-    const uint16_t words[] = {1, 9, 0x300,  16,  0,
-                              0, 4, 0,      0,    // header: 16 words in all, largest record 4
-                              4, 0, 0x0324, 100,  // META_POLYGON of 4 words claiming 100 points
-                              3, 0, 0};           // the end record
-    return std::string(reinterpret_cast<const char*>(words), sizeof words);
 }
 
 TEST(KovecRender, BadInputGetsAMessageAnExitCodeAndNoOutput) {

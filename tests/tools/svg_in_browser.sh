@@ -8,23 +8,12 @@
 # is only reported); positions must not differ.
 set -eu
 . "$(dirname "$0")/script_start.sh"
+. "$(dirname "$0")/chromium.sh"
 
 run "$bin/kovec-render.exe" --size 800x600 -o "$(windows "$out/gdi.png")" --svg "$(windows "$out/sample.svg")" >/dev/null
 
-chromium=$(command -v chromium || command -v chromium-browser || true)
-if [ -z "$chromium" ]; then
-    echo "chromium is not installed (scripts/bootstrap installs it)" >&2
-    exit 1
-fi
-flags="--headless --disable-gpu --disable-quic --no-first-run --disable-background-networking"
-flags="$flags --disable-component-update --disable-sync --hide-scrollbars --force-device-scale-factor=1"
-# Root cannot start Chromium's sandbox; ordinary users keep it.
-if [ "$(id -u)" -eq 0 ]; then flags="$flags --no-sandbox"; fi
-profile=$(mktemp -d)
-trap 'rm -rf "$profile"' EXIT
 rm -f "$out/browser.png"
-"$chromium" $flags --user-data-dir="$profile" --window-size=800,600 --screenshot="$out/browser.png" \
-    "file://$out/sample.svg" </dev/null >/dev/null 2>&1 || true
+browser --window-size=800,600 --screenshot="$out/browser.png" "file://$out/sample.svg" >/dev/null || true
 if [ ! -s "$out/browser.png" ]; then
     echo "chromium made no screenshot" >&2
     exit 1

@@ -107,6 +107,25 @@ bool fileExists(const std::string& path) {
     return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
+std::string fileBytes(const std::string& path) {
+    std::string bytes;
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (f == nullptr) return bytes;
+    char chunk[4096];
+    size_t got;
+    while ((got = std::fread(chunk, 1, sizeof chunk, f)) > 0) bytes.append(chunk, got);
+    std::fclose(f);
+    return bytes;
+}
+
+std::string malformedMetafile() {
+    const uint16_t words[] = {1, 9, 0x300,  16,  0,
+                              0, 4, 0,      0,    // header: 16 words in all, largest record 4
+                              4, 0, 0x0324, 100,  // META_POLYGON of 4 words claiming 100 points
+                              3, 0, 0};           // the end record
+    return std::string(reinterpret_cast<const char*>(words), sizeof words);
+}
+
 bool objectRect(const std::string& info, int tag, RECT* rect) {
     std::istringstream lines(info);
     std::string line;

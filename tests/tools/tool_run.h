@@ -27,6 +27,13 @@ Png readPng(const std::string& path);
 
 bool fileExists(const std::string& path);
 
+// The whole file, or nothing when it cannot be read.
+std::string fileBytes(const std::string& path);
+
+// A Windows metafile whose header is sound and whose one polygon claims more points than its
+// record holds: the import refuses it.
+std::string malformedMetafile();
+
 // The pixel rectangle --info lists for the object with this tag: left, top, right, bottom.
 bool objectRect(const std::string& infoOutput, int tag, RECT* rect);
 

@@ -10,103 +10,17 @@
 
 #include "ImagingKernel.h"
 #include "common/metafile_file.h"
-#include "common/png_writer.h"
 #include "common/sample_drawing.h"
 #include "kovec.h"
+#include "kovec_render/batch.h"
+#include "kovec_render/clock.h"
+#include "kovec_render/drawing_outputs.h"
+#include "kovec_render/exit_codes.h"
+#include "kovec_render/gallery.h"
 #include "kovec_render/options.h"
 #include "kovec_render/summary.h"
-#include "kovec_render/svg_writer.h"
 
 namespace {
-
-// Exit codes.
-constexpr int kOk = 0;
-constexpr int kBadOption = 2;
-constexpr int kBadInput = 3;
-constexpr int kImportFailed = 4;
-constexpr int kOutputFailed = 5;
-constexpr int kEngineFailed = 6;
-constexpr int kBlocksLeft = 7;
-
-int fail(int code, const std::string& message) {
-    std::fprintf(stderr, "kovec-render: %s\n", message.c_str());
-    return code;
-}
-
-double milliseconds(LARGE_INTEGER from, LARGE_INTEGER to) {
-    LARGE_INTEGER frequency;
-    QueryPerformanceFrequency(&frequency);
-    return 1000.0 * static_cast<double>(to.QuadPart - from.QuadPart) /
-           static_cast<double>(frequency.QuadPart);
-}
-
-LARGE_INTEGER now() {
-    LARGE_INTEGER t;
-    QueryPerformanceCounter(&t);
-    return t;
-}
-
-// A window that is never shown: the engines attach drawings to windows, and the viewport is
-// set through the attached engine.
-class HiddenWindow {
-  public:
-    HiddenWindow() {
-        WNDCLASSA wc = {};
-        wc.lpfnWndProc = DefWindowProcA;
-        wc.hInstance = GetModuleHandleA(nullptr);
-        wc.lpszClassName = "KovecRenderTarget";
-        RegisterClassA(&wc);
-        window_ = CreateWindowExA(0, wc.lpszClassName, "kovec-render", WS_POPUP, 0, 0, 16, 16,
-                                  nullptr, nullptr, wc.hInstance, nullptr);
-    }
-    ~HiddenWindow() {
-        if (window_ != nullptr) DestroyWindow(window_);
-    }
-    HWND handle() const { return window_; }
-
-  private:
-    HWND window_ = nullptr;
-};
-
-// Attaches the drawing to the window for the life of the object; detaching unfreezes it.
-class Attachment {
-  public:
-    Attachment(HWND window, VecHandle* handle) : handle_(handle) {
-        status = Ko_VecAttachToWindow(window, handle);
-    }
-    ~Attachment() { Ko_VecAttachToWindow(nullptr, handle_); }
-    int32_t status;
-
-  private:
-    VecHandle* handle_;
-};
-
-struct Output {
-    std::string path;
-    std::vector<unsigned char> bytes;
-};
-
-void applyView(const RenderOptions& o, VecHandle* h) {
-    Ko_VecSetBackgroundColor(h, o.background);
-    if (o.viewMode) Ko_VecSetViewMode(h, *o.viewMode);
-    if (o.scale) {
-        VecPoint factors{*o.scale, *o.scale, *o.scale, 0};
-        Ko_VecSetScale(h, &factors, nullptr, nullptr, 0);
-    }
-    if (o.turn || o.tilt || o.zoom) {
-        VecCamera camera = {sizeof(VecCamera), 0, 0, 100};
-        Ko_VecGetCamera(h, &camera);
-        if (o.turn) camera.turn = *o.turn;
-        if (o.tilt) camera.tilt = *o.tilt;
-        if (o.zoom) camera.zoom = *o.zoom;
-        Ko_VecSetCamera(h, &camera);
-    }
-    if (o.rotateZ) {
-        VecPoint angles{o.rotateX.value_or(0), o.rotateY.value_or(0), *o.rotateZ, 0};
-        Ko_VecSetRotation(h, &angles, nullptr, nullptr, 0);
-    }
-    if (o.pan) Ko_VecSetPan(h, o.pan->x, o.pan->y);
-}
 
 int32_t VEC_CDECL clearSelection(VecHandle* h, VecObject* object, int32_t) {
     Ko_VecSelectObject(h, object, 0);
@@ -153,18 +67,6 @@ void applySelection(const RenderOptions& o, VecHandle* h) {
         Ko_VecDeleteObjects(h, nullptr, 1);
         std::printf("deleted:  %d object(s)\n", before - h->objects.count);
     }
-}
-
-std::vector<unsigned char> enhancedBytes(HENHMETAFILE m) {
-    std::vector<unsigned char> bytes(m != nullptr ? GetEnhMetaFileBits(m, 0, nullptr) : 0);
-    if (!bytes.empty()) GetEnhMetaFileBits(m, static_cast<UINT>(bytes.size()), bytes.data());
-    return bytes;
-}
-
-std::vector<unsigned char> windowsBytes(HMETAFILE m) {
-    std::vector<unsigned char> bytes(m != nullptr ? GetMetaFileBitsEx(m, 0, nullptr) : 0);
-    if (!bytes.empty()) GetMetaFileBitsEx(m, static_cast<UINT>(bytes.size()), bytes.data());
-    return bytes;
 }
 
 int run(const RenderOptions& o) {
@@ -216,61 +118,16 @@ int run(const RenderOptions& o) {
     if (window.handle() == nullptr)
         return fail(kEngineFailed, "cannot make a window for the engine");
     applyView(o, &drawing);
-    RECT viewport = {0, 0, o.width, o.height};
-    {
-        Attachment attached(window.handle(), &drawing);
-        int32_t set =
-            attached.status == VEC_OK ? Ko_VecSetViewport(&drawing, &viewport) : attached.status;
-        if (set != VEC_OK)
-            return fail(kEngineFailed,
-                        std::string("the engine refused the viewport: ") + statusName(set));
-    }
+    std::string refused;
+    if (!setImageViewport(o, window.handle(), &drawing, &refused))
+        return fail(kEngineFailed, refused);
     applySelection(o, &drawing);
 
     // Outputs, all in memory first.
     std::vector<Output> outputs;
-    double renderTime = 0, exportTime = 0;
-    if (!o.png.empty()) {
-        IkBitmap bitmap;
-        if (!IkBitmapCreate(&bitmap, o.width, o.height, 32))
-            return fail(kOutputFailed, "cannot make the image");
-        LARGE_INTEGER t0 = now();
-        int32_t rendered;
-        {
-            Attachment attached(window.handle(), &drawing);
-            rendered =
-                attached.status == VEC_OK ? Ko_VecRealize(&bitmap, &drawing, 1) : attached.status;
-        }
-        renderTime = milliseconds(t0, now());
-        if (rendered == VEC_OK) outputs.push_back(Output{o.png, encodePng(bitmap)});
-        IkBitmapFree(&bitmap);
-        if (rendered != VEC_OK)
-            return fail(kOutputFailed, std::string("cannot render: ") + statusName(rendered));
-        if (outputs.back().bytes.empty()) return fail(kOutputFailed, "cannot encode the PNG image");
-    }
-    if (!o.svg.empty()) {
-        std::string svg = drawingToSvg(&drawing, o.width, o.height);
-        outputs.push_back(Output{o.svg, std::vector<unsigned char>(svg.begin(), svg.end())});
-    }
-    if (!o.emf.empty() || !o.wmf.empty()) {
-        LARGE_INTEGER t0 = now();
-        Attachment attached(window.handle(), &drawing);  // so that the export can fit its area
-        if (!o.emf.empty()) {
-            HENHMETAFILE m = Ko_VecConvertToEMF(screen, &drawing);
-            outputs.push_back(Output{o.emf, enhancedBytes(m)});
-            if (m != nullptr) DeleteEnhMetaFile(m);
-            if (outputs.back().bytes.empty())
-                return fail(kOutputFailed, "cannot export the enhanced metafile");
-        }
-        if (!o.wmf.empty()) {
-            HMETAFILE m = Ko_VecConvertToWMF(screen, &drawing);
-            outputs.push_back(Output{o.wmf, windowsBytes(m)});
-            if (m != nullptr) DeleteMetaFile(m);
-            if (outputs.back().bytes.empty())
-                return fail(kOutputFailed, "cannot export the Windows metafile");
-        }
-        exportTime = milliseconds(t0, now());
-    }
+    OutputTimes times;
+    if (!makeOutputs(o, window.handle(), screen, &drawing, &outputs, &times, &refused))
+        return fail(kOutputFailed, refused);
     for (size_t i = 0; i < outputs.size(); ++i) {
         if (!writeFile(outputs[i].path, outputs[i].bytes.data(), outputs[i].bytes.size())) {
             for (size_t k = 0; k < i; ++k) std::remove(outputs[k].path.c_str());
@@ -284,7 +141,7 @@ int run(const RenderOptions& o) {
     std::printf("engine:   %d   image: %dx%d   view: %s\n", Ko_VecGetEngine(), o.width, o.height,
                 Ko_VecGetViewMode(&drawing) ? "stretch" : "fit");
     std::printf("times:    import %.2f ms, render %.2f ms, export %.2f ms\n", importTime,
-                renderTime, exportTime);
+                times.render, times.exportTime);
     for (const Output& out : outputs)
         std::printf("wrote:    %s (%zu bytes)\n", out.path.c_str(), out.bytes.size());
     return kOk;
@@ -306,7 +163,9 @@ int main(int argc, char** argv) {
     // Everything the library took from the imaging kernel must be back once the drawing is
     // freed and the engine shut down; a block left over is reported as a fault of its own.
     const int32_t blocks = IkLiveBlocks();
-    const int code = run(options);
+    const int code = !options.batchInput.empty()      ? runBatch(options)
+                     : !options.galleryOutput.empty() ? runGallery(options)
+                                                      : run(options);
     const int32_t left = IkLiveBlocks() - blocks;
     if (left != 0) {
         std::fprintf(stderr,

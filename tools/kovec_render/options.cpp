@@ -65,17 +65,65 @@ bool takesValue(const std::string& name) {
         "--output",     "-o",     "--emf",    "--wmf",       "--svg",        "--size",
         "--background", "--turn", "--tilt",   "--zoom",      "--rotate",     "--scale",
         "--pan",        "--view", "--engine", "--select-at", "--select-rect"};
+    static const char* const folderNames[] = {"--batch", "--out", "--format", "--gallery"};
     for (const char* known : names) {
         if (name == known) return true;
     }
+    for (const char* known : folderNames) {
+        if (name == known) return true;
+    }
     return false;
+}
+
+// The folder modes take the image and view options (the gallery not even those: it shows every
+// file as the fidelity score measures it); a single file's outputs, the selection and the object
+// listing have no meaning there.
+bool checkFolderModes(const RenderOptions& o, std::string* error) {
+    const bool batch = !o.batchInput.empty(), gallery = !o.galleryOutput.empty();
+    auto refuse = [error](const char* reason) {
+        *error = reason;
+        return false;
+    };
+    if (!batch && !gallery) {
+        if (!o.batchOutput.empty() || !o.format.empty() || o.recursive)
+            return refuse("--out, --format and --recursive go with --batch or --gallery");
+        return true;
+    }
+    if (batch && gallery) return refuse("--batch and --gallery cannot be combined");
+    if (!o.png.empty() || !o.svg.empty() || !o.emf.empty() || !o.wmf.empty() || o.selectAt ||
+        o.selectRect || o.deleteSelection || o.info) {
+        return refuse(
+            "-o, --svg, --emf, --wmf, --select-at, --select-rect, --delete and --info do not go "
+            "with --batch or --gallery");
+    }
+    if (batch) {
+        if (o.batchOutput.empty()) return refuse("--batch needs --out OUT_DIR");
+        if (!o.input.empty()) return refuse("--batch takes its input folder as its own value");
+        return true;
+    }
+    if (o.input.empty())
+        return refuse("--gallery needs the folder to show: --gallery OUT_DIR IN_DIR");
+    const RenderOptions plain;
+    if (!o.batchOutput.empty() || !o.format.empty() || o.width != plain.width ||
+        o.height != plain.height || o.background != plain.background || o.turn || o.tilt ||
+        o.zoom || o.rotateZ || o.scale || o.pan || o.viewMode || o.engine != plain.engine) {
+        return refuse("--gallery takes no --out, --format, image or view options");
+    }
+    return true;
 }
 
 }  // namespace
 
 const char* usageText() {
     return "usage: kovec-render [options] [input.wmf | input.emf]\n"
+           "       kovec-render --batch IN_DIR --out OUT_DIR [--format png|svg|emf|wmf]\n"
+           "                    [--recursive] [image and view options]\n"
+           "       kovec-render --gallery OUT_DIR IN_DIR [--recursive]\n"
            "Renders a metafile, or the built-in sample drawing when no input is given.\n"
+           "--batch converts every metafile of IN_DIR (and, with --recursive, of the folders\n"
+           "below it) into OUT_DIR, keeping the folders. --gallery writes OUT_DIR/index.html:\n"
+           "each metafile as the platform plays it, as kovec renders it and as SVG, with its\n"
+           "fidelity score.\n"
            "  -o, --output FILE        write the rendering as a PNG image\n"
            "      --emf FILE           export the drawing as an enhanced metafile\n"
            "      --wmf FILE           export the drawing as a Windows metafile\n"
@@ -128,6 +176,10 @@ bool parseOptions(int argc, char** argv, RenderOptions* o, std::string* error) {
             o->help = true;
             continue;
         }
+        if (flag("--recursive")) {
+            o->recursive = true;
+            continue;
+        }
         if (flag("--delete")) {
             o->deleteSelection = true;
             continue;
@@ -154,7 +206,16 @@ bool parseOptions(int argc, char** argv, RenderOptions* o, std::string* error) {
         std::vector<int32_t> v;
         int32_t n;
         float f;
-        if (flag("--output", "-o")) {
+        if (flag("--batch") || flag("--out") || flag("--gallery")) {
+            if (value.empty()) return bad("a folder");
+            (name == "--batch" ? o->batchInput
+             : name == "--out" ? o->batchOutput
+                               : o->galleryOutput) = value;
+        } else if (flag("--format")) {
+            if (value != "png" && value != "svg" && value != "emf" && value != "wmf")
+                return bad("png, svg, emf or wmf");
+            o->format = value;
+        } else if (flag("--output", "-o")) {
             if (value.empty()) return bad("a file name");
             o->png = value;
         } else if (flag("--emf")) {
@@ -225,5 +286,5 @@ bool parseOptions(int argc, char** argv, RenderOptions* o, std::string* error) {
             return false;
         }
     }
-    return true;
+    return checkFolderModes(*o, error);
 }

@@ -24,6 +24,11 @@ struct RenderOptions {
     bool deleteSelection = false;
     bool info = false;
     bool help = false;
+    // The folder modes: --batch IN_DIR --out OUT_DIR, and --gallery OUT_DIR with `input` the
+    // folder shown.
+    std::string batchInput, batchOutput, galleryOutput;
+    std::string format;  // the batch's output format: png (when empty), svg, emf or wmf
+    bool recursive = false;
 };
 
 // Parses argv; false with a one-line reason on a bad option or value.

@@ -3,14 +3,8 @@
 
 namespace {
 
-struct Counts {
-    int32_t byType[5] = {};
-    int32_t other = 0;
-    int32_t selected = 0;
-};
-
 int32_t VEC_CDECL countObject(VecHandle*, VecObject* object, int32_t user) {
-    auto* counts = reinterpret_cast<Counts*>(static_cast<intptr_t>(user));
+    auto* counts = reinterpret_cast<ObjectCounts*>(static_cast<intptr_t>(user));
     if (object->type >= 0 && object->type <= 4) {
         ++counts->byType[object->type];
     } else {
@@ -31,15 +25,30 @@ int32_t VEC_CDECL listObject(VecHandle* handle, VecObject* object, int32_t user)
     auto* listing = reinterpret_cast<Listing*>(static_cast<intptr_t>(user));
     RECT r;
     Ko_VecGetObjectRect(handle, object, 0, &r);
-    const char* type =
-        object->type >= 0 && object->type <= 4 ? kTypeNames[object->type] : "unknown";
     std::fprintf(listing->out, "  #%d %-10s tag %d%s  pixels (%ld, %ld) - (%ld, %ld)\n",
-                 listing->index++, type, object->tag, object->selected ? "  selected" : "", r.left,
-                 r.top, r.right, r.bottom);
+                 listing->index++, typeName(object->type), object->tag,
+                 object->selected ? "  selected" : "", r.left, r.top, r.right, r.bottom);
     return VEC_OK;
 }
 
 }  // namespace
+
+int32_t ObjectCounts::total() const {
+    int32_t sum = other;
+    for (int32_t n : byType) sum += n;
+    return sum;
+}
+
+ObjectCounts countObjects(VecHandle* handle) {
+    ObjectCounts counts;
+    Ko_VecEnumObjects(handle, countObject,
+                      static_cast<int32_t>(reinterpret_cast<intptr_t>(&counts)));
+    return counts;
+}
+
+const char* typeName(int32_t type) {
+    return type >= 0 && type <= 4 ? kTypeNames[type] : "unknown";
+}
 
 const char* statusName(int32_t status) {
     switch (status) {
@@ -57,12 +66,9 @@ const char* statusName(int32_t status) {
 }
 
 void printSummary(std::FILE* out, VecHandle* handle) {
-    Counts c;
-    Ko_VecEnumObjects(handle, countObject, static_cast<int32_t>(reinterpret_cast<intptr_t>(&c)));
-    int32_t total = c.other;
-    for (int32_t n : c.byType) total += n;
+    const ObjectCounts c = countObjects(handle);
     std::fprintf(out, "objects:  %d (lines %d, texts %d, polygons %d, ellipticals %d, splines %d",
-                 total, c.byType[VEC_LINE], c.byType[VEC_TEXT], c.byType[VEC_POLYGON],
+                 c.total(), c.byType[VEC_LINE], c.byType[VEC_TEXT], c.byType[VEC_POLYGON],
                  c.byType[VEC_ELLIPTICAL], c.byType[VEC_SPLINE]);
     if (c.other != 0) std::fprintf(out, ", other %d", c.other);
     std::fprintf(out, ")\n");

@@ -6,6 +6,19 @@
 
 #include "kovec.h"
 
+struct ObjectCounts {
+    int32_t byType[5] = {};  // by VEC_LINE ... VEC_SPLINE
+    int32_t other = 0;       // of a type outside those
+    int32_t selected = 0;
+    int32_t total() const;
+};
+
+// The drawing's objects counted through enumeration, as any caller would count them.
+ObjectCounts countObjects(VecHandle* handle);
+
+// The name of an object type, such as "polygon", or "unknown".
+const char* typeName(int32_t type);
+
 // Objects by type, vertices, resources, the box, depth and the selection.
 void printSummary(std::FILE* out, VecHandle* handle);
 

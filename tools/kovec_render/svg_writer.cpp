@@ -33,38 +33,6 @@ double at(float projected) {
     return std::trunc(static_cast<double>(projected)) + 0.5;
 }
 
-std::string escape(const char* s) {
-    std::string out;
-    for (; *s != 0; ++s) {
-        switch (*s) {
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '&':
-                out += "&amp;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            default:
-                // Bytes outside printable ASCII are written as the Latin-1 characters they are.
-                if (static_cast<unsigned char>(*s) < 32) {
-                    out += ' ';
-                } else if (static_cast<unsigned char>(*s) >= 128) {
-                    out += "&#";
-                    out += std::to_string(static_cast<unsigned char>(*s));
-                    out += ';';
-                } else {
-                    out += *s;
-                }
-        }
-    }
-    return out;
-}
-
 // One SVG element, its attributes appended in order.
 class Tag {
   public:
@@ -301,7 +269,7 @@ void text(SvgPass& pass, const VecTextObject& o) {
     Ko_VecGetRotation(pass.handle, &rotation);
     double angle = std::trunc(rotation.z) + o.angle;
     std::string face = font != nullptr && font->logFont.lfFaceName[0]
-                           ? escape(font->logFont.lfFaceName)
+                           ? markupText(font->logFont.lfFaceName)
                            : "monospace";
     // A GDI cell height holds the ascent and the descent; an em is about 0.87 of it for the
     // usual faces.
@@ -320,7 +288,7 @@ void text(SvgPass& pass, const VecTextObject& o) {
         rotate += ')';
         tag.attr("transform", rotate);
     }
-    pass.out += tag.wrap(escape(o.text));
+    pass.out += tag.wrap(markupText(o.text));
     if (o.selected) {
         double x2 = std::trunc(static_cast<double>(p.position.x) + p.extent.x);
         double y2 = std::trunc(static_cast<double>(p.position.y) + p.extent.y);
@@ -384,6 +352,38 @@ int32_t VEC_CDECL writeObject(VecHandle*, VecObject* object, int32_t user) {
 }
 
 }  // namespace
+
+std::string markupText(const char* s) {
+    std::string out;
+    for (; *s != 0; ++s) {
+        switch (*s) {
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '&':
+                out += "&amp;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            default:
+                // Bytes outside printable ASCII are written as the Latin-1 characters they are.
+                if (static_cast<unsigned char>(*s) < 32) {
+                    out += ' ';
+                } else if (static_cast<unsigned char>(*s) >= 128) {
+                    out += "&#";
+                    out += std::to_string(static_cast<unsigned char>(*s));
+                    out += ';';
+                } else {
+                    out += *s;
+                }
+        }
+    }
+    return out;
+}
 
 std::string drawingToSvg(VecHandle* handle, int32_t width, int32_t height) {
     SvgPass pass;

@@ -10,4 +10,8 @@
 // its viewport. The drawing must not be frozen (its objects are enumerated).
 std::string drawingToSvg(VecHandle* handle, int32_t width, int32_t height);
 
+// Text as the content or an attribute value of SVG or HTML: the markup characters escaped,
+// control characters as spaces, and bytes past ASCII as the Latin-1 characters they are.
+std::string markupText(const char* text);
+
 #endif

@@ -1,0 +1,107 @@
+// progress.cpp: the bar and the plain lines. The bar is cut to the console's width, so that it
+// never wraps and each redraw from the start of the line covers the last one.
+#include "kovec_render/progress.h"
+
+#include <io.h>
+
+#include <algorithm>
+
+#include "kovec_render/clock.h"
+
+namespace {
+
+constexpr int32_t kBarCells = 24;
+
+HANDLE handleOf(std::FILE* stream) {
+    return reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
+}
+
+std::string duration(double seconds) {
+    const long total = static_cast<long>(seconds + 0.5);
+    char text[32];
+    if (total >= 3600) {
+        std::snprintf(text, sizeof text, "%ld:%02ld:%02ld", total / 3600, total / 60 % 60,
+                      total % 60);
+    } else {
+        std::snprintf(text, sizeof text, "%ld:%02ld", total / 60, total % 60);
+    }
+    return text;
+}
+
+}  // namespace
+
+bool isConsole(std::FILE* stream) {
+    DWORD mode;
+    return GetConsoleMode(handleOf(stream), &mode) != 0;
+}
+
+Progress::Progress(std::FILE* out, int32_t total, bool bar)
+    : out_(out), total_(total), bar_(bar), started_(now()) {
+    CONSOLE_SCREEN_BUFFER_INFO console;
+    if (bar_ && GetConsoleScreenBufferInfo(handleOf(out), &console))
+        width_ = console.srWindow.Right - console.srWindow.Left + 1;
+}
+
+double Progress::seconds() const {
+    return milliseconds(started_, now()) / 1000.0;
+}
+
+std::string Progress::rate() const {
+    const double elapsed = seconds();
+    if (done_ == 0 || elapsed <= 0) return "-- files/s";
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f files/s", done_ / elapsed);
+    return text;
+}
+
+std::string Progress::figures() const {
+    const int digits = static_cast<int>(std::to_string(total_).size());
+    char count[48];
+    std::snprintf(count, sizeof count, "%*d/%d", digits, static_cast<int>(done_),
+                  static_cast<int>(total_));
+    const double elapsed = seconds();
+    const std::string left =
+        done_ == 0 || elapsed <= 0 ? "--:--" : duration(elapsed / done_ * (total_ - done_));
+    return std::string(count) + "  " + rate() + "  " + left + " left";
+}
+
+size_t Progress::columns() const {
+    return static_cast<size_t>(std::max(width_ - 1, 1));
+}
+
+void Progress::drawBar() {
+    const auto filled = static_cast<size_t>(
+        std::clamp(total_ > 0 ? kBarCells * done_ / total_ : kBarCells, 0, kBarCells));
+    std::string line = "[";
+    line.append(filled, '#');
+    line.append(kBarCells - filled, '.');
+    line += "] " + figures() + "  " + current_;
+    // Padded with blanks, so that a shorter line leaves nothing of a longer one.
+    line.resize(columns(), ' ');
+    std::fprintf(out_, "\r%s", line.c_str());
+    std::fflush(out_);
+}
+
+void Progress::starting(const std::string& name) {
+    current_ = name;
+    if (bar_) drawBar();
+}
+
+void Progress::finished(const std::string& what, bool failed) {
+    ++done_;
+    current_.clear();
+    if (!bar_) {
+        std::fprintf(out_, "%s  %s\n", figures().c_str(), what.c_str());
+        std::fflush(out_);
+        return;
+    }
+    if (failed) {
+        std::fprintf(out_, "\r%s\r%s\n", std::string(columns(), ' ').c_str(), what.c_str());
+    }
+    drawBar();
+}
+
+void Progress::close() {
+    if (bar_) std::fprintf(out_, "\n");
+    std::fflush(out_);
+}

@@ -1,7 +1,9 @@
 // dx_engine.cpp: "kovdx11n.dll", the Direct3D 11 engine. Init compiles the shaders; each attached
-// window gets a device at feature level 11_0 and a swap chain. A drawing attached through this
-// engine is frozen, so its vertex and index buffers are built once at attach and every paint
-// only sets the view's constants and makes the texts and arcs, which depend on the view.
+// window gets a device at feature level 11_0. A drawing attached through this engine is frozen,
+// so its vertex and index buffers are built once at attach and every paint only sets the view's
+// constants and makes the texts and arcs, which depend on the view. Frames are rendered into a
+// texture and reach the window through GDI: the platform's swap chains here present to a
+// surface that the window's device context does not show.
 #include <windows.h>
 
 #include <d3d11.h>
@@ -22,7 +24,6 @@ namespace eng {
 namespace {
 
 constexpr uint32_t kTag = 0x31584456u;  // "VDX1"
-constexpr DWORD kSurfaceWaitMs = 60;
 
 template <class T>
 void drop(T*& object) {
@@ -76,7 +77,6 @@ struct DxWindow {
     HWND window;
     ID3D11Device* device;
     ID3D11DeviceContext* immediate;
-    IDXGISwapChain* swapChain;
     ID3D11VertexShader* vertexShader;
     ID3D11PixelShader* pixelShader;
     ID3D11InputLayout* layout;
@@ -92,9 +92,7 @@ struct DxWindow {
     ID3D11Texture2D* patternTexture;  // hatch and dash masks, one texel a bit
     ID3D11ShaderResourceView* patternView;
     GpuScene drawing;  // built once at attach: the drawing is frozen meanwhile
-    Target screen;     // the swap chain's buffer and a depth buffer of its size
-    bool presented;    // false until the swap chain has shown a frame
-    Target offscreen;  // for realizing and for painting into other device contexts
+    Target offscreen;  // the colour and depth target every paint renders into
     Scene overlay;
     Scene underlayScene;
     KernelArray<uint32_t> joined;
@@ -138,7 +136,6 @@ bool compile(const char* entry, const char* profile, ID3DBlob** code) {
 
 void releaseWindow(DxWindow* w) {
     w->drawing.release();
-    w->screen.release();
     w->offscreen.release();
     drop(w->glyphView);
     drop(w->glyphTexture);
@@ -157,7 +154,6 @@ void releaseWindow(DxWindow* w) {
         w->immediate->ClearState();
         w->immediate->Flush();
     }
-    drop(w->swapChain);
     drop(w->immediate);
     drop(w->device);
     w->overlay.release();
@@ -299,23 +295,9 @@ bool makeStates(DxContext& c, DxWindow& w) {
 }
 
 bool startWindow(DxContext& c, DxWindow& w, VecHandle& h) {
-    RECT client;
-    if (!GetClientRect(w.window, &client)) return false;
-    DXGI_SWAP_CHAIN_DESC chain;
-    std::memset(&chain, 0, sizeof chain);
-    chain.BufferCount = 1;
-    chain.BufferDesc.Width = client.right > 0 ? static_cast<UINT>(client.right) : 1;
-    chain.BufferDesc.Height = client.bottom > 0 ? static_cast<UINT>(client.bottom) : 1;
-    chain.BufferDesc.Format = DXGI_FORMAT_B8G8R8A8_UNORM;
-    chain.BufferUsage = DXGI_USAGE_RENDER_TARGET_OUTPUT;
-    chain.OutputWindow = w.window;
-    chain.SampleDesc.Count = 1;
-    chain.Windowed = TRUE;
-    chain.SwapEffect = DXGI_SWAP_EFFECT_DISCARD;
     const D3D_FEATURE_LEVEL level = D3D_FEATURE_LEVEL_11_0;
-    if (FAILED(D3D11CreateDeviceAndSwapChain(nullptr, D3D_DRIVER_TYPE_HARDWARE, nullptr, 0, &level, 1,
-                                             D3D11_SDK_VERSION, &chain, &w.swapChain, &w.device, nullptr,
-                                             &w.immediate))) {
+    if (FAILED(D3D11CreateDevice(nullptr, D3D_DRIVER_TYPE_HARDWARE, nullptr, 0, &level, 1, D3D11_SDK_VERSION,
+                                 &w.device, nullptr, &w.immediate))) {
         return false;
     }
     if (!makeStates(c, w)) return false;
@@ -368,26 +350,6 @@ bool useOffscreen(DxWindow& w, int32_t width, int32_t height) {
     desc.BindFlags = 0;
     desc.CPUAccessFlags = D3D11_CPU_ACCESS_READ;
     if (FAILED(w.device->CreateTexture2D(&desc, nullptr, &t.staging))) {
-        t.release();
-        return false;
-    }
-    return true;
-}
-
-// The swap chain's buffer at the client area's size, with a depth buffer to match.
-bool useScreen(DxWindow& w, int32_t width, int32_t height) {
-    Target& t = w.screen;
-    if (t.colorView != nullptr && t.width == width && t.height == height) return true;
-    t.release();
-    w.immediate->OMSetRenderTargets(0, nullptr, nullptr);
-    if (FAILED(w.swapChain->ResizeBuffers(1, static_cast<UINT>(width), static_cast<UINT>(height),
-                                          DXGI_FORMAT_B8G8R8A8_UNORM, 0))) {
-        return false;
-    }
-    t.width = width;
-    t.height = height;
-    if (FAILED(w.swapChain->GetBuffer(0, __uuidof(ID3D11Texture2D), reinterpret_cast<void**>(&t.color))) ||
-        FAILED(w.device->CreateRenderTargetView(t.color, nullptr, &t.colorView)) || !makeDepth(w.device, t)) {
         t.release();
         return false;
     }
@@ -514,47 +476,12 @@ int32_t renderInto(DxContext& c, DxWindow& w, HDC dc, VecHandle& h, int32_t fill
     return shown ? VEC_OK : VEC_ERR_FAILURE;
 }
 
-// Waits until the device has done all it was given, so that the window shows the frame when
-// Paint returns.
-void finish(DxWindow& w) {
-    D3D11_QUERY_DESC desc = {D3D11_QUERY_EVENT, 0};
-    ID3D11Query* done = nullptr;
-    if (FAILED(w.device->CreateQuery(&desc, &done))) return;
-    w.immediate->End(done);
-    BOOL reached = FALSE;
-    for (int i = 0; i < 100000 && w.immediate->GetData(done, &reached, sizeof reached, 0) == S_FALSE; ++i) {
-        Sleep(0);
-    }
-    drop(done);
-}
-
-// Renders into the swap chain's buffer and presents it in the window.
+// Paints into the window through its device context, so that exactly the viewport changes.
 int32_t renderToWindow(DxContext& c, DxWindow& w, VecHandle& h, int32_t fillBackground) {
-    RECT client;
-    if (!GetClientRect(w.window, &client)) return VEC_ERR_FAILURE;
-    const RECT& v = h.viewport;
-    if (areaWidth(v) == 0 || areaHeight(v) == 0 || client.right <= 0 || client.bottom <= 0) return VEC_OK;
-    KernelArray<uint32_t> underlay;
-    if (!fillBackground) {
-        HDC dc = GetDC(w.window);
-        bool captured = dc != nullptr && capturePixels(dc, v, underlay);
-        if (dc != nullptr) ReleaseDC(w.window, dc);
-        if (!captured) return VEC_ERR_FAILURE;
-    }
-    if (!useScreen(w, client.right, client.bottom)) return VEC_ERR_FAILURE;
-    // The platform's swap chain loses the frames it is given until the window's surface, which
-    // the first frame asks for, exists: the first paint presents once more a moment later.
-    int32_t status = VEC_OK;
-    for (int round = w.presented ? 1 : 0; round < 2 && status == VEC_OK; ++round) {
-        if (round == 1 && !w.presented) {
-            finish(w);
-            Sleep(kSurfaceWaitMs);
-        }
-        status = render(c, w, h, w.screen, fillBackground ? nullptr : &underlay);
-        if (status == VEC_OK && FAILED(w.swapChain->Present(0, 0))) status = VEC_ERR_FAILURE;
-    }
-    w.presented = true;
-    if (status == VEC_OK) finish(w);
+    HDC dc = GetDC(w.window);
+    if (dc == nullptr) return VEC_ERR_FAILURE;
+    int32_t status = renderInto(c, w, dc, h, fillBackground);
+    ReleaseDC(w.window, dc);
     return status;
 }
 

@@ -146,13 +146,14 @@ struct PixelIn {
 #define PLACE(p) float3(dot(row0.xyz, (p) - origin.xyz) + row0.w, dot(row1.xyz, (p) - origin.xyz) + row1.w, dot(row2.xyz, (p) - origin.xyz) + row2.w)
 #define ON_DEVICE(d) float2(CUT(scales.x * ((d).x * turnTilt.x - (d).y * turnTilt.y)) + device.x, device.y - CUT(scales.y * (-(d).z * turnTilt.w + turnTilt.z * ((d).y * turnTilt.x + (d).x * turnTilt.y))))
 #define TOWARD(d) (turnTilt.w * ((d).x * turnTilt.y + (d).y * turnTilt.x) + (d).z * turnTilt.z)
-#define SIGNED_BYTE(v) ((float)(((int)(v) & 255) ^ 128) - 128.0)
 PixelIn vertexMain(VertexIn i) {
     PixelIn o;
     uint kind = i.style & 15;
     uint layer = (i.style / 4096) & 3;
-    float a = SIGNED_BYTE(i.style / 65536);
-    float b = SIGNED_BYTE(i.style / 16777216);
+    float a = (float)((i.style / 65536) & 255);
+    if (a >= 128.0) a = a - 256.0;
+    float b = (float)((i.style / 16777216) & 255);
+    if (b >= 128.0) b = b - 256.0;
     float2 dev = i.pos.xy;
     float z = i.pos.z;
     o.color = i.color;
@@ -169,16 +170,19 @@ PixelIn vertexMain(VertexIn i) {
         } else {
             z = 1.0 - ((float)i.order * 4.0 + (float)layer + 1.0) * shading.y;
         }
-        if (kind == 1) o.dashStart = ON_DEVICE(PLACE(i.aux.xyz));
+        float3 q2 = i.aux.xyz - origin.xyz;
+        float3 d2 = float3(dot(row0.xyz, q2) + row0.w, dot(row1.xyz, q2) + row1.w, dot(row2.xyz, q2) + row2.w);
+        float u2 = scales.x * (d2.x * turnTilt.x - d2.y * turnTilt.y);
+        float v2 = scales.y * (-d2.z * turnTilt.w + turnTilt.z * (d2.y * turnTilt.x + d2.x * turnTilt.y));
+        float2 other = float2(CUT(u2) + device.x, device.y - CUT(v2));
+        if (kind == 1) {
+            o.dashStart = other;
+        }
+        float2 along = other - dev;
+        float len = max(length(along), 0.0001);
+        along = along / len;
+        float w = a * 0.5;
         if (kind == 2) {
-            float2 along = ON_DEVICE(PLACE(i.aux.xyz)) - dev;
-            float len = length(along);
-            if (len > 0.0) {
-                along = along / len;
-            } else {
-                along = float2(1.0, 0.0);
-            }
-            float w = a * 0.5;
             dev = dev + float2(-along.y, along.x) * w - along * abs(w);
         }
         if (kind == 3 || kind == 4) {

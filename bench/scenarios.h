@@ -14,6 +14,7 @@ void hittestScenario(Report& report);
 void parseScenario(Report& report);
 void importScenario(Report& report);
 void exportScenario(Report& report);
+void enginesScenario(Report& report);
 
 }  // namespace bench
 

@@ -18,8 +18,8 @@ constexpr DrawingMix kTinyLargeMix = {1000, 500, 100, 50, 4};
 class Window {
   public:
     Window() {
-        window_ = CreateWindowExA(WS_EX_TOPMOST, "STATIC", "kovec bench", WS_POPUP | WS_VISIBLE, 0, 0,
-                                  kWindowSize, kWindowSize, nullptr, nullptr, nullptr, nullptr);
+        window_ = CreateWindowExA(WS_EX_TOPMOST, "STATIC", "kovec bench", WS_POPUP | WS_VISIBLE, 0,
+                                  0, kWindowSize, kWindowSize, nullptr, nullptr, nullptr, nullptr);
     }
     ~Window() {
         if (window_ != nullptr) DestroyWindow(window_);
@@ -36,11 +36,13 @@ double paintOnce(int32_t engine, VecHandle* drawing, HWND window) {
     static int engineData = 0;
     int32_t flags = engine == VEC_ENGINE_BUILTIN ? VEC_ENGINE_BACKBUFFER : 0;
     if (Ko_VecGetEngine() != engine &&
-        Ko_VecSetEngine(engine == VEC_ENGINE_BUILTIN ? nullptr : &engineData, engine, flags) != VEC_OK) {
+        Ko_VecSetEngine(engine == VEC_ENGINE_BUILTIN ? nullptr : &engineData, engine, flags) !=
+            VEC_OK) {
         return -1;
     }
     RECT viewport = {0, 0, kWindowSize, kWindowSize};
-    if (Ko_VecAttachToWindow(window, drawing) != VEC_OK || Ko_VecSetViewport(drawing, &viewport) != VEC_OK ||
+    if (Ko_VecAttachToWindow(window, drawing) != VEC_OK ||
+        Ko_VecSetViewport(drawing, &viewport) != VEC_OK ||
         Ko_VecPaint(nullptr, drawing, 1) != VEC_OK) {
         Ko_VecAttachToWindow(nullptr, drawing);
         return -1;
@@ -73,7 +75,8 @@ void enginesScenario(Report& report) {
         for (int32_t engine : {VEC_ENGINE_GL, VEC_ENGINE_DX}) {
             bool ok = true;
             Row row;
-            row.scenario = engine == VEC_ENGINE_GL ? "engines (1: OpenGL)" : "engines (2: Direct3D)";
+            row.scenario =
+                engine == VEC_ENGINE_GL ? "engines (1: OpenGL)" : "engines (2: Direct3D)";
             row.size = size.name;
             row.goal = engine == VEC_ENGINE_DX && size.mix.lines == kLargeMix.lines ? 0.5 : 0;
             row.timing = measurePair(

@@ -29,7 +29,8 @@ bool capturePixels(HDC dc, const RECT& area, KernelArray<uint32_t>& pixels) {
     HDC memory = CreateCompatibleDC(dc);
     HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     bool done = false;
-    if (memory != nullptr && bitmap != nullptr && pixels.resize(static_cast<uint32_t>(width * height))) {
+    if (memory != nullptr && bitmap != nullptr &&
+        pixels.resize(static_cast<uint32_t>(width * height))) {
         HGDIOBJ old = SelectObject(memory, bitmap);
         if (old != nullptr && old != HGDI_ERROR) {
             done = BitBlt(memory, 0, 0, width, height, dc, area.left, area.top, SRCCOPY) != 0;

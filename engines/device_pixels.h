@@ -19,14 +19,20 @@ bool capturePixels(HDC dc, const RECT& area, KernelArray<uint32_t>& pixels);
 bool showPixels(HDC dc, const RECT& area, const uint32_t* pixels, int32_t stride);
 
 // The rectangle's width and height, 0 when it is empty or inverted.
-inline int32_t areaWidth(const RECT& r) { return r.right > r.left ? r.right - r.left : 0; }
-inline int32_t areaHeight(const RECT& r) { return r.bottom > r.top ? r.bottom - r.top : 0; }
+inline int32_t areaWidth(const RECT& r) {
+    return r.right > r.left ? r.right - r.left : 0;
+}
+inline int32_t areaHeight(const RECT& r) {
+    return r.bottom > r.top ? r.bottom - r.top : 0;
+}
 
 // A record of an engine is recognised by its size and its engine's tag.
 template <class Record>
 Record* ownRecord(void* address, uint32_t tag) {
     auto* r = static_cast<Record*>(address);
-    return r != nullptr && r->size == static_cast<int32_t>(sizeof(Record)) && r->tag == tag ? r : nullptr;
+    return r != nullptr && r->size == static_cast<int32_t>(sizeof(Record)) && r->tag == tag
+               ? r
+               : nullptr;
 }
 
 COLORREF backgroundOf(const VecHandle& h);

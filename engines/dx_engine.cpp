@@ -163,7 +163,8 @@ void releaseWindow(DxWindow* w) {
     release(w);
 }
 
-bool makeBuffer(ID3D11Device* device, UINT bind, const void* data, uint32_t bytes, ID3D11Buffer** buffer) {
+bool makeBuffer(ID3D11Device* device, UINT bind, const void* data, uint32_t bytes,
+                ID3D11Buffer** buffer) {
     D3D11_BUFFER_DESC desc;
     std::memset(&desc, 0, sizeof desc);
     desc.ByteWidth = bytes;
@@ -180,8 +181,8 @@ bool upload(DxWindow& w, const Scene& scene, GpuScene& gpu) {
     if (scene.empty()) return true;
     return makeBuffer(w.device, D3D11_BIND_VERTEX_BUFFER, scene.vertices.data(),
                       scene.vertices.size() * sizeof(SceneVertex), &gpu.vertices) &&
-           makeBuffer(w.device, D3D11_BIND_INDEX_BUFFER, w.joined.data(), w.joined.size() * sizeof(uint32_t),
-                      &gpu.indices);
+           makeBuffer(w.device, D3D11_BIND_INDEX_BUFFER, w.joined.data(),
+                      w.joined.size() * sizeof(uint32_t), &gpu.indices);
 }
 
 // Rows 0 to 47: the six 8 x 8 hatches; rows 48 to 51: the four dash sequences.
@@ -197,7 +198,8 @@ bool makePatterns(const StyleMasks& masks, DxWindow& w) {
     for (int style = 0; style < 4; ++style) {
         for (int x = 0; x < kColumns; ++x) {
             int bit = style * kColumns + x;
-            texels[(48 + style) * kColumns + x] = (masks.dash[bit / 32] >> (bit % 32) & 1u) ? 255 : 0;
+            texels[(48 + style) * kColumns + x] =
+                (masks.dash[bit / 32] >> (bit % 32) & 1u) ? 255 : 0;
         }
     }
     D3D11_TEXTURE2D_DESC desc;
@@ -216,19 +218,25 @@ bool makePatterns(const StyleMasks& masks, DxWindow& w) {
 
 bool makeStates(DxContext& c, DxWindow& w) {
     ID3D11Device* d = w.device;
-    if (FAILED(d->CreateVertexShader(c.vertexCode->GetBufferPointer(), c.vertexCode->GetBufferSize(),
-                                     nullptr, &w.vertexShader)) ||
-        FAILED(d->CreatePixelShader(c.pixelCode->GetBufferPointer(), c.pixelCode->GetBufferSize(), nullptr,
-                                    &w.pixelShader))) {
+    if (FAILED(d->CreateVertexShader(c.vertexCode->GetBufferPointer(),
+                                     c.vertexCode->GetBufferSize(), nullptr, &w.vertexShader)) ||
+        FAILED(d->CreatePixelShader(c.pixelCode->GetBufferPointer(), c.pixelCode->GetBufferSize(),
+                                    nullptr, &w.pixelShader))) {
         return false;
     }
     const D3D11_INPUT_ELEMENT_DESC elements[] = {
-        {"POSITION", 0, DXGI_FORMAT_R32G32B32_FLOAT, 0, offsetof(SceneVertex, pos), D3D11_INPUT_PER_VERTEX_DATA, 0},
-        {"AUX", 0, DXGI_FORMAT_R32G32B32A32_FLOAT, 0, offsetof(SceneVertex, aux), D3D11_INPUT_PER_VERTEX_DATA, 0},
-        {"COLOR", 0, DXGI_FORMAT_R8G8B8A8_UNORM, 0, offsetof(SceneVertex, color), D3D11_INPUT_PER_VERTEX_DATA, 0},
-        {"NORMAL", 0, DXGI_FORMAT_R8G8B8A8_SNORM, 0, offsetof(SceneVertex, normal), D3D11_INPUT_PER_VERTEX_DATA, 0},
-        {"ORDER", 0, DXGI_FORMAT_R32_UINT, 0, offsetof(SceneVertex, order), D3D11_INPUT_PER_VERTEX_DATA, 0},
-        {"STYLE", 0, DXGI_FORMAT_R32_UINT, 0, offsetof(SceneVertex, style), D3D11_INPUT_PER_VERTEX_DATA, 0},
+        {"POSITION", 0, DXGI_FORMAT_R32G32B32_FLOAT, 0, offsetof(SceneVertex, pos),
+         D3D11_INPUT_PER_VERTEX_DATA, 0},
+        {"AUX", 0, DXGI_FORMAT_R32G32B32A32_FLOAT, 0, offsetof(SceneVertex, aux),
+         D3D11_INPUT_PER_VERTEX_DATA, 0},
+        {"COLOR", 0, DXGI_FORMAT_R8G8B8A8_UNORM, 0, offsetof(SceneVertex, color),
+         D3D11_INPUT_PER_VERTEX_DATA, 0},
+        {"NORMAL", 0, DXGI_FORMAT_R8G8B8A8_SNORM, 0, offsetof(SceneVertex, normal),
+         D3D11_INPUT_PER_VERTEX_DATA, 0},
+        {"ORDER", 0, DXGI_FORMAT_R32_UINT, 0, offsetof(SceneVertex, order),
+         D3D11_INPUT_PER_VERTEX_DATA, 0},
+        {"STYLE", 0, DXGI_FORMAT_R32_UINT, 0, offsetof(SceneVertex, style),
+         D3D11_INPUT_PER_VERTEX_DATA, 0},
     };
     if (FAILED(d->CreateInputLayout(elements, 6, c.vertexCode->GetBufferPointer(),
                                     c.vertexCode->GetBufferSize(), &w.layout))) {
@@ -296,8 +304,8 @@ bool makeStates(DxContext& c, DxWindow& w) {
 
 bool startWindow(DxContext& c, DxWindow& w, VecHandle& h) {
     const D3D_FEATURE_LEVEL level = D3D_FEATURE_LEVEL_11_0;
-    if (FAILED(D3D11CreateDevice(nullptr, D3D_DRIVER_TYPE_HARDWARE, nullptr, 0, &level, 1, D3D11_SDK_VERSION,
-                                 &w.device, nullptr, &w.immediate))) {
+    if (FAILED(D3D11CreateDevice(nullptr, D3D_DRIVER_TYPE_HARDWARE, nullptr, 0, &level, 1,
+                                 D3D11_SDK_VERSION, &w.device, nullptr, &w.immediate))) {
         return false;
     }
     if (!makeStates(c, w)) return false;
@@ -342,7 +350,8 @@ bool useOffscreen(DxWindow& w, int32_t width, int32_t height) {
     desc.Usage = D3D11_USAGE_DEFAULT;
     desc.BindFlags = D3D11_BIND_RENDER_TARGET;
     if (FAILED(w.device->CreateTexture2D(&desc, nullptr, &t.color)) ||
-        FAILED(w.device->CreateRenderTargetView(t.color, nullptr, &t.colorView)) || !makeDepth(w.device, t)) {
+        FAILED(w.device->CreateRenderTargetView(t.color, nullptr, &t.colorView)) ||
+        !makeDepth(w.device, t)) {
         t.release();
         return false;
     }
@@ -376,7 +385,8 @@ void drawScene(DxWindow& w, const GpuScene& gpu, bool depth, int32_t polygonMode
 }
 
 // Draws the drawing into target t. The underlay, when given, is what lay under the viewport.
-int32_t render(DxContext& c, DxWindow& w, VecHandle& h, Target& t, const KernelArray<uint32_t>* underlay) {
+int32_t render(DxContext& c, DxWindow& w, VecHandle& h, Target& t,
+               const KernelArray<uint32_t>* underlay) {
     ID3D11DeviceContext* x = w.immediate;
     ShaderConstants constants;
     std::memcpy(constants.hatch, c.masks.hatch, sizeof constants.hatch);
@@ -445,7 +455,8 @@ int32_t render(DxContext& c, DxWindow& w, VecHandle& h, Target& t, const KernelA
         drop(texture);
     } else {
         COLORREF back = backgroundOf(h);
-        const float color[4] = {GetRValue(back) / 255.0f, GetGValue(back) / 255.0f, GetBValue(back) / 255.0f, 1};
+        const float color[4] = {GetRValue(back) / 255.0f, GetGValue(back) / 255.0f,
+                                GetBValue(back) / 255.0f, 1};
         x->ClearRenderTargetView(t.colorView, color);
     }
     if (status == VEC_OK) {
@@ -468,7 +479,8 @@ int32_t renderInto(DxContext& c, DxWindow& w, HDC dc, VecHandle& h, int32_t fill
     if (status != VEC_OK) return status;
     w.immediate->CopyResource(w.offscreen.staging, w.offscreen.color);
     D3D11_MAPPED_SUBRESOURCE mapped;
-    if (FAILED(w.immediate->Map(w.offscreen.staging, 0, D3D11_MAP_READ, 0, &mapped))) return VEC_ERR_FAILURE;
+    if (FAILED(w.immediate->Map(w.offscreen.staging, 0, D3D11_MAP_READ, 0, &mapped)))
+        return VEC_ERR_FAILURE;
     int32_t stride = static_cast<int32_t>(mapped.RowPitch / 4);
     const uint32_t* first = static_cast<const uint32_t*>(mapped.pData) + v.top * stride + v.left;
     bool shown = showPixels(dc, v, first, stride);
@@ -559,11 +571,13 @@ int32_t __stdcall Ko_VecEngineSetViewport(void* context, VecHandle* handle, cons
     return VEC_OK;
 }
 
-int32_t __stdcall Ko_VecEnginePaint(void* context, HDC dc, VecHandle* handle, int32_t fillBackground) {
+int32_t __stdcall Ko_VecEnginePaint(void* context, HDC dc, VecHandle* handle,
+                                    int32_t fillBackground) {
     DxContext* c = eng::ownContext(context);
     DxWindow* w = handle != nullptr ? eng::ownWindow(handle->engineObject) : nullptr;
     if (c == nullptr || w == nullptr) return VEC_ERR_PARAM;
-    if (dc == nullptr || WindowFromDC(dc) == w->window) return eng::renderToWindow(*c, *w, *handle, fillBackground);
+    if (dc == nullptr || WindowFromDC(dc) == w->window)
+        return eng::renderToWindow(*c, *w, *handle, fillBackground);
     return eng::renderInto(*c, *w, dc, *handle, fillBackground);
 }
 

@@ -11,40 +11,40 @@
 
 namespace eng {
 
-#define KOVEC_GL_FUNCTIONS(X)                                                                      \
-    X(PFNGLCREATESHADERPROC, glCreateShader)                                                       \
-    X(PFNGLSHADERSOURCEPROC, glShaderSource)                                                       \
-    X(PFNGLCOMPILESHADERPROC, glCompileShader)                                                     \
-    X(PFNGLGETSHADERIVPROC, glGetShaderiv)                                                         \
-    X(PFNGLDELETESHADERPROC, glDeleteShader)                                                       \
-    X(PFNGLCREATEPROGRAMPROC, glCreateProgram)                                                     \
-    X(PFNGLATTACHSHADERPROC, glAttachShader)                                                       \
-    X(PFNGLLINKPROGRAMPROC, glLinkProgram)                                                         \
-    X(PFNGLGETPROGRAMIVPROC, glGetProgramiv)                                                       \
-    X(PFNGLUSEPROGRAMPROC, glUseProgram)                                                           \
-    X(PFNGLDELETEPROGRAMPROC, glDeleteProgram)                                                     \
-    X(PFNGLGENVERTEXARRAYSPROC, glGenVertexArrays)                                                 \
-    X(PFNGLBINDVERTEXARRAYPROC, glBindVertexArray)                                                 \
-    X(PFNGLDELETEVERTEXARRAYSPROC, glDeleteVertexArrays)                                           \
-    X(PFNGLGENBUFFERSPROC, glGenBuffers)                                                           \
-    X(PFNGLBINDBUFFERPROC, glBindBuffer)                                                           \
-    X(PFNGLBINDBUFFERBASEPROC, glBindBufferBase)                                                   \
-    X(PFNGLBUFFERDATAPROC, glBufferData)                                                           \
-    X(PFNGLDELETEBUFFERSPROC, glDeleteBuffers)                                                     \
-    X(PFNGLVERTEXATTRIBPOINTERPROC, glVertexAttribPointer)                                         \
-    X(PFNGLVERTEXATTRIBIPOINTERPROC, glVertexAttribIPointer)                                       \
-    X(PFNGLENABLEVERTEXATTRIBARRAYPROC, glEnableVertexAttribArray)                                 \
-    X(PFNGLGENFRAMEBUFFERSPROC, glGenFramebuffers)                                                 \
-    X(PFNGLBINDFRAMEBUFFERPROC, glBindFramebuffer)                                                 \
-    X(PFNGLDELETEFRAMEBUFFERSPROC, glDeleteFramebuffers)                                           \
-    X(PFNGLFRAMEBUFFERRENDERBUFFERPROC, glFramebufferRenderbuffer)                                 \
-    X(PFNGLCHECKFRAMEBUFFERSTATUSPROC, glCheckFramebufferStatus)                                   \
-    X(PFNGLGENRENDERBUFFERSPROC, glGenRenderbuffers)                                               \
-    X(PFNGLBINDRENDERBUFFERPROC, glBindRenderbuffer)                                               \
-    X(PFNGLRENDERBUFFERSTORAGEPROC, glRenderbufferStorage)                                         \
-    X(PFNGLDELETERENDERBUFFERSPROC, glDeleteRenderbuffers)                                         \
-    X(PFNGLACTIVETEXTUREPROC, glActiveTexture)                                                     \
-    X(PFNGLCLIPCONTROLPROC, glClipControl)                                                         \
+#define KOVEC_GL_FUNCTIONS(X)                                      \
+    X(PFNGLCREATESHADERPROC, glCreateShader)                       \
+    X(PFNGLSHADERSOURCEPROC, glShaderSource)                       \
+    X(PFNGLCOMPILESHADERPROC, glCompileShader)                     \
+    X(PFNGLGETSHADERIVPROC, glGetShaderiv)                         \
+    X(PFNGLDELETESHADERPROC, glDeleteShader)                       \
+    X(PFNGLCREATEPROGRAMPROC, glCreateProgram)                     \
+    X(PFNGLATTACHSHADERPROC, glAttachShader)                       \
+    X(PFNGLLINKPROGRAMPROC, glLinkProgram)                         \
+    X(PFNGLGETPROGRAMIVPROC, glGetProgramiv)                       \
+    X(PFNGLUSEPROGRAMPROC, glUseProgram)                           \
+    X(PFNGLDELETEPROGRAMPROC, glDeleteProgram)                     \
+    X(PFNGLGENVERTEXARRAYSPROC, glGenVertexArrays)                 \
+    X(PFNGLBINDVERTEXARRAYPROC, glBindVertexArray)                 \
+    X(PFNGLDELETEVERTEXARRAYSPROC, glDeleteVertexArrays)           \
+    X(PFNGLGENBUFFERSPROC, glGenBuffers)                           \
+    X(PFNGLBINDBUFFERPROC, glBindBuffer)                           \
+    X(PFNGLBINDBUFFERBASEPROC, glBindBufferBase)                   \
+    X(PFNGLBUFFERDATAPROC, glBufferData)                           \
+    X(PFNGLDELETEBUFFERSPROC, glDeleteBuffers)                     \
+    X(PFNGLVERTEXATTRIBPOINTERPROC, glVertexAttribPointer)         \
+    X(PFNGLVERTEXATTRIBIPOINTERPROC, glVertexAttribIPointer)       \
+    X(PFNGLENABLEVERTEXATTRIBARRAYPROC, glEnableVertexAttribArray) \
+    X(PFNGLGENFRAMEBUFFERSPROC, glGenFramebuffers)                 \
+    X(PFNGLBINDFRAMEBUFFERPROC, glBindFramebuffer)                 \
+    X(PFNGLDELETEFRAMEBUFFERSPROC, glDeleteFramebuffers)           \
+    X(PFNGLFRAMEBUFFERRENDERBUFFERPROC, glFramebufferRenderbuffer) \
+    X(PFNGLCHECKFRAMEBUFFERSTATUSPROC, glCheckFramebufferStatus)   \
+    X(PFNGLGENRENDERBUFFERSPROC, glGenRenderbuffers)               \
+    X(PFNGLBINDRENDERBUFFERPROC, glBindRenderbuffer)               \
+    X(PFNGLRENDERBUFFERSTORAGEPROC, glRenderbufferStorage)         \
+    X(PFNGLDELETERENDERBUFFERSPROC, glDeleteRenderbuffers)         \
+    X(PFNGLACTIVETEXTUREPROC, glActiveTexture)                     \
+    X(PFNGLCLIPCONTROLPROC, glClipControl)                         \
     X(PFNGLCLEARDEPTHFPROC, glClearDepthf)
 
 struct GlApi {

@@ -93,7 +93,8 @@ bool choosePixelFormat(HDC dc) {
     if (current != 0) {
         // A window's pixel format is set once for its life; one that can show OpenGL serves.
         PIXELFORMATDESCRIPTOR had;
-        if (DescribePixelFormat(dc, current, sizeof had, &had) != 0 && (had.dwFlags & PFD_SUPPORT_OPENGL))
+        if (DescribePixelFormat(dc, current, sizeof had, &had) != 0 &&
+            (had.dwFlags & PFD_SUPPORT_OPENGL))
             return true;
     }
     int format = ChoosePixelFormat(dc, &wanted);
@@ -101,8 +102,13 @@ bool choosePixelFormat(HDC dc) {
 }
 
 HGLRC createCoreContext(GlContext& c, HDC dc, HGLRC share) {
-    const int attributes[] = {WGL_CONTEXT_MAJOR_VERSION_ARB, 4, WGL_CONTEXT_MINOR_VERSION_ARB, 5,
-                              WGL_CONTEXT_PROFILE_MASK_ARB, WGL_CONTEXT_CORE_PROFILE_BIT_ARB, 0};
+    const int attributes[] = {WGL_CONTEXT_MAJOR_VERSION_ARB,
+                              4,
+                              WGL_CONTEXT_MINOR_VERSION_ARB,
+                              5,
+                              WGL_CONTEXT_PROFILE_MASK_ARB,
+                              WGL_CONTEXT_CORE_PROFILE_BIT_ARB,
+                              0};
     return c.gl.wglCreateContextAttribsARB(dc, share, attributes);
 }
 
@@ -259,7 +265,8 @@ bool startWindow(GlContext& c, GlWindow& w) {
     auto at = [](size_t offset) { return reinterpret_cast<const void*>(offset); };
     gl.glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(SceneVertex, pos)));
     gl.glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(SceneVertex, aux)));
-    gl.glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(offsetof(SceneVertex, color)));
+    gl.glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                             at(offsetof(SceneVertex, color)));
     gl.glVertexAttribPointer(3, 4, GL_BYTE, GL_TRUE, stride, at(offsetof(SceneVertex, normal)));
     gl.glVertexAttribIPointer(4, 1, GL_UNSIGNED_INT, stride, at(offsetof(SceneVertex, order)));
     gl.glVertexAttribIPointer(5, 1, GL_UNSIGNED_INT, stride, at(offsetof(SceneVertex, style)));
@@ -281,8 +288,10 @@ bool useFramebuffer(const GlApi& gl, GlWindow& w, int32_t width, int32_t height)
         gl.glBindRenderbuffer(GL_RENDERBUFFER, w.depthBuffer);
         gl.glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
         gl.glBindFramebuffer(GL_FRAMEBUFFER, w.framebuffer);
-        gl.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, w.colorBuffer);
-        gl.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, w.depthBuffer);
+        gl.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                                     w.colorBuffer);
+        gl.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
+                                     w.depthBuffer);
         w.targetWidth = width;
         w.targetHeight = height;
     }
@@ -294,10 +303,12 @@ void drawScene(const GlApi& gl, GlWindow& w, const Scene& scene, bool depth, int
                bool everything) {
     BatchRange ranges[kBatchCount];
     if (scene.empty() || !joinIndices(scene, w.joined, ranges)) return;
-    gl.glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scene.vertices.size() * sizeof(SceneVertex)),
+    gl.glBufferData(GL_ARRAY_BUFFER,
+                    static_cast<GLsizeiptr>(scene.vertices.size() * sizeof(SceneVertex)),
                     scene.vertices.data(), GL_STREAM_DRAW);
-    gl.glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(w.joined.size() * sizeof(uint32_t)),
-                    w.joined.data(), GL_STREAM_DRAW);
+    gl.glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                    static_cast<GLsizeiptr>(w.joined.size() * sizeof(uint32_t)), w.joined.data(),
+                    GL_STREAM_DRAW);
     for (int b = 0; b < kBatchCount; ++b) {
         if (ranges[b].count == 0 || (!everything && !batchShown(b, polygonMode))) continue;
         GLenum mode = batchIsTriangles(b) ? GL_TRIANGLES : batchIsPoints(b) ? GL_POINTS : GL_LINES;
@@ -361,7 +372,8 @@ int32_t render(GlContext& c, GlWindow& w, VecHandle& h, int32_t width, int32_t h
         drawScene(gl, w, w.underlayScene, false, 1, true);
     } else {
         COLORREF back = backgroundOf(h);
-        glClearColor(GetRValue(back) / 255.0f, GetGValue(back) / 255.0f, GetBValue(back) / 255.0f, 1.0f);
+        glClearColor(GetRValue(back) / 255.0f, GetGValue(back) / 255.0f, GetBValue(back) / 255.0f,
+                     1.0f);
         glClear(GL_COLOR_BUFFER_BIT);
     }
     glEnable(GL_DEPTH_TEST);
@@ -386,7 +398,8 @@ int32_t renderInto(GlContext& c, GlWindow& w, HDC dc, VecHandle& h, int32_t fill
         if (!w.pixels.resize(static_cast<uint32_t>(rows * columns))) status = VEC_ERR_FAILURE;
         if (status == VEC_OK) {
             glPixelStorei(GL_PACK_ALIGNMENT, 4);
-            glReadPixels(v.left, height - v.bottom, columns, rows, GL_BGRA, GL_UNSIGNED_BYTE, w.pixels.data());
+            glReadPixels(v.left, height - v.bottom, columns, rows, GL_BGRA, GL_UNSIGNED_BYTE,
+                         w.pixels.data());
             // OpenGL's rows run bottom-up, GDI's top-down.
             for (int32_t top = 0, bottom = rows - 1; top < bottom; ++top, --bottom) {
                 uint32_t* a = w.pixels.data() + top * columns;
@@ -409,13 +422,15 @@ int32_t renderToWindow(GlContext& c, GlWindow& w, VecHandle& h, int32_t fillBack
     RECT client;
     if (!GetClientRect(w.window, &client)) return VEC_ERR_FAILURE;
     const RECT& v = h.viewport;
-    if (areaWidth(v) == 0 || areaHeight(v) == 0 || client.right <= 0 || client.bottom <= 0) return VEC_OK;
+    if (areaWidth(v) == 0 || areaHeight(v) == 0 || client.right <= 0 || client.bottom <= 0)
+        return VEC_OK;
     KernelArray<uint32_t> underlay;
     if (!fillBackground && !capturePixels(w.dc, v, underlay)) return VEC_ERR_FAILURE;
     CurrentContext current(w.dc, w.rc);
     if (!current.made()) return VEC_ERR_FAILURE;
     c.gl.glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    int32_t status = render(c, w, h, client.right, client.bottom, fillBackground ? nullptr : &underlay);
+    int32_t status =
+        render(c, w, h, client.right, client.bottom, fillBackground ? nullptr : &underlay);
     if (status == VEC_OK && !SwapBuffers(w.dc)) status = VEC_ERR_FAILURE;
     return status;
 }
@@ -493,11 +508,13 @@ int32_t __stdcall Ko_VecEngineSetViewport(void* context, VecHandle* handle, cons
     return VEC_OK;
 }
 
-int32_t __stdcall Ko_VecEnginePaint(void* context, HDC dc, VecHandle* handle, int32_t fillBackground) {
+int32_t __stdcall Ko_VecEnginePaint(void* context, HDC dc, VecHandle* handle,
+                                    int32_t fillBackground) {
     GlContext* c = eng::ownContext(context);
     GlWindow* w = handle != nullptr ? eng::ownWindow(handle->engineObject) : nullptr;
     if (c == nullptr || w == nullptr) return VEC_ERR_PARAM;
-    if (dc == nullptr || WindowFromDC(dc) == w->window) return eng::renderToWindow(*c, *w, *handle, fillBackground);
+    if (dc == nullptr || WindowFromDC(dc) == w->window)
+        return eng::renderToWindow(*c, *w, *handle, fillBackground);
     return eng::renderInto(*c, *w, dc, *handle, fillBackground);
 }
 

@@ -137,10 +137,16 @@ bool GlyphAtlas::rasterise(Font& font, const char* text, int32_t length) {
         GdiFlush();
         for (int row = 0; row < cellHeight; ++row) {
             uint8_t* line = pixels_.data() + (static_cast<size_t>(y) + row) * kWidth + x;
-            for (int column = 0; column < width; ++column) line[column] = canvas.coverage(column, row);
+            for (int column = 0; column < width; ++column)
+                line[column] = canvas.coverage(column, row);
         }
-        g = Glyph{x, y, static_cast<uint16_t>(width), static_cast<uint16_t>(cellHeight),
-                  static_cast<int16_t>(extent.cx), static_cast<int16_t>(padding), true};
+        g = Glyph{x,
+                  y,
+                  static_cast<uint16_t>(width),
+                  static_cast<uint16_t>(cellHeight),
+                  static_cast<int16_t>(extent.cx),
+                  static_cast<int16_t>(padding),
+                  true};
         ++version_;
     }
     return true;
@@ -152,7 +158,8 @@ bool GlyphAtlas::lookUp(const LOGFONTA& font, const char* text, int32_t length, 
         if (index < 0) return false;
         if (rasterise(fonts_[static_cast<uint32_t>(index)], text, length)) {
             const Font& f = fonts_[static_cast<uint32_t>(index)];
-            for (int32_t i = 0; i < length; ++i) glyphs[i] = f.glyphs[static_cast<unsigned char>(text[i])];
+            for (int32_t i = 0; i < length; ++i)
+                glyphs[i] = f.glyphs[static_cast<unsigned char>(text[i])];
             return true;
         }
         if (attempt == 0) restart();  // full (or out of memory): once more from an empty atlas

@@ -13,11 +13,11 @@
 namespace eng {
 
 struct Glyph {
-    uint16_t x, y;       // cell in the atlas
-    uint16_t width;      // advance plus the padding on both sides
-    uint16_t height;     // the font's cell height
-    int16_t advance;     // pen advance in device units
-    int16_t padding;     // cell pixels left of the pen position
+    uint16_t x, y;    // cell in the atlas
+    uint16_t width;   // advance plus the padding on both sides
+    uint16_t height;  // the font's cell height
+    int16_t advance;  // pen advance in device units
+    int16_t padding;  // cell pixels left of the pen position
     bool present;
 };
 
@@ -55,7 +55,7 @@ class GlyphAtlas {
 
     KernelArray<uint8_t> pixels_;
     KernelArray<Font> fonts_;
-    int height_ = 0;       // rows in use by shelves so far (the texture's height)
+    int height_ = 0;  // rows in use by shelves so far (the texture's height)
     int shelfX_ = 0, shelfY_ = 0, shelfHeight_ = 0;
     uint32_t version_ = 1;
     uint32_t restarts_ = 0;

@@ -19,7 +19,8 @@ uint32_t rgba(COLORREF c) {
     return (c & 0x00FFFFFFu) | 0xFF000000u;
 }
 
-uint32_t packStyle(uint32_t kind, uint32_t hatch, uint32_t dash, uint32_t layer, int a = 0, int b = 0) {
+uint32_t packStyle(uint32_t kind, uint32_t hatch, uint32_t dash, uint32_t layer, int a = 0,
+                   int b = 0) {
     return kind | hatch << 4 | dash << 8 | layer << 12 | (static_cast<uint32_t>(a) & 0xFFu) << 16 |
            (static_cast<uint32_t>(b) & 0xFFu) << 24;
 }
@@ -100,14 +101,23 @@ class Builder {
             if (object == nullptr) continue;
             order_ = static_cast<uint32_t>(i);
             switch (object->type) {
-                case VEC_LINE: line(*reinterpret_cast<const VecLineObject*>(object)); break;
-                case VEC_TEXT: text(*reinterpret_cast<const VecTextObject*>(object)); break;
-                case VEC_POLYGON: polygon(*reinterpret_cast<const VecPolygonObject*>(object)); break;
+                case VEC_LINE:
+                    line(*reinterpret_cast<const VecLineObject*>(object));
+                    break;
+                case VEC_TEXT:
+                    text(*reinterpret_cast<const VecTextObject*>(object));
+                    break;
+                case VEC_POLYGON:
+                    polygon(*reinterpret_cast<const VecPolygonObject*>(object));
+                    break;
                 case VEC_ELLIPTICAL:
                     elliptical(*reinterpret_cast<const VecEllipticalObject*>(object));
                     break;
-                case VEC_SPLINE: spline(*reinterpret_cast<const VecSplineObject*>(object)); break;
-                default: break;
+                case VEC_SPLINE:
+                    spline(*reinterpret_cast<const VecSplineObject*>(object));
+                    break;
+                default:
+                    break;
             }
         }
         return ok_;
@@ -161,7 +171,8 @@ class Builder {
         return add(pos, aux, color, normal, style);
     }
     uint32_t addDevice(double x, double y, float depth, uint32_t color, uint32_t style, float u = 0,
-                       float v = 0, uint32_t texture = kNoTexture, float dashX = 0, float dashY = 0) {
+                       float v = 0, uint32_t texture = kNoTexture, float dashX = 0,
+                       float dashY = 0) {
         const float pos[3] = {static_cast<float>(x), static_cast<float>(y), depth};
         const float aux[4] = {texture == kNoTexture ? dashX : u, texture == kNoTexture ? dashY : v,
                               static_cast<float>(texture), 0};
@@ -198,7 +209,9 @@ class Builder {
     template <class Corner>
     void marker(Corner corner) {
         const int h = kMarkerHalf;
-        const int ends[4][4] = {{-h, -h, h, -h}, {h - 1, -h, h - 1, h}, {h - 1, h - 1, -h - 1, h - 1},
+        const int ends[4][4] = {{-h, -h, h, -h},
+                                {h - 1, -h, h - 1, h},
+                                {h - 1, h - 1, -h - 1, h - 1},
                                 {-h, h - 1, -h, -h - 1}};
         for (const auto& e : ends) {
             uint32_t i = corner(e[0], e[1]);
@@ -215,8 +228,8 @@ class Builder {
     void markerAtDevice(double x, double y, float depth) {
         marker([&](int dx, int dy) {
             return addDevice(x + dx, y + dy, depth, rgba(kMarkerColor),
-                             packStyle(kDevice, 0, 0, kLayerMarker), 0, 0, kNoTexture, static_cast<float>(x + dx),
-                             static_cast<float>(y + dy));
+                             packStyle(kDevice, 0, 0, kLayerMarker), 0, 0, kNoTexture,
+                             static_cast<float>(x + dx), static_cast<float>(y + dy));
         });
     }
 
@@ -279,10 +292,12 @@ class Builder {
                        uz = static_cast<double>(q.z) - p.z;
                 double wx = static_cast<double>(r.x) - q.x, wy = static_cast<double>(r.y) - q.y,
                        wz = static_cast<double>(r.z) - q.z;
-                double turn = (uy * wz - uz * wy) * nx + (uz * wx - ux * wz) * ny + (ux * wy - uy * wx) * nz;
+                double turn =
+                    (uy * wz - uz * wy) * nx + (uz * wx - ux * wz) * ny + (ux * wy - uy * wx) * nz;
                 if (turn < 0) pivot = i;
             }
-            uint32_t a = v[pivot], b = v[(pivot + 1) % 4], d = v[(pivot + 2) % 4], e = v[(pivot + 3) % 4];
+            uint32_t a = v[pivot], b = v[(pivot + 1) % 4], d = v[(pivot + 2) % 4],
+                     e = v[(pivot + 3) % 4];
             indices(kFills, {a, b, d, a, d, e});
         }
         if (stroke.visible) {
@@ -321,8 +336,8 @@ class Builder {
         Stroke stroke = strokeOf(pen_);
         auto rim = [&](int32_t k, uint32_t color, uint32_t style) {
             double angle = 2.0 * 3.14159265358979323846 * k / n;
-            const float aux[4] = {static_cast<float>(std::cos(angle)), static_cast<float>(std::sin(angle)),
-                                  e.radii.x, e.radii.y};
+            const float aux[4] = {static_cast<float>(std::cos(angle)),
+                                  static_cast<float>(std::sin(angle)), e.radii.x, e.radii.y};
             return addAt(*c, aux, color, style);
         };
         if (fill.visible) {
@@ -353,22 +368,27 @@ class Builder {
             uint32_t inner0 = rim(0, stroke.color, packStyle(kRim, 0, 0, kLayerOutline, -w));
             uint32_t outer = outer0, inner = inner0;
             for (int32_t k = 1; k <= n; ++k) {
-                uint32_t o = k == n ? outer0 : rim(k, stroke.color, packStyle(kRim, 0, 0, kLayerOutline, w));
-                uint32_t i = k == n ? inner0 : rim(k, stroke.color, packStyle(kRim, 0, 0, kLayerOutline, -w));
+                uint32_t o =
+                    k == n ? outer0 : rim(k, stroke.color, packStyle(kRim, 0, 0, kLayerOutline, w));
+                uint32_t i = k == n
+                                 ? inner0
+                                 : rim(k, stroke.color, packStyle(kRim, 0, 0, kLayerOutline, -w));
                 indices(kShapeTriangles, {outer, inner, i, outer, i, o});
                 outer = o;
                 inner = i;
             }
         }
         uint32_t pointColor = stroke.visible ? stroke.color : fill.color;
-        for (int32_t k = 0; k < n; ++k) index(kShapePoints, rim(k, pointColor, packStyle(kRim, 0, 0, kLayerOutline)));
+        for (int32_t k = 0; k < n; ++k)
+            index(kShapePoints, rim(k, pointColor, packStyle(kRim, 0, 0, kLayerOutline)));
         if (selected) {
             // Top, bottom, left and right, as the built-in engine marks them.
             const float ends[4][2] = {{0, 1}, {0, -1}, {-1, 0}, {1, 0}};
             for (const auto& end : ends) {
                 const float aux[4] = {end[0], end[1], e.radii.x, e.radii.y};
                 marker([&](int dx, int dy) {
-                    return addAt(*c, aux, rgba(kMarkerColor), packStyle(kRimMark, 0, 0, kLayerMarker, dx, dy));
+                    return addAt(*c, aux, rgba(kMarkerColor),
+                                 packStyle(kRimMark, 0, 0, kLayerMarker, dx, dy));
                 });
             }
         }
@@ -385,14 +405,18 @@ class Builder {
             double ax = xy[2 * k], ay = xy[2 * k + 1], bx = xy[2 * k + 2], by = xy[2 * k + 3];
             if (stroke.halfWidth == 0) {
                 uint32_t style = packStyle(kDevice, 0, stroke.dash, kLayerOutline);
-                auto dx = static_cast<float>(std::floor(ax)), dy = static_cast<float>(std::floor(ay));
-                uint32_t i = addDevice(ax, ay, depth, stroke.color, style, 0, 0, kNoTexture, dx, dy);
-                uint32_t j = addDevice(bx, by, depth, stroke.color, style, 0, 0, kNoTexture, dx, dy);
+                auto dx = static_cast<float>(std::floor(ax)),
+                     dy = static_cast<float>(std::floor(ay));
+                uint32_t i =
+                    addDevice(ax, ay, depth, stroke.color, style, 0, 0, kNoTexture, dx, dy);
+                uint32_t j =
+                    addDevice(bx, by, depth, stroke.color, style, 0, 0, kNoTexture, dx, dy);
                 indices(kOpenLines, {i, j});
                 continue;
             }
             double length = std::hypot(bx - ax, by - ay);
-            double ux = length > 0 ? (bx - ax) / length : 1.0, uy = length > 0 ? (by - ay) / length : 0.0;
+            double ux = length > 0 ? (bx - ax) / length : 1.0,
+                   uy = length > 0 ? (by - ay) / length : 0.0;
             double w = stroke.halfWidth * 0.5;
             double px = -uy * w, py = ux * w;
             uint32_t style = packStyle(kDevice, 0, 0, kLayerOutline);
@@ -409,7 +433,9 @@ class Builder {
         if (!Ko_VecProjectionElliptical(&h_, &projection_, &transform_, &e, &projected)) return;
         const VecPoint* centre = vertex(e.centerVertex);
         if (centre == nullptr) return;
-        auto device = [](float v) { return std::isfinite(v) ? std::trunc(static_cast<double>(v)) : 0.0; };
+        auto device = [](float v) {
+            return std::isfinite(v) ? std::trunc(static_cast<double>(v)) : 0.0;
+        };
         double cx = device(projected.centerPoint.x), cy = device(projected.centerPoint.y);
         double rx = device(projected.radii.x), ry = device(projected.radii.y);
         double sx = device(projected.startPoint.x), sy = device(projected.startPoint.y);
@@ -422,7 +448,8 @@ class Builder {
             double start, end;
             arcAngles(cx, cy, rx, ry, sx, sy, ex, ey, start, end);
             int32_t n = ellipseSegments(std::fmax(rx, ry));
-            int32_t pieces = static_cast<int32_t>(std::ceil(n * (end - start) / (2 * 3.14159265358979323846)));
+            int32_t pieces =
+                static_cast<int32_t>(std::ceil(n * (end - start) / (2 * 3.14159265358979323846)));
             if (pieces < 1) pieces = 1;
             KernelArray<double> xy;
             double* p = xy.extend(static_cast<uint32_t>(2 * (pieces + 1)));
@@ -498,8 +525,10 @@ class Builder {
             if (negated >= 0 || negated < -32767) return;
             font_ = font->logFont;
             font_.lfHeight = static_cast<LONG>(-negated);
-            double whole = std::isfinite(h_.rotation.z) ? std::trunc(static_cast<double>(h_.rotation.z)) : 0.0;
-            uint32_t angle = static_cast<uint32_t>(static_cast<int64_t>(whole)) + static_cast<uint32_t>(text.angle);
+            double whole =
+                std::isfinite(h_.rotation.z) ? std::trunc(static_cast<double>(h_.rotation.z)) : 0.0;
+            uint32_t angle = static_cast<uint32_t>(static_cast<int64_t>(whole)) +
+                             static_cast<uint32_t>(text.angle);
             escapement_ = static_cast<LONG>(angle * 10u);
         }
         VecTextInput projected;
@@ -535,8 +564,9 @@ class Builder {
             double left = pen - g.padding, right = left + g.width, bottom = g.height;
             auto corner = [&](double lx, double ly, double u, double v) {
                 // Cell edges lie on pixel edges, half a unit before the pixel centres.
-                return addDevice(x - 0.5 + lx * c + ly * s, y - 0.5 - lx * s + ly * c, depth, color, style,
-                                 static_cast<float>(u * tw), static_cast<float>(v * th), kGlyphTexture);
+                return addDevice(x - 0.5 + lx * c + ly * s, y - 0.5 - lx * s + ly * c, depth, color,
+                                 style, static_cast<float>(u * tw), static_cast<float>(v * th),
+                                 kGlyphTexture);
             };
             uint32_t v0 = corner(left, 0, g.x, g.y);
             uint32_t v1 = corner(right, 0, g.x + g.width, g.y);
@@ -630,7 +660,8 @@ bool addUnderlay(Scene& scene, const RECT& area) {
     return true;
 }
 
-bool joinIndices(const Scene& scene, KernelArray<uint32_t>& joined, BatchRange (&ranges)[kBatchCount]) {
+bool joinIndices(const Scene& scene, KernelArray<uint32_t>& joined,
+                 BatchRange (&ranges)[kBatchCount]) {
     uint32_t total = 0;
     for (const auto& list : scene.indices) total += list.size();
     if (!joined.resize(total)) return false;
@@ -646,11 +677,15 @@ bool joinIndices(const Scene& scene, KernelArray<uint32_t>& joined, BatchRange (
 
 bool batchShown(int batch, int32_t polygonMode) {
     switch (batch) {
-        case kFills: return polygonMode == 1 || (polygonMode != 0 && polygonMode != 2);
+        case kFills:
+            return polygonMode == 1 || (polygonMode != 0 && polygonMode != 2);
         case kShapeTriangles:
-        case kShapeLines: return polygonMode != 0;
-        case kShapePoints: return polygonMode == 0;
-        default: return true;
+        case kShapeLines:
+            return polygonMode != 0;
+        case kShapePoints:
+            return polygonMode == 0;
+        default:
+            return true;
     }
 }
 

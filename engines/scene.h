@@ -16,10 +16,10 @@ namespace eng {
 
 // What a vertex's fields mean; the vertex shader places each kind.
 enum VertexKind : uint32_t {
-    kFill = 0,     // a corner of a filled face, in drawing units
-    kLine = 1,     // a thin line's end; aux.xyz is the segment's start, where its dash pattern starts
-    kWide = 2,     // a wide line's quad corner; aux.xyz is the segment's other end
-    kRim = 3,      // a point of an ellipse: centre in drawing units, aux = cos, sin, radii
+    kFill = 0,  // a corner of a filled face, in drawing units
+    kLine = 1,  // a thin line's end; aux.xyz is the segment's start, where its dash pattern starts
+    kWide = 2,  // a wide line's quad corner; aux.xyz is the segment's other end
+    kRim = 3,   // a point of an ellipse: centre in drawing units, aux = cos, sin, radii
     kRimMark = 4,  // a marker corner at an ellipse's extreme point (aux as kRim)
     kMark = 5,     // a marker corner or a single pixel at a drawing point
     kDevice = 6,   // a point in device units; pos.z is its depth, aux.xy its texture place
@@ -53,8 +53,12 @@ enum Batch {
     kShapePoints,     // points: the corners of polygons and ellipses, for polygon mode 0
     kBatchCount
 };
-constexpr bool batchIsTriangles(int b) { return b <= kOpenTriangles; }
-constexpr bool batchIsPoints(int b) { return b >= kPixels; }
+constexpr bool batchIsTriangles(int b) {
+    return b <= kOpenTriangles;
+}
+constexpr bool batchIsPoints(int b) {
+    return b >= kPixels;
+}
 
 struct Scene {
     KernelArray<SceneVertex> vertices;
@@ -84,7 +88,8 @@ struct BatchRange {
     uint32_t first;
     uint32_t count;
 };
-bool joinIndices(const Scene& scene, KernelArray<uint32_t>& joined, BatchRange (&ranges)[kBatchCount]);
+bool joinIndices(const Scene& scene, KernelArray<uint32_t>& joined,
+                 BatchRange (&ranges)[kBatchCount]);
 
 }  // namespace eng
 

@@ -6,13 +6,14 @@
 
 namespace eng {
 
-#define KOVEC_SHADER_CONSTANTS                                                                     \
-    "    vec4 row0; vec4 row1; vec4 row2; vec4 origin; vec4 turnTilt; vec4 scales;\n"            \
+#define KOVEC_SHADER_CONSTANTS                                                        \
+    "    vec4 row0; vec4 row1; vec4 row2; vec4 origin; vec4 turnTilt; vec4 scales;\n" \
     "    vec4 device; vec4 shading; vec4 target; uvec4 hatch[3]; uvec4 dash[8];\n"
 
 const char kGlslVertex[] =
     "#version 450 core\n"
-    "layout(std140, binding = 0) uniform View {\n" KOVEC_SHADER_CONSTANTS "};\n"
+    "layout(std140, binding = 0) uniform View {\n" KOVEC_SHADER_CONSTANTS
+    "};\n"
     "layout(location = 0) in vec3 inPos;\n"
     "layout(location = 1) in vec4 inAux;\n"
     "layout(location = 2) in vec4 inColor;\n"
@@ -26,14 +27,16 @@ const char kGlslVertex[] =
     "flat out float vTexture;\n"
     "vec3 place(vec3 p) {\n"
     "    vec3 q = p - origin.xyz;\n"
-    "    return vec3(dot(row0.xyz, q) + row0.w, dot(row1.xyz, q) + row1.w, dot(row2.xyz, q) + row2.w);\n"
+    "    return vec3(dot(row0.xyz, q) + row0.w, dot(row1.xyz, q) + row1.w, dot(row2.xyz, q) + "
+    "row2.w);\n"
     "}\n"
     "vec2 onDevice(vec3 d) {\n"
     "    float u = d.x * turnTilt.x - d.y * turnTilt.y;\n"
     "    float v = -d.z * turnTilt.w + turnTilt.z * (d.y * turnTilt.x + d.x * turnTilt.y);\n"
     "    return vec2(trunc(scales.x * u) + device.x, device.y - trunc(scales.y * v));\n"
     "}\n"
-    "float toward(vec3 d) { return turnTilt.w * (d.x * turnTilt.y + d.y * turnTilt.x) + d.z * turnTilt.z; }\n"
+    "float toward(vec3 d) { return turnTilt.w * (d.x * turnTilt.y + d.y * turnTilt.x) + d.z * "
+    "turnTilt.z; }\n"
     "void main() {\n"
     "    uint kind = inStyle & 15u;\n"
     "    uint layer = (inStyle >> 12) & 3u;\n"
@@ -59,7 +62,8 @@ const char kGlslVertex[] =
     "            float w = a * 0.5;\n"
     "            dev += vec2(-along.y, along.x) * w - along * abs(w);\n"
     "        } else if (kind == 3u || kind == 4u) {\n"
-    "            vec2 r = trunc(vec2(inAux.z * scales.x * scales.z, inAux.w * scales.w * scales.y));\n"
+    "            vec2 r = trunc(vec2(inAux.z * scales.x * scales.z, inAux.w * scales.w * "
+    "scales.y));\n"
     "            if (kind == 3u) {\n"
     "                r = max(r - 0.5, vec2(0.0)) + a * 0.5;\n"
     "                dev -= 0.5;\n"
@@ -70,7 +74,8 @@ const char kGlslVertex[] =
     "        if (kind == 4u || kind == 5u) dev += vec2(a, b);\n"
     "        if (kind == 0u && origin.w != 0.0) z += 1.0 / 4096.0;\n"
     "        if (kind == 0u && shading.w != 0.0) {\n"
-    "            vec3 n = vec3(dot(row0.xyz, inNormal.xyz), dot(row1.xyz, inNormal.xyz), dot(row2.xyz, inNormal.xyz));\n"
+    "            vec3 n = vec3(dot(row0.xyz, inNormal.xyz), dot(row1.xyz, inNormal.xyz), "
+    "dot(row2.xyz, inNormal.xyz));\n"
     "            float len = length(n);\n"
     "            float light = len > 0.0 ? abs(toward(n)) / len : 1.0;\n"
     "            vColor.rgb *= shading.z + (1.0 - shading.z) * light;\n"
@@ -78,13 +83,15 @@ const char kGlslVertex[] =
     "    }\n"
     "    vStyle = inStyle;\n"
     "    gl_Position = hidden ? vec4(2.0, 2.0, 2.0, 1.0)\n"
-    "                         : vec4((dev.x + 0.5) * device.z - 1.0, 1.0 - (dev.y + 0.5) * device.w,\n"
+    "                         : vec4((dev.x + 0.5) * device.z - 1.0, 1.0 - (dev.y + 0.5) * "
+    "device.w,\n"
     "                                clamp(z, 0.0, 1.0), 1.0);\n"
     "}\n";
 
 const char kGlslFragment[] =
     "#version 450 core\n"
-    "layout(std140, binding = 0) uniform View {\n" KOVEC_SHADER_CONSTANTS "};\n"
+    "layout(std140, binding = 0) uniform View {\n" KOVEC_SHADER_CONSTANTS
+    "};\n"
     "layout(binding = 0) uniform sampler2D glyphs;\n"
     "layout(binding = 1) uniform sampler2D underlay;\n"
     "in vec4 vColor;\n"

@@ -62,9 +62,11 @@ void fillViewConstants(ShaderConstants& c, const VecHandle& h, int32_t width, in
     double dx = static_cast<double>(h.maxPoint.x) - h.minPoint.x;
     double dy = static_cast<double>(h.maxPoint.y) - h.minPoint.y;
     double dz = static_cast<double>(h.maxPoint.z) - h.minPoint.z;
-    double largest = std::fmax(std::fabs(scale[0]), std::fmax(std::fabs(scale[1]), std::fabs(scale[2])));
-    double reach = 0.5 * std::sqrt(dx * dx + dy * dy + dz * dz) * largest +
-                   std::sqrt(static_cast<double>(move[0]) * move[0] + move[1] * move[1] + move[2] * move[2]);
+    double largest =
+        std::fmax(std::fabs(scale[0]), std::fmax(std::fabs(scale[1]), std::fabs(scale[2])));
+    double reach =
+        0.5 * std::sqrt(dx * dx + dy * dy + dz * dz) * largest +
+        std::sqrt(static_cast<double>(move[0]) * move[0] + move[1] * move[1] + move[2] * move[2]);
     if (!std::isfinite(reach) || reach <= 0.0) reach = 1.0;
     c.shading[0] = static_cast<float>(0.5 / (reach * 1.01));
     int32_t objects = h.objects.count > 0 ? h.objects.count : 0;
@@ -82,14 +84,17 @@ void fillViewConstants(ShaderConstants& c, const VecHandle& h, int32_t width, in
 float viewDepth(const ShaderConstants& c, const VecPoint& p) {
     const float q[3] = {p.x - c.origin[0], p.y - c.origin[1], p.z - c.origin[2]};
     float d[3];
-    for (int j = 0; j < 3; ++j) d[j] = c.row[j][0] * q[0] + c.row[j][1] * q[1] + c.row[j][2] * q[2] + c.row[j][3];
-    float toward = c.turnTilt[3] * (d[0] * c.turnTilt[1] + d[1] * c.turnTilt[0]) + d[2] * c.turnTilt[2];
+    for (int j = 0; j < 3; ++j)
+        d[j] = c.row[j][0] * q[0] + c.row[j][1] * q[1] + c.row[j][2] * q[2] + c.row[j][3];
+    float toward =
+        c.turnTilt[3] * (d[0] * c.turnTilt[1] + d[1] * c.turnTilt[0]) + d[2] * c.turnTilt[2];
     float z = 0.5f - toward * c.shading[0];
     return z < 0.0f ? 0.0f : (z > 1.0f ? 1.0f : z);
 }
 
 float orderDepth(const ShaderConstants& c, uint32_t order, uint32_t layer) {
-    return 1.0f - (static_cast<float>(order) * 4.0f + static_cast<float>(layer) + 1.0f) * c.shading[1];
+    return 1.0f -
+           (static_cast<float>(order) * 4.0f + static_cast<float>(layer) + 1.0f) * c.shading[1];
 }
 
 }  // namespace eng

@@ -12,15 +12,18 @@
 namespace eng {
 
 struct ShaderConstants {
-    float row[3][4];    // transformed point relative to the centre: dot(row[j].xyz, p - centre) + row[j].w
+    float row[3][4];    // transformed point relative to the centre: dot(row[j].xyz, p - centre) +
+                        // row[j].w
     float origin[4];    // the drawing's centre; w: 1 when depth comes from the view (is3D)
     float turnTilt[4];  // cos turn, sin turn, cos tilt, sin tilt
     float scales[4];    // the projection's scaleX and scaleY, the handle's scale.x and scale.y
     float device[4];    // device offsets of the centre (x, y), 2 / target width, 2 / target height
-    float shading[4];   // depth per view unit, depth per drawing-order step, ambient share, lights on
-    float target[4];    // target width, height, 1 when the target's rows run bottom-up, 1 in the frontal view
-    uint32_t hatch[12]; // six 8 x 8 hatch masks, one byte a row
-    uint32_t dash[32];  // four 256-step dash masks, one bit a device step
+    float
+        shading[4];   // depth per view unit, depth per drawing-order step, ambient share, lights on
+    float target[4];  // target width, height, 1 when the target's rows run bottom-up, 1 in the
+                      // frontal view
+    uint32_t hatch[12];  // six 8 x 8 hatch masks, one byte a row
+    uint32_t dash[32];   // four 256-step dash masks, one bit a device step
 };
 static_assert(sizeof(ShaderConstants) == 20 * 16, "whole rows of four");
 

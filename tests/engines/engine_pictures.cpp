@@ -11,7 +11,8 @@ Picture renderWith(int32_t engine, VecHandle& drawing) {
     static int engineData = 0;
     Picture picture;
     int32_t flags = engine == VEC_ENGINE_BUILTIN ? VEC_ENGINE_BACKBUFFER : 0;
-    if (Ko_VecSetEngine(engine == VEC_ENGINE_BUILTIN ? nullptr : &engineData, engine, flags) != VEC_OK)
+    if (Ko_VecSetEngine(engine == VEC_ENGINE_BUILTIN ? nullptr : &engineData, engine, flags) !=
+        VEC_OK)
         return picture;
     RECT viewport = drawing.viewport;
     TestWindow window(viewport.right, viewport.bottom);
@@ -23,8 +24,8 @@ Picture renderWith(int32_t engine, VecHandle& drawing) {
             picture.width = bitmap.width;
             picture.height = bitmap.height;
             for (int y = 0; y < bitmap.height; ++y) {
-                const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(bitmap.bits) +
-                                                                    y * bitmap.bytesPerLine);
+                const auto* row = reinterpret_cast<const uint32_t*>(
+                    static_cast<const uint8_t*>(bitmap.bits) + y * bitmap.bytesPerLine);
                 for (int x = 0; x < bitmap.width; ++x) {
                     uint32_t p = row[x];
                     picture.pixels.push_back(RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF));

@@ -40,8 +40,10 @@ void lines(TestDrawing& d) {
 void polygons(TestDrawing& d) {
     int32_t pen = d.pen(RGB(0, 0, 0));
     d.polygon({5, 5, 50, 5, 50, 40, 5, 40}, pen, d.brush(RGB(250, 200, 0)));
-    d.polygon({60, 5, 115, 5, 115, 50, 60, 50}, d.pen(RGB(0, 0, 160)), d.brush(RGB(200, 0, 0), BS_HATCHED, HS_CROSS));
-    d.polygon({5, 60, 55, 60, 55, 110, 5, 110}, pen, d.brush(RGB(0, 150, 0), BS_HATCHED, HS_FDIAGONAL));
+    d.polygon({60, 5, 115, 5, 115, 50, 60, 50}, d.pen(RGB(0, 0, 160)),
+              d.brush(RGB(200, 0, 0), BS_HATCHED, HS_CROSS));
+    d.polygon({5, 60, 55, 60, 55, 110, 5, 110}, pen,
+              d.brush(RGB(0, 150, 0), BS_HATCHED, HS_FDIAGONAL));
     d.polygon({65, 65, 115, 65, 90, 80, 90, 115}, pen, d.brush(RGB(0, 100, 200)));  // concave
     d.polygon({20, 20, 40, 30, 40, 30, 25, 35}, d.pen(RGB(150, 0, 150), 2), d.brush(0, BS_NULL));
 }
@@ -71,8 +73,8 @@ void selection(TestDrawing& d) {
     d.select(d.spline({60, 60, 70, 110, 100, 60, 110, 100}, d.pen(RGB(0, 0, 200))));
 }
 
-const Case kCases[] = {{"lines", lines},         {"polygons", polygons}, {"ellipses", ellipses},
-                       {"splines", splines},     {"texts", texts},       {"selection", selection}};
+const Case kCases[] = {{"lines", lines},     {"polygons", polygons}, {"ellipses", ellipses},
+                       {"splines", splines}, {"texts", texts},       {"selection", selection}};
 
 Picture picture(int32_t engine, const std::function<void(TestDrawing&)>& build) {
     TestDrawing d(120);
@@ -113,16 +115,20 @@ TEST_F(EnginePictures, TheMeasureCatchesAMissingOrMovedObject) {
     Picture builtin = picture(VEC_ENGINE_BUILTIN, full);
     for (int32_t engine : kEngines) {
         SCOPED_TRACE(engine);
-        EXPECT_LE(unmatchedInk(builtin, picture(engine, full), kBackground, kColorTolerance), kInkShare);
-        EXPECT_GT(unmatchedInk(builtin, picture(engine, missing), kBackground, kColorTolerance), kInkShare);
-        EXPECT_GT(unmatchedInk(builtin, picture(engine, moved), kBackground, kColorTolerance), kInkShare);
+        EXPECT_LE(unmatchedInk(builtin, picture(engine, full), kBackground, kColorTolerance),
+                  kInkShare);
+        EXPECT_GT(unmatchedInk(builtin, picture(engine, missing), kBackground, kColorTolerance),
+                  kInkShare);
+        EXPECT_GT(unmatchedInk(builtin, picture(engine, moved), kBackground, kColorTolerance),
+                  kInkShare);
     }
 }
 
 // A closed box of six faces, 100 units a side, its back faces added last; the camera tilts it
 // 40 degrees so that the top and the face at y = 100 face the viewer.
 struct Box {
-    static constexpr COLORREF kTop = RGB(220, 0, 0), kFront = RGB(0, 0, 220), kHidden = RGB(0, 200, 0);
+    static constexpr COLORREF kTop = RGB(220, 0, 0), kFront = RGB(0, 0, 220),
+                              kHidden = RGB(0, 200, 0);
 
     explicit Box(COLORREF everyFace = CLR_INVALID) {
         Ko_VecInit(&handle);
@@ -138,7 +144,8 @@ struct Box {
             p.size = sizeof p;
             p.type = VEC_POLYGON;
             const float* v = xyz.begin();
-            for (int i = 0; i < 4; ++i) p.cornerPoints[i] = VecPoint{v[3 * i], v[3 * i + 1], v[3 * i + 2], 0};
+            for (int i = 0; i < 4; ++i)
+                p.cornerPoints[i] = VecPoint{v[3 * i], v[3 * i + 1], v[3 * i + 2], 0};
             p.pen = outline;
             p.brush = Ko_VecAddBrush(&handle, &brush);
             Ko_VecAddPolygon(&handle, &p);
@@ -166,8 +173,14 @@ struct Box {
         Ko_VecLogicalToPhysical(&handle, &p, &v);
         return p;
     }
-    COLORREF topMiddle(const Picture& p) const { POINT q = at(50, 50, 100); return p.at(q.x, q.y); }
-    COLORREF frontMiddle(const Picture& p) const { POINT q = at(50, 100, 50); return p.at(q.x, q.y); }
+    COLORREF topMiddle(const Picture& p) const {
+        POINT q = at(50, 50, 100);
+        return p.at(q.x, q.y);
+    }
+    COLORREF frontMiddle(const Picture& p) const {
+        POINT q = at(50, 100, 50);
+        return p.at(q.x, q.y);
+    }
 
     VecHandle handle;
 };
@@ -206,7 +219,8 @@ TEST_F(EnginePictures, PolygonModeTwoShowsOutlinesAndZeroShowsCorners) {
         EXPECT_EQ(points.at(edge.x, edge.y), kBackground) << "edges are not drawn";
         bool cornerInked = false;
         for (int dy = -1; dy <= 1; ++dy)
-            for (int dx = -1; dx <= 1; ++dx) cornerInked |= points.at(corner.x + dx, corner.y + dy) != kBackground;
+            for (int dx = -1; dx <= 1; ++dx)
+                cornerInked |= points.at(corner.x + dx, corner.y + dy) != kBackground;
         EXPECT_TRUE(cornerInked) << "the corner is a point";
     }
 }

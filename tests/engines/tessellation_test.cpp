@@ -30,10 +30,10 @@ TEST(Tessellation, ArcsRunCounterclockwiseFromTheStartRay) {
         double sx, sy, ex, ey;
         double start, sweep;
     } arcs[] = {
-        {10, 0, 0, -10, 0, kPi / 2},        // right to top: a quarter
+        {10, 0, 0, -10, 0, kPi / 2},            // right to top: a quarter
         {0, -10, 10, 0, kPi / 2, 3 * kPi / 2},  // top to right: three quarters
-        {-10, 0, 10, 0, kPi, kPi},          // left to right through the bottom
-        {10, 0, 10, 0, 0, 2 * kPi},         // a ray to itself: the whole way round
+        {-10, 0, 10, 0, kPi, kPi},              // left to right through the bottom
+        {10, 0, 10, 0, 0, 2 * kPi},             // a ray to itself: the whole way round
     };
     for (const Arc& a : arcs) {
         double start, end;

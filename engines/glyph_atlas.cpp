@@ -112,6 +112,11 @@ bool GlyphAtlas::place(int width, int height, uint16_t& x, uint16_t& y) {
 }
 
 bool GlyphAtlas::rasterise(Font& font, const char* text, int32_t length) {
+    // Most texts need no new glyph, and the canvases below cost GDI objects: look first.
+    int32_t missing = 0;
+    while (missing < length && font.glyphs[static_cast<unsigned char>(text[missing])].present)
+        ++missing;
+    if (missing == length) return true;
     // Probe the metrics once, then draw each new glyph into a canvas as large as its cell.
     GlyphCanvas probe(font.font, 1, 1);
     if (!probe.ready()) return false;

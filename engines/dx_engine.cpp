@@ -25,6 +25,9 @@ namespace {
 
 constexpr uint32_t kTag = 0x31584456u;  // "VDX1"
 
+// The pixel programs, one for each kind of batch.
+enum PixelProgram { kPlainPixels, kPolygonPixels, kFacePixels, kOvalPixels, kPixelPrograms };
+
 template <class T>
 void drop(T*& object) {
     if (object != nullptr) object->Release();
@@ -37,7 +40,7 @@ struct DxContext {
     void* engineData;  // the caller's value, kept for the life of the engine
     int32_t flags;
     ID3DBlob* vertexCode;
-    ID3DBlob* pixelCode;
+    ID3DBlob* pixelCode[4];  // by PixelProgram
     StyleMasks masks;
     GlyphAtlas atlas;
 };
@@ -78,7 +81,7 @@ struct DxWindow {
     ID3D11Device* device;
     ID3D11DeviceContext* immediate;
     ID3D11VertexShader* vertexShader;
-    ID3D11PixelShader* pixelShader;
+    ID3D11PixelShader* pixelShader[kPixelPrograms];
     ID3D11InputLayout* layout;
     ID3D11Buffer* constants;
     ID3D11BlendState* blend;
@@ -92,10 +95,11 @@ struct DxWindow {
     ID3D11Texture2D* patternTexture;  // hatch and dash masks, one texel a bit
     ID3D11ShaderResourceView* patternView;
     GpuScene drawing;  // built once at attach: the drawing is frozen meanwhile
+    GpuScene points;   // the corner points of polygon mode 0, built when first needed
+    bool pointsBuilt;
     Target offscreen;  // the colour and depth target every paint renders into
     Scene overlay;
     Scene underlayScene;
-    KernelArray<uint32_t> joined;
 };
 
 template <class T>
@@ -120,22 +124,38 @@ DxWindow* ownWindow(void* object) {
 
 void releaseContext(DxContext* c) {
     drop(c->vertexCode);
-    drop(c->pixelCode);
+    for (ID3DBlob*& code : c->pixelCode) drop(code);
     c->atlas.release();
     c->tag = 0;
     release(c);
 }
 
-bool compile(const char* entry, const char* profile, ID3DBlob** code) {
+bool compile(const char* entry, const char* profile, const D3D_SHADER_MACRO* defines,
+             ID3DBlob** code) {
     ID3DBlob* errors = nullptr;
-    HRESULT hr = D3DCompile(kHlsl, std::strlen(kHlsl), "kovdx11n", nullptr, nullptr, entry, profile,
+    HRESULT hr = D3DCompile(kHlsl, std::strlen(kHlsl), "kovdx11n", defines, nullptr, entry, profile,
                             D3DCOMPILE_OPTIMIZATION_LEVEL1, 0, code, &errors);
     drop(errors);
     return SUCCEEDED(hr) && *code != nullptr;
 }
 
+bool compileAll(DxContext& c) {
+    const D3D_SHADER_MACRO defines[kPixelPrograms][3] = {
+        {{"SHAPE", "0"}, {nullptr, nullptr}, {nullptr, nullptr}},
+        {{"SHAPE", "7"}, {nullptr, nullptr}, {nullptr, nullptr}},
+        {{"SHAPE", "7"}, {"FACES", "1"}, {nullptr, nullptr}},
+        {{"SHAPE", "8"}, {nullptr, nullptr}, {nullptr, nullptr}},
+    };
+    if (!compile("vertexMain", "vs_4_0", defines[0], &c.vertexCode)) return false;
+    for (int p = 0; p < kPixelPrograms; ++p) {
+        if (!compile("pixelMain", "ps_4_0", defines[p], &c.pixelCode[p])) return false;
+    }
+    return true;
+}
+
 void releaseWindow(DxWindow* w) {
     w->drawing.release();
+    w->points.release();
     w->offscreen.release();
     drop(w->glyphView);
     drop(w->glyphTexture);
@@ -148,7 +168,7 @@ void releaseWindow(DxWindow* w) {
     drop(w->blend);
     drop(w->constants);
     drop(w->layout);
-    drop(w->pixelShader);
+    for (ID3D11PixelShader*& shader : w->pixelShader) drop(shader);
     drop(w->vertexShader);
     if (w->immediate != nullptr) {
         w->immediate->ClearState();
@@ -158,7 +178,6 @@ void releaseWindow(DxWindow* w) {
     drop(w->device);
     w->overlay.release();
     w->underlayScene.release();
-    w->joined.release();
     w->tag = 0;
     release(w);
 }
@@ -174,15 +193,30 @@ bool makeBuffer(ID3D11Device* device, UINT bind, const void* data, uint32_t byte
     return SUCCEEDED(device->CreateBuffer(&desc, &initial, buffer));
 }
 
-// Vertex and index buffers holding the scene; an empty scene needs none.
+// Vertex and index buffers holding the scene; an empty scene needs none. Nothing is kept on
+// this side once the device has its copy.
 bool upload(DxWindow& w, const Scene& scene, GpuScene& gpu) {
     gpu.release();
-    if (!joinIndices(scene, w.joined, gpu.ranges)) return false;
+    KernelArray<uint32_t> joined;
+    if (!joinIndices(scene, joined, gpu.ranges)) return false;
     if (scene.empty()) return true;
-    return makeBuffer(w.device, D3D11_BIND_VERTEX_BUFFER, scene.vertices.data(),
-                      scene.vertices.size() * sizeof(SceneVertex), &gpu.vertices) &&
-           makeBuffer(w.device, D3D11_BIND_INDEX_BUFFER, w.joined.data(),
-                      w.joined.size() * sizeof(uint32_t), &gpu.indices);
+    bool made = makeBuffer(w.device, D3D11_BIND_VERTEX_BUFFER, scene.vertices.data(),
+                           scene.vertices.size() * sizeof(SceneVertex), &gpu.vertices) &&
+                makeBuffer(w.device, D3D11_BIND_INDEX_BUFFER, joined.data(),
+                           joined.size() * sizeof(uint32_t), &gpu.indices);
+    if (!made) gpu.release();
+    return made;
+}
+
+// The corner points that polygon mode 0 shows, at the fineness of the view they are first
+// needed in.
+bool usePoints(DxContext& c, DxWindow& w, const VecHandle& h, const ShaderConstants& view) {
+    if (w.pointsBuilt) return true;
+    Scene scene;
+    bool built = buildScene(h, kPoints, view, c.atlas, scene) && upload(w, scene, w.points);
+    scene.release();
+    w.pointsBuilt = built;
+    return built;
 }
 
 // Rows 0 to 47: the six 8 x 8 hatches; rows 48 to 51: the four dash sequences.
@@ -219,10 +253,15 @@ bool makePatterns(const StyleMasks& masks, DxWindow& w) {
 bool makeStates(DxContext& c, DxWindow& w) {
     ID3D11Device* d = w.device;
     if (FAILED(d->CreateVertexShader(c.vertexCode->GetBufferPointer(),
-                                     c.vertexCode->GetBufferSize(), nullptr, &w.vertexShader)) ||
-        FAILED(d->CreatePixelShader(c.pixelCode->GetBufferPointer(), c.pixelCode->GetBufferSize(),
-                                    nullptr, &w.pixelShader))) {
+                                     c.vertexCode->GetBufferSize(), nullptr, &w.vertexShader))) {
         return false;
+    }
+    for (int p = 0; p < kPixelPrograms; ++p) {
+        if (FAILED(d->CreatePixelShader(c.pixelCode[p]->GetBufferPointer(),
+                                        c.pixelCode[p]->GetBufferSize(), nullptr,
+                                        &w.pixelShader[p]))) {
+            return false;
+        }
     }
     const D3D11_INPUT_ELEMENT_DESC elements[] = {
         {"POSITION", 0, DXGI_FORMAT_R32G32B32_FLOAT, 0, offsetof(SceneVertex, pos),
@@ -237,8 +276,14 @@ bool makeStates(DxContext& c, DxWindow& w) {
          D3D11_INPUT_PER_VERTEX_DATA, 0},
         {"STYLE", 0, DXGI_FORMAT_R32_UINT, 0, offsetof(SceneVertex, style),
          D3D11_INPUT_PER_VERTEX_DATA, 0},
+        {"THIRD", 0, DXGI_FORMAT_R32G32B32_FLOAT, 0, offsetof(SceneVertex, more),
+         D3D11_INPUT_PER_VERTEX_DATA, 0},
+        {"FOURTH", 0, DXGI_FORMAT_R32G32B32_FLOAT, 0, offsetof(SceneVertex, more) + 12,
+         D3D11_INPUT_PER_VERTEX_DATA, 0},
+        {"FILL", 0, DXGI_FORMAT_R8G8B8A8_UNORM, 0, offsetof(SceneVertex, fill),
+         D3D11_INPUT_PER_VERTEX_DATA, 0},
     };
-    if (FAILED(d->CreateInputLayout(elements, 6, c.vertexCode->GetBufferPointer(),
+    if (FAILED(d->CreateInputLayout(elements, 9, c.vertexCode->GetBufferPointer(),
                                     c.vertexCode->GetBufferSize(), &w.layout))) {
         return false;
     }
@@ -377,6 +422,10 @@ void drawScene(DxWindow& w, const GpuScene& gpu, bool depth, int32_t polygonMode
                                   : batchIsPoints(b)  ? D3D11_PRIMITIVE_TOPOLOGY_POINTLIST
                                                       : D3D11_PRIMITIVE_TOPOLOGY_LINELIST);
         // Markers of a drawing with depth stay in sight, as the built-in engine draws them last.
+        PixelProgram program = b == kPolygons ? (depth ? kFacePixels : kPolygonPixels)
+                               : b == kOvals  ? kOvalPixels
+                                              : kPlainPixels;
+        x->PSSetShader(w.pixelShader[program], nullptr, 0);
         bool markers = depth && b == kMarkerLines;
         if (markers) x->OMSetDepthStencilState(w.depthOff, 0);
         x->DrawIndexed(gpu.ranges[b].count, gpu.ranges[b].first, 0);
@@ -415,7 +464,6 @@ int32_t render(DxContext& c, DxWindow& w, VecHandle& h, Target& t,
     x->OMSetBlendState(w.blend, factor, 0xFFFFFFFFu);
     x->IASetInputLayout(w.layout);
     x->VSSetShader(w.vertexShader, nullptr, 0);
-    x->PSSetShader(w.pixelShader, nullptr, 0);
     x->VSSetConstantBuffers(0, 1, &w.constants);
     x->PSSetConstantBuffers(0, 1, &w.constants);
     x->PSSetSamplers(0, 1, &w.sampler);
@@ -459,9 +507,12 @@ int32_t render(DxContext& c, DxWindow& w, VecHandle& h, Target& t,
                                 GetBValue(back) / 255.0f, 1};
         x->ClearRenderTargetView(t.colorView, color);
     }
+    if (status == VEC_OK && h.polygonMode == 0 && !usePoints(c, w, h, constants))
+        status = VEC_ERR_FAILURE;
     if (status == VEC_OK) {
         x->OMSetDepthStencilState(w.depthOn, 0);
         drawScene(w, w.drawing, h.is3D != 0, h.polygonMode, false);
+        drawScene(w, w.points, h.is3D != 0, h.polygonMode, false);
         drawScene(w, overlay, h.is3D != 0, h.polygonMode, false);
     }
     overlay.release();
@@ -515,8 +566,7 @@ void* __stdcall Ko_VecEngineInit(void* engineData, int32_t flags, int32_t* statu
     c->tag = eng::kTag;
     c->engineData = engineData;
     c->flags = flags;
-    if (!eng::compile("vertexMain", "vs_4_0", &c->vertexCode) ||
-        !eng::compile("pixelMain", "ps_4_0", &c->pixelCode) || !eng::readStyleMasks(c->masks)) {
+    if (!eng::compileAll(*c) || !eng::readStyleMasks(c->masks)) {
         eng::releaseContext(c);
         *status = VEC_ERR_FAILURE;
         return nullptr;

@@ -270,7 +270,12 @@ bool startWindow(GlContext& c, GlWindow& w) {
     gl.glVertexAttribPointer(3, 4, GL_BYTE, GL_TRUE, stride, at(offsetof(SceneVertex, normal)));
     gl.glVertexAttribIPointer(4, 1, GL_UNSIGNED_INT, stride, at(offsetof(SceneVertex, order)));
     gl.glVertexAttribIPointer(5, 1, GL_UNSIGNED_INT, stride, at(offsetof(SceneVertex, style)));
-    for (GLuint i = 0; i < 6; ++i) gl.glEnableVertexAttribArray(i);
+    gl.glVertexAttribPointer(6, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(SceneVertex, more)));
+    gl.glVertexAttribPointer(7, 3, GL_FLOAT, GL_FALSE, stride,
+                             at(offsetof(SceneVertex, more) + 12));
+    gl.glVertexAttribPointer(8, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                             at(offsetof(SceneVertex, fill)));
+    for (GLuint i = 0; i < 9; ++i) gl.glEnableVertexAttribArray(i);
     glBindTexture(GL_TEXTURE_2D, w.underlay);
     setTextureFilters();
     return glGetError() == GL_NO_ERROR;
@@ -330,7 +335,8 @@ int32_t render(GlContext& c, GlWindow& w, VecHandle& h, int32_t width, int32_t h
     std::memcpy(constants.dash, c.masks.dash, sizeof constants.dash);
     fillViewConstants(constants, h, width, height, true);
     w.scene.clear();
-    if (!buildScene(h, kGeometry | kOverlay, constants, c.atlas, w.scene)) return VEC_ERR_FAILURE;
+    unsigned parts = kGeometry | kOverlay | (h.polygonMode == 0 ? kPoints : 0u);
+    if (!buildScene(h, parts, constants, c.atlas, w.scene)) return VEC_ERR_FAILURE;
 
     const RECT& v = h.viewport;
     glViewport(0, 0, width, height);

@@ -14,6 +14,7 @@ namespace {
 
 constexpr uint32_t kMarkerColor = 0x00FF0000;  // COLORREF of the selection markers: blue
 constexpr int kMarkerHalf = 4;
+constexpr float kNone[4] = {0, 0, 0, 0};
 
 uint32_t rgba(COLORREF c) {
     return (c & 0x00FFFFFFu) | 0xFF000000u;
@@ -126,6 +127,7 @@ class Builder {
   private:
     bool geometry() const { return (parts_ & kGeometry) != 0; }
     bool overlay() const { return (parts_ & kOverlay) != 0; }
+    bool points() const { return (parts_ & kPoints) != 0; }
 
     const VecPoint* vertex(int32_t index) const {
         return static_cast<const VecPoint*>(Ko_VecArrayGet(&h_.vertices, index));
@@ -150,6 +152,18 @@ class Builder {
         }
     }
 
+    void setVertex(SceneVertex& v, const VecPoint& p, const float (&aux)[4], uint32_t color,
+                   uint32_t style, uint32_t normal) const {
+        std::memset(&v, 0, sizeof v);
+        v.pos[0] = p.x;
+        v.pos[1] = p.y;
+        v.pos[2] = p.z;
+        std::memcpy(v.aux, aux, sizeof aux);
+        v.color = color;
+        v.normal = normal;
+        v.order = order_;
+        v.style = style;
+    }
     uint32_t add(const float (&pos)[3], const float (&aux)[4], uint32_t color, uint32_t normal,
                  uint32_t style) {
         SceneVertex* v = s_.vertices.extend(1);
@@ -157,12 +171,7 @@ class Builder {
             ok_ = false;
             return 0;
         }
-        std::memcpy(v->pos, pos, sizeof pos);
-        std::memcpy(v->aux, aux, sizeof aux);
-        v->color = color;
-        v->normal = normal;
-        v->order = order_;
-        v->style = style;
+        setVertex(*v, VecPoint{pos[0], pos[1], pos[2], 0}, aux, color, style, normal);
         return s_.vertices.size() - 1;
     }
     uint32_t addAt(const VecPoint& p, const float (&aux)[4], uint32_t color, uint32_t style,
@@ -220,9 +229,9 @@ class Builder {
         }
     }
     void markerAt(const VecPoint& p) {
-        const float none[4] = {0, 0, 0, 0};
         marker([&](int dx, int dy) {
-            return addAt(p, none, rgba(kMarkerColor), packStyle(kMark, 0, 0, kLayerMarker, dx, dy));
+            return addAt(p, kNone, rgba(kMarkerColor),
+                         packStyle(kMark, 0, 0, kLayerMarker, dx, dy));
         });
     }
     void markerAtDevice(double x, double y, float depth) {
@@ -242,13 +251,12 @@ class Builder {
         if (a == nullptr || b == nullptr) return;
         if (a->x == b->x && a->y == b->y && a->z == b->z) {
             // A line of one point is one pixel in its pen's colour.
-            const float none[4] = {0, 0, 0, 0};
-            index(kPixels, addAt(*a, none, rgba(color), packStyle(kMark, 0, 0, kLayerOutline)));
+            index(kPixels, addAt(*a, kNone, rgba(color), packStyle(kMark, 0, 0, kLayerOutline)));
             if (selected) markerAt(*a);
             return;
         }
         Stroke stroke = strokeOf(pen_);
-        if (stroke.visible) segment(stroke.halfWidth ? kOpenTriangles : kOpenLines, stroke, *a, *b);
+        if (stroke.visible) segment(stroke.halfWidth ? kTriangles : kLines, stroke, *a, *b);
         if (selected) {
             markerAt(*a);
             markerAt(*b);
@@ -259,12 +267,22 @@ class Builder {
         bool selected = polygon.selected != 0;
         COLORREF penColor = usePen(polygon.pen, selected);
         useBrush(polygon.brush, selected, penColor);
-        if (!geometry()) return;
+        if (!geometry() && !points()) return;
         const VecPoint* c[4];
         for (int i = 0; i < 4; ++i) {
             c[i] = vertex(polygon.corners[i]);
             if (c[i] == nullptr) return;
         }
+        Fill fill = fillOf(brush_);
+        Stroke stroke = strokeOf(pen_);
+        if (points()) {
+            uint32_t pointColor = stroke.visible ? stroke.color : fill.color;
+            for (const VecPoint* p : c) {
+                index(kShapePoints,
+                      addAt(*p, kNone, pointColor, packStyle(kMark, 0, 0, kLayerOutline)));
+            }
+        }
+        if (!geometry()) return;
         // Newell's normal holds for triangles that repeat a corner, too.
         double nx = 0, ny = 0, nz = 0;
         for (int i = 0; i < 4; ++i) {
@@ -274,44 +292,51 @@ class Builder {
             ny += (static_cast<double>(p.z) - q.z) * (static_cast<double>(p.x) + q.x);
             nz += (static_cast<double>(p.x) - q.x) * (static_cast<double>(p.y) + q.y);
         }
-        Fill fill = fillOf(brush_);
-        Stroke stroke = strokeOf(pen_);
-        if (fill.visible) {
-            uint32_t normal = packNormal(nx, ny, nz);
-            const float none[4] = {0, 0, 0, 0};
-            uint32_t style = packStyle(kFill, fill.hatch, 0, kLayerFill);
-            uint32_t v[4];
-            for (int i = 0; i < 4; ++i) v[i] = addAt(*c[i], none, fill.color, style, normal);
-            // A concave quad is fanned from its inner corner.
-            int pivot = 0;
-            for (int i = 0; i < 4; ++i) {
-                const VecPoint& p = *c[(i + 3) % 4];
-                const VecPoint& q = *c[i];
-                const VecPoint& r = *c[(i + 1) % 4];
-                double ux = static_cast<double>(q.x) - p.x, uy = static_cast<double>(q.y) - p.y,
-                       uz = static_cast<double>(q.z) - p.z;
-                double wx = static_cast<double>(r.x) - q.x, wy = static_cast<double>(r.y) - q.y,
-                       wz = static_cast<double>(r.z) - q.z;
-                double turn =
-                    (uy * wz - uz * wy) * nx + (uz * wx - ux * wz) * ny + (ux * wy - uy * wx) * nz;
-                if (turn < 0) pivot = i;
-            }
-            uint32_t a = v[pivot], b = v[(pivot + 1) % 4], d = v[(pivot + 2) % 4],
-                     e = v[(pivot + 3) % 4];
-            indices(kFills, {a, b, d, a, d, e});
+        // A concave quad is fanned from its inner corner, which goes first.
+        int pivot = 0;
+        for (int i = 0; i < 4; ++i) {
+            const VecPoint& p = *c[(i + 3) % 4];
+            const VecPoint& q = *c[i];
+            const VecPoint& r = *c[(i + 1) % 4];
+            double ux = static_cast<double>(q.x) - p.x, uy = static_cast<double>(q.y) - p.y,
+                   uz = static_cast<double>(q.z) - p.z;
+            double wx = static_cast<double>(r.x) - q.x, wy = static_cast<double>(r.y) - q.y,
+                   wz = static_cast<double>(r.z) - q.z;
+            double turn =
+                (uy * wz - uz * wy) * nx + (uz * wx - ux * wz) * ny + (ux * wy - uy * wx) * nz;
+            if (turn < 0) pivot = i;
         }
-        if (stroke.visible) {
-            int batch = stroke.halfWidth ? kShapeTriangles : kShapeLines;
-            for (int i = 0; i < 4; ++i) segment(batch, stroke, *c[i], *c[(i + 1) % 4]);
+        if (!fill.visible && !stroke.visible) return;
+        const VecPoint& a = *c[pivot];
+        const VecPoint& b = *c[(pivot + 1) % 4];
+        const VecPoint& d = *c[(pivot + 2) % 4];
+        const VecPoint& e = *c[(pivot + 3) % 4];
+        const float second[4] = {b.x, b.y, b.z, 0};
+        const float rest[6] = {d.x, d.y, d.z, e.x, e.y, e.z};
+        uint32_t normal = packNormal(nx, ny, nz);
+        uint32_t base = s_.vertices.size();
+        SceneVertex* v = s_.vertices.extend(4);
+        if (v == nullptr) {
+            ok_ = false;
+            return;
         }
-        const float none[4] = {0, 0, 0, 0};
-        uint32_t pointColor = stroke.visible ? stroke.color : fill.color;
-        for (const VecPoint* p : c) {
-            index(kShapePoints, addAt(*p, none, pointColor, packStyle(kMark, 0, 0, kLayerOutline)));
+        for (int corner = 0; corner < 4; ++corner) {
+            setVertex(
+                v[corner], a, second, stroke.visible ? stroke.color : 0,
+                packStyle(kPolygon, fill.hatch, stroke.dash, kLayerFill, stroke.halfWidth, corner),
+                normal);
+            std::memcpy(v[corner].more, rest, sizeof rest);
+            v[corner].fill = fill.visible ? fill.color : 0;
         }
+        shapeIndices(kPolygons, base);
         if (selected) {
             for (const VecPoint* p : c) markerAt(*p);
         }
+    }
+
+    // The two triangles of a shape's box, from its four corners in order around the box.
+    void shapeIndices(int batch, uint32_t base) {
+        indices(batch, {base, base + 1, base + 2, base, base + 2, base + 3});
     }
 
     void elliptical(const VecEllipticalObject& e) {
@@ -321,7 +346,7 @@ class Builder {
         // Whole ellipses stay in the geometry whatever the view: the shaders hide them outside
         // the frontal view. Arcs depend on the view and are made for each paint.
         if (e.fullEllipse) {
-            if (geometry()) fullEllipse(e, selected);
+            if (geometry() || points()) fullEllipse(e, selected);
         } else if (overlay() && frontal_) {
             arc(e, selected);
         }
@@ -330,57 +355,40 @@ class Builder {
     void fullEllipse(const VecEllipticalObject& e, bool selected) {
         const VecPoint* c = vertex(e.centerVertex);
         if (c == nullptr) return;
-        double radius = std::fmax(std::fabs(e.radii.x), std::fabs(e.radii.y)) * deviceScale_;
-        int32_t n = ellipseSegments(radius);
         Fill fill = fillOf(brush_);
         Stroke stroke = strokeOf(pen_);
-        auto rim = [&](int32_t k, uint32_t color, uint32_t style) {
-            double angle = 2.0 * 3.14159265358979323846 * k / n;
-            const float aux[4] = {static_cast<float>(std::cos(angle)),
-                                  static_cast<float>(std::sin(angle)), e.radii.x, e.radii.y};
-            return addAt(*c, aux, color, style);
-        };
-        if (fill.visible) {
-            const float centre[4] = {0, 0, e.radii.x, e.radii.y};
-            uint32_t style = packStyle(kRim, fill.hatch, 0, kLayerFill);
-            uint32_t middle = addAt(*c, centre, fill.color, style);
-            uint32_t first = rim(0, fill.color, style);
-            uint32_t previous = first;
-            for (int32_t k = 1; k <= n; ++k) {
-                uint32_t next = k == n ? first : rim(k, fill.color, style);
-                indices(kFills, {middle, previous, next});
-                previous = next;
+        if (points()) {
+            // Polygon mode 0 shows the points an outline of this fineness would join.
+            double radius = std::fmax(std::fabs(e.radii.x), std::fabs(e.radii.y)) * deviceScale_;
+            int32_t n = ellipseSegments(radius);
+            uint32_t pointColor = stroke.visible ? stroke.color : fill.color;
+            for (int32_t k = 0; k < n; ++k) {
+                double angle = 2.0 * 3.14159265358979323846 * k / n;
+                const float aux[4] = {static_cast<float>(std::cos(angle)),
+                                      static_cast<float>(std::sin(angle)), e.radii.x, e.radii.y};
+                index(kShapePoints,
+                      addAt(*c, aux, pointColor, packStyle(kRim, 0, 0, kLayerOutline)));
             }
         }
-        if (stroke.visible && stroke.halfWidth == 0) {
-            uint32_t style = packStyle(kRim, 0, stroke.dash, kLayerOutline);
-            uint32_t first = rim(0, stroke.color, style);
-            uint32_t previous = first;
-            for (int32_t k = 1; k <= n; ++k) {
-                uint32_t next = k == n ? first : rim(k, stroke.color, style);
-                indices(kShapeLines, {previous, next});
-                previous = next;
+        if (!geometry()) return;
+        if (fill.visible || stroke.visible) {
+            // Corners of the box in order around it, as x and y signs.
+            const float signs[4][2] = {{-1, 1}, {1, 1}, {1, -1}, {-1, -1}};
+            uint32_t base = s_.vertices.size();
+            SceneVertex* v = s_.vertices.extend(4);
+            if (v == nullptr) {
+                ok_ = false;
+                return;
             }
-        } else if (stroke.visible) {
-            // A ring as wide as the pen, centred on the outline.
-            int w = stroke.halfWidth;
-            uint32_t outer0 = rim(0, stroke.color, packStyle(kRim, 0, 0, kLayerOutline, w));
-            uint32_t inner0 = rim(0, stroke.color, packStyle(kRim, 0, 0, kLayerOutline, -w));
-            uint32_t outer = outer0, inner = inner0;
-            for (int32_t k = 1; k <= n; ++k) {
-                uint32_t o =
-                    k == n ? outer0 : rim(k, stroke.color, packStyle(kRim, 0, 0, kLayerOutline, w));
-                uint32_t i = k == n
-                                 ? inner0
-                                 : rim(k, stroke.color, packStyle(kRim, 0, 0, kLayerOutline, -w));
-                indices(kShapeTriangles, {outer, inner, i, outer, i, o});
-                outer = o;
-                inner = i;
+            for (int corner = 0; corner < 4; ++corner) {
+                const float aux[4] = {signs[corner][0], signs[corner][1], e.radii.x, e.radii.y};
+                setVertex(v[corner], *c, aux, stroke.visible ? stroke.color : 0,
+                          packStyle(kOval, fill.hatch, stroke.dash, kLayerFill, stroke.halfWidth),
+                          0);
+                v[corner].fill = fill.visible ? fill.color : 0;
             }
+            shapeIndices(kOvals, base);
         }
-        uint32_t pointColor = stroke.visible ? stroke.color : fill.color;
-        for (int32_t k = 0; k < n; ++k)
-            index(kShapePoints, rim(k, pointColor, packStyle(kRim, 0, 0, kLayerOutline)));
         if (selected) {
             // Top, bottom, left and right, as the built-in engine marks them.
             const float ends[4][2] = {{0, 1}, {0, -1}, {-1, 0}, {1, 0}};
@@ -411,7 +419,7 @@ class Builder {
                     addDevice(ax, ay, depth, stroke.color, style, 0, 0, kNoTexture, dx, dy);
                 uint32_t j =
                     addDevice(bx, by, depth, stroke.color, style, 0, 0, kNoTexture, dx, dy);
-                indices(kOpenLines, {i, j});
+                indices(kLines, {i, j});
                 continue;
             }
             double length = std::hypot(bx - ax, by - ay);
@@ -424,7 +432,7 @@ class Builder {
             uint32_t v1 = addDevice(ax - px - ux * w, ay - py - uy * w, depth, stroke.color, style);
             uint32_t v2 = addDevice(bx - px + ux * w, by - py + uy * w, depth, stroke.color, style);
             uint32_t v3 = addDevice(bx + px + ux * w, by + py + uy * w, depth, stroke.color, style);
-            indices(kOpenTriangles, {v0, v1, v2, v0, v2, v3});
+            indices(kTriangles, {v0, v1, v2, v0, v2, v3});
         }
     }
 
@@ -485,7 +493,7 @@ class Builder {
         Stroke stroke = strokeOf(pen_);
         // PolyBezier draws nothing unless the count is one more than a multiple of three.
         if (stroke.visible && n >= 4 && n % 3 == 1) {
-            int batch = stroke.halfWidth ? kOpenTriangles : kOpenLines;
+            int batch = stroke.halfWidth ? kTriangles : kLines;
             for (int32_t k = 0; k + 3 < n; k += 3) {
                 const VecPoint* q[4];
                 for (int i = 0; i < 4; ++i) q[i] = vertex(spline.vertexIndices[k + i]);
@@ -572,7 +580,7 @@ class Builder {
             uint32_t v1 = corner(right, 0, g.x + g.width, g.y);
             uint32_t v2 = corner(right, bottom, g.x + g.width, g.y + g.height);
             uint32_t v3 = corner(left, bottom, g.x, g.y + g.height);
-            indices(kOpenTriangles, {v0, v1, v2, v0, v2, v3});
+            indices(kTriangles, {v0, v1, v2, v0, v2, v3});
             pen += g.advance;
         }
         if (text.selected) {
@@ -645,17 +653,18 @@ bool addUnderlay(Scene& scene, const RECT& area) {
     double width = area.right - area.left, height = area.bottom - area.top;
     for (int i = 0; i < 4; ++i) {
         // Pixel centres sit half a unit in; the quad's edges lie on the pixels' edges.
-        v[i] = SceneVertex{{static_cast<float>(area.left + corners[i][0] * width - 0.5),
-                            static_cast<float>(area.top + corners[i][1] * height - 0.5), 1.0f},
-                           {static_cast<float>(corners[i][0]), static_cast<float>(corners[i][1]),
-                            static_cast<float>(kUnderlayTexture), 0},
-                           0xFFFFFFFFu,
-                           0,
-                           0,
-                           packStyle(kDevice, 0, 0, kLayerFill)};
+        std::memset(&v[i], 0, sizeof v[i]);
+        v[i].pos[0] = static_cast<float>(area.left + corners[i][0] * width - 0.5);
+        v[i].pos[1] = static_cast<float>(area.top + corners[i][1] * height - 0.5);
+        v[i].pos[2] = 1.0f;
+        v[i].aux[0] = static_cast<float>(corners[i][0]);
+        v[i].aux[1] = static_cast<float>(corners[i][1]);
+        v[i].aux[2] = static_cast<float>(kUnderlayTexture);
+        v[i].color = 0xFFFFFFFFu;
+        v[i].style = packStyle(kDevice, 0, 0, kLayerFill);
     }
     for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) {
-        if (!scene.indices[kFills].push(base + i)) return false;
+        if (!scene.indices[kTriangles].push(base + i)) return false;
     }
     return true;
 }
@@ -676,17 +685,9 @@ bool joinIndices(const Scene& scene, KernelArray<uint32_t>& joined,
 }
 
 bool batchShown(int batch, int32_t polygonMode) {
-    switch (batch) {
-        case kFills:
-            return polygonMode == 1 || (polygonMode != 0 && polygonMode != 2);
-        case kShapeTriangles:
-        case kShapeLines:
-            return polygonMode != 0;
-        case kShapePoints:
-            return polygonMode == 0;
-        default:
-            return true;
-    }
+    if (batch == kPolygons || batch == kOvals) return polygonMode != 0;
+    if (batch == kShapePoints) return polygonMode == 0;
+    return true;
 }
 
 }  // namespace eng

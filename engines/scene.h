@@ -16,13 +16,18 @@ namespace eng {
 
 // What a vertex's fields mean; the vertex shader places each kind.
 enum VertexKind : uint32_t {
-    kFill = 0,  // a corner of a filled face, in drawing units
-    kLine = 1,  // a thin line's end; aux.xyz is the segment's start, where its dash pattern starts
-    kWide = 2,  // a wide line's quad corner; aux.xyz is the segment's other end
-    kRim = 3,   // a point of an ellipse: centre in drawing units, aux = cos, sin, radii
+    kLine = 1,     // a thin line's end; a line's dash pattern starts at its first vertex
+    kWide = 2,     // a wide line's quad corner; aux.xyz is the segment's other end
+    kRim = 3,      // a point of an ellipse: centre in drawing units, aux = cos, sin, radii
     kRimMark = 4,  // a marker corner at an ellipse's extreme point (aux as kRim)
     kMark = 5,     // a marker corner or a single pixel at a drawing point
     kDevice = 6,   // a point in device units; pos.z is its depth, aux.xy its texture place
+    // A corner of the device box around a polygon, fill and outline together: the four corners
+    // are pos, aux.xyz and more[0..5], the first one the corner the face is fanned from.
+    kPolygon = 7,
+    // A corner of the device box around a whole ellipse: centre in pos, aux = which corner of
+    // the box (x and y, -1 or 1) and the radii.
+    kOval = 8,
 };
 
 // Within one object, outlines lie over fills and markers over both.
@@ -34,27 +39,28 @@ enum Texture : uint32_t { kNoTexture = 0, kGlyphTexture = 1, kUnderlayTexture = 
 struct SceneVertex {
     float pos[3];
     float aux[4];
-    uint32_t color;   // R, G, B, A bytes in memory order
+    float more[6];    // the third and fourth corners of a polygon
+    uint32_t color;   // R, G, B, A bytes in memory order; a shape's pen (alpha 0: no outline)
+    uint32_t fill;    // a shape's brush colour (alpha 0: not filled)
     uint32_t normal;  // the face normal as four signed bytes, for lights
     uint32_t order;   // the object's index: later objects lie over earlier ones in 2-D drawings
     uint32_t style;   // kind 0-3, hatch 4-6, dash 8-10, layer 12-13, two signed bytes at 16 and 24
 };
-static_assert(sizeof(SceneVertex) == 44, "the vertex layout both engines declare");
+static_assert(sizeof(SceneVertex) == 72, "the vertex layout both engines declare");
 
 // Index lists by what is drawn with them. The polygon mode picks among the shape batches.
 enum Batch {
-    kFills,           // triangles of filled polygons and ellipses
-    kShapeTriangles,  // triangles of wide outlines of polygons and ellipses
-    kOpenTriangles,   // triangles of wide lines, splines and arcs, and of glyphs
-    kShapeLines,      // thin outlines of polygons and ellipses
-    kOpenLines,       // thin lines, splines and arcs
-    kMarkerLines,     // selection markers
-    kPixels,          // points: lines of a single point
-    kShapePoints,     // points: the corners of polygons and ellipses, for polygon mode 0
+    kPolygons,     // polygons, two triangles each around the face: the pixel program draws them
+    kOvals,        // whole ellipses, the same way
+    kTriangles,    // triangles of wide lines, splines and arcs, of glyphs and of the underlay
+    kLines,        // thin lines, splines and arcs
+    kMarkerLines,  // selection markers
+    kPixels,       // points: lines of a single point
+    kShapePoints,  // points: the corners of polygons and ellipses, for polygon mode 0
     kBatchCount
 };
 constexpr bool batchIsTriangles(int b) {
-    return b <= kOpenTriangles;
+    return b <= kTriangles;
 }
 constexpr bool batchIsPoints(int b) {
     return b >= kPixels;
@@ -68,8 +74,9 @@ struct Scene {
     bool empty() const;
 };
 
-// Which parts of the drawing to build.
-enum ScenePart : unsigned { kGeometry = 1, kOverlay = 2 };
+// Which parts of the drawing to build: the geometry in drawing units, what depends on the view
+// (texts and arcs), and the corner points that only polygon mode 0 shows.
+enum ScenePart : unsigned { kGeometry = 1, kOverlay = 2, kPoints = 4 };
 
 // Appends the drawing's parts to `scene` (which the caller clears). The view constants give
 // the curves' fineness and the overlay's depths; the atlas receives the texts' glyphs. False

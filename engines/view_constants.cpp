@@ -79,6 +79,8 @@ void fillViewConstants(ShaderConstants& c, const VecHandle& h, int32_t width, in
     c.target[1] = static_cast<float>(height);
     c.target[2] = bottomUp ? 1.0f : 0.0f;
     c.target[3] = frontalView(h) ? 1.0f : 0.0f;
+    c.modes[0] = static_cast<float>(h.polygonMode);
+    c.modes[1] = c.modes[2] = c.modes[3] = 0.0f;
 }
 
 float viewDepth(const ShaderConstants& c, const VecPoint& p) {

@@ -22,10 +22,11 @@ struct ShaderConstants {
         shading[4];   // depth per view unit, depth per drawing-order step, ambient share, lights on
     float target[4];  // target width, height, 1 when the target's rows run bottom-up, 1 in the
                       // frontal view
+    float modes[4];   // the polygon mode; the rest unused
     uint32_t hatch[12];  // six 8 x 8 hatch masks, one byte a row
     uint32_t dash[32];   // four 256-step dash masks, one bit a device step
 };
-static_assert(sizeof(ShaderConstants) == 20 * 16, "whole rows of four");
+static_assert(sizeof(ShaderConstants) == 21 * 16, "whole rows of four");
 
 // Fills the view part of the constants for a target of width x height pixels; hatch and dash
 // masks are left as they are. bottomUp is set for targets whose first row is the bottom one.

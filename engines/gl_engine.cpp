@@ -304,10 +304,12 @@ bool useFramebuffer(const GlApi& gl, GlWindow& w, int32_t width, int32_t height)
     return gl.glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
 }
 
-void drawScene(const GlApi& gl, GlWindow& w, const Scene& scene, bool depth, int32_t polygonMode,
+// False when memory for the joined index list ran out.
+bool drawScene(const GlApi& gl, GlWindow& w, const Scene& scene, bool depth, int32_t polygonMode,
                bool everything) {
     BatchRange ranges[kBatchCount];
-    if (scene.empty() || !joinIndices(scene, w.joined, ranges)) return;
+    if (scene.empty()) return true;
+    if (!joinIndices(scene, w.joined, ranges)) return false;
     gl.glBufferData(GL_ARRAY_BUFFER,
                     static_cast<GLsizeiptr>(scene.vertices.size() * sizeof(SceneVertex)),
                     scene.vertices.data(), GL_STREAM_DRAW);
@@ -323,6 +325,7 @@ void drawScene(const GlApi& gl, GlWindow& w, const Scene& scene, bool depth, int
                        reinterpret_cast<const void*>(static_cast<size_t>(ranges[b].first) * 4));
         if (depth && b == kMarkerLines) glEnable(GL_DEPTH_TEST);
     }
+    return true;
 }
 
 // Draws the drawing into the bound framebuffer, which is width x height pixels with its first
@@ -375,7 +378,7 @@ int32_t render(GlContext& c, GlWindow& w, VecHandle& h, int32_t width, int32_t h
         w.underlayScene.clear();
         if (!addUnderlay(w.underlayScene, v)) return VEC_ERR_FAILURE;
         glDisable(GL_DEPTH_TEST);
-        drawScene(gl, w, w.underlayScene, false, 1, true);
+        if (!drawScene(gl, w, w.underlayScene, false, 1, true)) return VEC_ERR_FAILURE;
     } else {
         COLORREF back = backgroundOf(h);
         glClearColor(GetRValue(back) / 255.0f, GetGValue(back) / 255.0f, GetBValue(back) / 255.0f,
@@ -384,9 +387,9 @@ int32_t render(GlContext& c, GlWindow& w, VecHandle& h, int32_t width, int32_t h
     }
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
-    drawScene(gl, w, w.scene, h.is3D != 0, h.polygonMode, false);
+    bool drawn = drawScene(gl, w, w.scene, h.is3D != 0, h.polygonMode, false);
     glDisable(GL_SCISSOR_TEST);
-    return glGetError() == GL_NO_ERROR ? VEC_OK : VEC_ERR_FAILURE;
+    return drawn && glGetError() == GL_NO_ERROR ? VEC_OK : VEC_ERR_FAILURE;
 }
 
 // Renders off-screen and copies the viewport into `dc` through GDI, at the context's depth.

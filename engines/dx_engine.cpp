@@ -98,7 +98,12 @@ struct DxWindow {
     GpuScene points;   // the corner points of polygon mode 0, built when first needed
     bool pointsBuilt;
     Target offscreen;  // the colour and depth target every paint renders into
-    Scene overlay;
+    // The texts and arcs of the last paint, kept while the view and the atlas stay the same.
+    GpuScene overlay;
+    ShaderConstants overlayView;
+    VecHandle overlayHandle;
+    uint32_t overlayRestarts;
+    bool overlayKept;
     Scene underlayScene;
 };
 
@@ -433,6 +438,26 @@ void drawScene(DxWindow& w, const GpuScene& gpu, bool depth, int32_t polygonMode
     }
 }
 
+// The texts and arcs for this view. They are made again only when something of the view (or
+// anything else in the handle) changed since the last paint, or when the glyphs moved.
+bool useOverlay(DxContext& c, DxWindow& w, const VecHandle& h, const ShaderConstants& view) {
+    if (w.overlayKept && w.overlayRestarts == c.atlas.restartCount() &&
+        std::memcmp(&w.overlayView, &view, sizeof view) == 0 &&
+        std::memcmp(&w.overlayHandle, &h, sizeof h) == 0) {
+        return true;
+    }
+    w.overlayKept = false;
+    Scene scene;
+    bool built = buildScene(h, kOverlay, view, c.atlas, scene) && upload(w, scene, w.overlay);
+    scene.release();
+    if (!built) return false;
+    std::memcpy(&w.overlayView, &view, sizeof view);
+    std::memcpy(&w.overlayHandle, &h, sizeof h);
+    w.overlayRestarts = c.atlas.restartCount();
+    w.overlayKept = true;
+    return true;
+}
+
 // Draws the drawing into target t. The underlay, when given, is what lay under the viewport.
 int32_t render(DxContext& c, DxWindow& w, VecHandle& h, Target& t,
                const KernelArray<uint32_t>* underlay) {
@@ -441,12 +466,7 @@ int32_t render(DxContext& c, DxWindow& w, VecHandle& h, Target& t,
     std::memcpy(constants.hatch, c.masks.hatch, sizeof constants.hatch);
     std::memcpy(constants.dash, c.masks.dash, sizeof constants.dash);
     fillViewConstants(constants, h, t.width, t.height, false);
-    w.overlay.clear();
-    GpuScene overlay = {};
-    if (!buildScene(h, kOverlay, constants, c.atlas, w.overlay) || !upload(w, w.overlay, overlay)) {
-        overlay.release();
-        return VEC_ERR_FAILURE;
-    }
+    if (!useOverlay(c, w, h, constants)) return VEC_ERR_FAILURE;
     x->UpdateSubresource(w.constants, 0, nullptr, &constants, 0, 0);
     if (w.glyphVersion != c.atlas.version() && c.atlas.height() > 0) {
         D3D11_BOX rows = {0, 0, 0, GlyphAtlas::kWidth, static_cast<UINT>(c.atlas.height()), 1};
@@ -513,9 +533,8 @@ int32_t render(DxContext& c, DxWindow& w, VecHandle& h, Target& t,
         x->OMSetDepthStencilState(w.depthOn, 0);
         drawScene(w, w.drawing, h.is3D != 0, h.polygonMode, false);
         drawScene(w, w.points, h.is3D != 0, h.polygonMode, false);
-        drawScene(w, overlay, h.is3D != 0, h.polygonMode, false);
+        drawScene(w, w.overlay, h.is3D != 0, h.polygonMode, false);
     }
-    overlay.release();
     return status;
 }
 

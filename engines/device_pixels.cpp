@@ -5,9 +5,7 @@
 #include <cstring>
 
 namespace eng {
-namespace {
-
-BITMAPINFO topDown(int32_t width, int32_t height) {
+BITMAPINFO topDownBitmap(int32_t width, int32_t height) {
     BITMAPINFO info;
     std::memset(&info, 0, sizeof info);
     info.bmiHeader.biSize = sizeof info.bmiHeader;
@@ -19,12 +17,10 @@ BITMAPINFO topDown(int32_t width, int32_t height) {
     return info;
 }
 
-}  // namespace
-
 bool capturePixels(HDC dc, const RECT& area, KernelArray<uint32_t>& pixels) {
     int32_t width = areaWidth(area), height = areaHeight(area);
     if (width == 0 || height == 0) return false;
-    BITMAPINFO info = topDown(width, height);
+    BITMAPINFO info = topDownBitmap(width, height);
     void* bits = nullptr;
     HDC memory = CreateCompatibleDC(dc);
     HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
@@ -47,7 +43,7 @@ bool capturePixels(HDC dc, const RECT& area, KernelArray<uint32_t>& pixels) {
 bool showPixels(HDC dc, const RECT& area, const uint32_t* pixels, int32_t stride) {
     int32_t width = areaWidth(area), height = areaHeight(area);
     if (width == 0 || height == 0) return true;
-    BITMAPINFO info = topDown(stride, height);
+    BITMAPINFO info = topDownBitmap(stride, height);
     return StretchDIBits(dc, area.left, area.top, width, height, 0, 0, width, height, pixels, &info,
                          DIB_RGB_COLORS, SRCCOPY) != 0;
 }

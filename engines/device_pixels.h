@@ -26,14 +26,8 @@ inline int32_t areaHeight(const RECT& r) {
     return r.bottom > r.top ? r.bottom - r.top : 0;
 }
 
-// A record of an engine is recognised by its size and its engine's tag.
-template <class Record>
-Record* ownRecord(void* address, uint32_t tag) {
-    auto* r = static_cast<Record*>(address);
-    return r != nullptr && r->size == static_cast<int32_t>(sizeof(Record)) && r->tag == tag
-               ? r
-               : nullptr;
-}
+// The header of a 32-bit top-down DIB of width x height pixels.
+BITMAPINFO topDownBitmap(int32_t width, int32_t height);
 
 COLORREF backgroundOf(const VecHandle& h);
 

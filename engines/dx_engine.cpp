@@ -10,9 +10,9 @@
 #include <d3dcompiler.h>
 
 #include <cstring>
-#include <new>
 
 #include "device_pixels.h"
+#include "engine_record.h"
 #include "gdi_styles.h"
 #include "glyph_atlas.h"
 #include "kovec.h"
@@ -107,18 +107,6 @@ struct DxWindow {
     Scene underlayScene;
 };
 
-template <class T>
-T* allocate() {
-    void* block = IkAllocate(sizeof(T));
-    return block != nullptr ? new (block) T() : nullptr;
-}
-
-template <class T>
-void release(T* record) {
-    record->~T();
-    IkFree(record);
-}
-
 DxContext* ownContext(void* context) {
     return ownRecord<DxContext>(context, kTag);
 }
@@ -132,7 +120,7 @@ void releaseContext(DxContext* c) {
     for (ID3DBlob*& code : c->pixelCode) drop(code);
     c->atlas.release();
     c->tag = 0;
-    release(c);
+    releaseRecord(c);
 }
 
 bool compile(const char* entry, const char* profile, const D3D_SHADER_MACRO* defines,
@@ -184,7 +172,7 @@ void releaseWindow(DxWindow* w) {
     w->overlay.release();
     w->underlayScene.release();
     w->tag = 0;
-    release(w);
+    releaseRecord(w);
 }
 
 bool makeBuffer(ID3D11Device* device, UINT bind, const void* data, uint32_t bytes,
@@ -576,7 +564,7 @@ using eng::DxWindow;
 extern "C" {
 
 void* __stdcall Ko_VecEngineInit(void* engineData, int32_t flags, int32_t* status) {
-    DxContext* c = eng::allocate<DxContext>();
+    DxContext* c = eng::allocateRecord<DxContext>();
     if (c == nullptr) {
         *status = VEC_ERR_FAILURE;
         return nullptr;
@@ -607,7 +595,7 @@ void* __stdcall Ko_VecEngineCreate(void* context, HWND window, VecHandle* handle
         *status = VEC_ERR_PARAM;
         return nullptr;
     }
-    DxWindow* w = eng::allocate<DxWindow>();
+    DxWindow* w = eng::allocateRecord<DxWindow>();
     if (w == nullptr) {
         *status = VEC_ERR_FAILURE;
         return nullptr;

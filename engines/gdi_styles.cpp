@@ -7,6 +7,8 @@
 
 #include <cstring>
 
+#include "device_pixels.h"
+
 namespace eng {
 namespace {
 
@@ -16,13 +18,7 @@ constexpr int kDashSteps = 256;
 class Canvas {
   public:
     Canvas(int width, int height) : width_(width) {
-        BITMAPINFO info;
-        std::memset(&info, 0, sizeof info);
-        info.bmiHeader.biSize = sizeof info.bmiHeader;
-        info.bmiHeader.biWidth = width;
-        info.bmiHeader.biHeight = -height;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
+        BITMAPINFO info = topDownBitmap(width, height);
         dc_ = CreateCompatibleDC(nullptr);
         bitmap_ = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits_, nullptr, 0);
         if (dc_ != nullptr && bitmap_ != nullptr) {

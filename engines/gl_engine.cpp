@@ -4,9 +4,8 @@
 // between paints under this engine, so every paint builds its scene afresh.
 #include <windows.h>
 
-#include <new>
-
 #include "device_pixels.h"
+#include "engine_record.h"
 #include "gdi_styles.h"
 #include "gl_api.h"
 #include "glyph_atlas.h"
@@ -50,18 +49,6 @@ struct GlWindow {
     KernelArray<uint32_t> joined;
     KernelArray<uint32_t> pixels;
 };
-
-template <class T>
-T* allocate() {
-    void* block = IkAllocate(sizeof(T));
-    return block != nullptr ? new (block) T() : nullptr;
-}
-
-template <class T>
-void release(T* record) {
-    record->~T();
-    IkFree(record);
-}
 
 // Makes a context current for the length of a call and puts back what was current before.
 class CurrentContext {
@@ -168,7 +155,7 @@ void releaseContext(GlContext* c) {
     if (c->helper != nullptr) DestroyWindow(c->helper);
     c->atlas.release();
     c->tag = 0;
-    release(c);
+    releaseRecord(c);
 }
 
 // Everything Init makes, in order; false leaves the parts made so far for releaseContext.
@@ -242,7 +229,7 @@ void releaseWindow(GlContext* c, GlWindow* w) {
     w->joined.release();
     w->pixels.release();
     w->tag = 0;
-    release(w);
+    releaseRecord(w);
 }
 
 bool startWindow(GlContext& c, GlWindow& w) {
@@ -453,7 +440,7 @@ using eng::GlWindow;
 extern "C" {
 
 void* __stdcall Ko_VecEngineInit(void* engineData, int32_t flags, int32_t* status) {
-    GlContext* c = eng::allocate<GlContext>();
+    GlContext* c = eng::allocateRecord<GlContext>();
     if (c == nullptr) {
         *status = VEC_ERR_FAILURE;
         return nullptr;
@@ -484,7 +471,7 @@ void* __stdcall Ko_VecEngineCreate(void* context, HWND window, VecHandle* handle
         *status = VEC_ERR_PARAM;
         return nullptr;
     }
-    GlWindow* w = eng::allocate<GlWindow>();
+    GlWindow* w = eng::allocateRecord<GlWindow>();
     if (w == nullptr) {
         *status = VEC_ERR_FAILURE;
         return nullptr;

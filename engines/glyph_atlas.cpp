@@ -5,6 +5,8 @@
 
 #include <cstring>
 
+#include "device_pixels.h"
+
 namespace eng {
 namespace {
 
@@ -13,13 +15,7 @@ namespace {
 class GlyphCanvas {
   public:
     GlyphCanvas(const LOGFONTA& font, int width, int height) : width_(width), height_(height) {
-        BITMAPINFO info;
-        std::memset(&info, 0, sizeof info);
-        info.bmiHeader.biSize = sizeof info.bmiHeader;
-        info.bmiHeader.biWidth = width;
-        info.bmiHeader.biHeight = -height;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
+        BITMAPINFO info = topDownBitmap(width, height);
         dc_ = CreateCompatibleDC(nullptr);
         bitmap_ = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits_, nullptr, 0);
         font_ = CreateFontIndirectA(&font);

@@ -229,7 +229,9 @@ TEST(EngineSwitching, HundredRoundsLeaveNoBlockObjectOrWindow) {
                 ASSERT_EQ(Ko_VecPaint(nullptr, &drawing->handle, 1), VEC_OK);
             }
             // The second window lies over the first.
-            if (round == 99) EXPECT_EQ(second.pixel(20, 20), RGB(255, 0, 0));
+            if (round == 99) {
+                EXPECT_EQ(second.pixel(20, 20), RGB(255, 0, 0));
+            }
             ASSERT_EQ(Ko_VecAttachToWindow(nullptr, &a.handle), VEC_OK);
             ASSERT_EQ(Ko_VecAttachToWindow(nullptr, &b.handle), VEC_OK);
         }

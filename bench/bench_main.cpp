@@ -22,6 +22,7 @@ const Scenario kScenarios[] = {
     {"hittest", bench::hittestScenario}, {"pick", bench::pickScenario},
     {"parse", bench::parseScenario},     {"replay", bench::replayScenario},
     {"import", bench::importScenario},   {"export", bench::exportScenario},
+    {"engines", bench::enginesScenario},
 };
 
 void usage() {

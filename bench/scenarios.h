@@ -15,6 +15,7 @@ void pickScenario(Report& report);
 void parseScenario(Report& report);
 void importScenario(Report& report);
 void exportScenario(Report& report);
+void enginesScenario(Report& report);
 
 }  // namespace bench
 

@@ -3,6 +3,8 @@
 // each kind of bad input.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -160,13 +162,37 @@ TEST(KovecRender, EachOptionChangesWhatItShould) {
     Rendered rotated = render("--size 800x600 --rotate 90");
     EXPECT_NE(rectOf(rotated, 2).left, rectOf(base, 2).left);
 
-    // The engine libraries draw the same picture as the built-in engine.
+    // The engine libraries draw the built-in engine's picture: nearly every pixel has one of
+    // its colour (within 48 a channel) within one pixel in the other picture.
+    auto unmatched = [](const Png& a, const Png& b) {
+        int misses = 0;
+        for (int y = 0; y < a.height; ++y) {
+            for (int x = 0; x < a.width; ++x) {
+                const unsigned char* p = &a.rgb[(static_cast<size_t>(y) * a.width + x) * 3];
+                bool found = false;
+                for (int dy = -1; dy <= 1 && !found; ++dy) {
+                    for (int dx = -1; dx <= 1 && !found; ++dx) {
+                        int u = x + dx, v = y + dy;
+                        if (u < 0 || v < 0 || u >= b.width || v >= b.height) continue;
+                        const unsigned char* q = &b.rgb[(static_cast<size_t>(v) * b.width + u) * 3];
+                        found = std::abs(p[0] - q[0]) <= 48 && std::abs(p[1] - q[1]) <= 48 &&
+                                std::abs(p[2] - q[2]) <= 48;
+                    }
+                }
+                misses += found ? 0 : 1;
+            }
+        }
+        return static_cast<double>(misses) / (static_cast<double>(a.width) * a.height);
+    };
     for (const char* engine : {"1", "2"}) {
         SCOPED_TRACE(engine);
         Rendered other = render(std::string("--size 800x600 --engine ") + engine);
         ASSERT_EQ(other.run.exitCode, 0u) << other.run.err;
         EXPECT_NE(other.run.out.find(std::string("engine:   ") + engine), std::string::npos);
-        EXPECT_TRUE(other.png.rgb == base.png.rgb);
+        ASSERT_EQ(other.png.width, base.png.width);
+        ASSERT_EQ(other.png.height, base.png.height);
+        EXPECT_LE(unmatched(base.png, other.png), 0.002);
+        EXPECT_LE(unmatched(other.png, base.png), 0.002);
     }
 }
 

@@ -1,0 +1,525 @@
+// gl_engine.cpp: "kovgl11n.dll", the OpenGL engine. Init makes a hidden window and an OpenGL 4.5
+// core context on it whose program and glyph texture every window's context shares; each
+// attached window gets a context of its own (depth and double buffering). The drawing may change
+// between paints under this engine, so every paint builds its scene afresh.
+#include <windows.h>
+
+#include "device_pixels.h"
+#include "engine_record.h"
+#include "gdi_styles.h"
+#include "gl_api.h"
+#include "glyph_atlas.h"
+#include "kovec.h"
+#include "scene.h"
+#include "shader_sources.h"
+#include "view_constants.h"
+
+namespace eng {
+namespace {
+
+constexpr uint32_t kTag = 0x314C4756u;  // "VGL1"
+
+struct GlContext {
+    int32_t size;
+    uint32_t tag;
+    void* engineData;  // the caller's value, kept for the life of the engine
+    int32_t flags;
+    HWND helper;  // hidden window that holds the shared context
+    HDC helperDC;
+    HGLRC shared;  // owns the program and the glyph texture
+    GlApi gl;
+    GLuint program;
+    GLuint glyphTexture;
+    uint32_t glyphVersion;  // the atlas version last uploaded
+    StyleMasks masks;
+    GlyphAtlas atlas;
+};
+
+struct GlWindow {
+    int32_t size;
+    uint32_t tag;
+    HWND window;
+    HDC dc;  // the window's device context, kept while attached
+    HGLRC rc;
+    GLuint vertexArray, vertexBuffer, indexBuffer, constants, underlay;
+    GLuint framebuffer, colorBuffer, depthBuffer;  // off-screen target for realizing
+    int32_t targetWidth, targetHeight;
+    Scene scene;
+    Scene underlayScene;
+    KernelArray<uint32_t> joined;
+    KernelArray<uint32_t> pixels;
+};
+
+// Makes a context current for the length of a call and puts back what was current before.
+class CurrentContext {
+  public:
+    CurrentContext(HDC dc, HGLRC rc) : oldDC_(wglGetCurrentDC()), oldRC_(wglGetCurrentContext()) {
+        made_ = wglMakeCurrent(dc, rc) != 0;
+    }
+    ~CurrentContext() { wglMakeCurrent(oldDC_, oldRC_); }
+    bool made() const { return made_; }
+
+  private:
+    HDC oldDC_;
+    HGLRC oldRC_;
+    bool made_;
+};
+
+bool choosePixelFormat(HDC dc) {
+    int current = GetPixelFormat(dc);
+    PIXELFORMATDESCRIPTOR wanted;
+    ZeroMemory(&wanted, sizeof wanted);
+    wanted.nSize = sizeof wanted;
+    wanted.nVersion = 1;
+    wanted.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
+    wanted.iPixelType = PFD_TYPE_RGBA;
+    wanted.cColorBits = 32;
+    wanted.cAlphaBits = 8;
+    wanted.cDepthBits = 24;
+    wanted.iLayerType = PFD_MAIN_PLANE;
+    if (current != 0) {
+        // A window's pixel format is set once for its life; one that can show OpenGL serves.
+        PIXELFORMATDESCRIPTOR had;
+        if (DescribePixelFormat(dc, current, sizeof had, &had) != 0 &&
+            (had.dwFlags & PFD_SUPPORT_OPENGL))
+            return true;
+    }
+    int format = ChoosePixelFormat(dc, &wanted);
+    return format != 0 && SetPixelFormat(dc, format, &wanted) != 0;
+}
+
+HGLRC createCoreContext(GlContext& c, HDC dc, HGLRC share) {
+    const int attributes[] = {WGL_CONTEXT_MAJOR_VERSION_ARB,
+                              4,
+                              WGL_CONTEXT_MINOR_VERSION_ARB,
+                              5,
+                              WGL_CONTEXT_PROFILE_MASK_ARB,
+                              WGL_CONTEXT_CORE_PROFILE_BIT_ARB,
+                              0};
+    return c.gl.wglCreateContextAttribsARB(dc, share, attributes);
+}
+
+GLuint compile(const GlApi& gl, GLenum type, const char* source) {
+    GLuint shader = gl.glCreateShader(type);
+    if (shader == 0) return 0;
+    gl.glShaderSource(shader, 1, &source, nullptr);
+    gl.glCompileShader(shader);
+    GLint compiled = 0;
+    gl.glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
+    if (!compiled) {
+        gl.glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+GLuint linkProgram(const GlApi& gl) {
+    GLuint vertex = compile(gl, GL_VERTEX_SHADER, kGlslVertex);
+    GLuint fragment = compile(gl, GL_FRAGMENT_SHADER, kGlslFragment);
+    GLuint program = vertex != 0 && fragment != 0 ? gl.glCreateProgram() : 0;
+    if (program != 0) {
+        gl.glAttachShader(program, vertex);
+        gl.glAttachShader(program, fragment);
+        gl.glLinkProgram(program);
+        GLint linked = 0;
+        gl.glGetProgramiv(program, GL_LINK_STATUS, &linked);
+        if (!linked) {
+            gl.glDeleteProgram(program);
+            program = 0;
+        }
+    }
+    if (vertex != 0) gl.glDeleteShader(vertex);
+    if (fragment != 0) gl.glDeleteShader(fragment);
+    return program;
+}
+
+void setTextureFilters() {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
+void releaseContext(GlContext* c) {
+    if (c->shared != nullptr) {
+        {
+            CurrentContext current(c->helperDC, c->shared);
+            if (current.made()) {
+                if (c->program != 0) c->gl.glDeleteProgram(c->program);
+                if (c->glyphTexture != 0) glDeleteTextures(1, &c->glyphTexture);
+            }
+        }
+        wglDeleteContext(c->shared);
+    }
+    if (c->helperDC != nullptr) ReleaseDC(c->helper, c->helperDC);
+    if (c->helper != nullptr) DestroyWindow(c->helper);
+    c->atlas.release();
+    c->tag = 0;
+    releaseRecord(c);
+}
+
+// Everything Init makes, in order; false leaves the parts made so far for releaseContext.
+bool startContext(GlContext& c) {
+    // A plain hidden window of a system class: no class of ours to register or unregister.
+    c.helper = CreateWindowExA(0, "STATIC", "kovgl11n", WS_POPUP, 0, 0, 16, 16, nullptr, nullptr,
+                               nullptr, nullptr);
+    if (c.helper == nullptr) return false;
+    c.helperDC = GetDC(c.helper);
+    if (c.helperDC == nullptr || !choosePixelFormat(c.helperDC)) return false;
+    // The extension that makes a 4.5 core context is reached through a plain context first.
+    HGLRC plain = wglCreateContext(c.helperDC);
+    if (plain == nullptr) return false;
+    bool loaded;
+    {
+        CurrentContext current(c.helperDC, plain);
+        loaded = current.made() && c.gl.load();
+    }
+    if (loaded) c.shared = createCoreContext(c, c.helperDC, nullptr);
+    wglDeleteContext(plain);
+    if (c.shared == nullptr) return false;
+    CurrentContext current(c.helperDC, c.shared);
+    if (!current.made() || !c.gl.load()) return false;
+    c.program = linkProgram(c.gl);
+    if (c.program == 0) return false;
+    glGenTextures(1, &c.glyphTexture);
+    glBindTexture(GL_TEXTURE_2D, c.glyphTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, GlyphAtlas::kWidth, GlyphAtlas::kMaxHeight, 0, GL_RED,
+                 GL_UNSIGNED_BYTE, nullptr);
+    setTextureFilters();
+    glFinish();
+    return glGetError() == GL_NO_ERROR && readStyleMasks(c.masks);
+}
+
+GlContext* ownContext(void* context) {
+    return ownRecord<GlContext>(context, kTag);
+}
+
+GlWindow* ownWindow(void* object) {
+    return ownRecord<GlWindow>(object, kTag);
+}
+
+void releaseFramebuffer(const GlApi& gl, GlWindow& w) {
+    if (w.framebuffer != 0) gl.glDeleteFramebuffers(1, &w.framebuffer);
+    if (w.colorBuffer != 0) gl.glDeleteRenderbuffers(1, &w.colorBuffer);
+    if (w.depthBuffer != 0) gl.glDeleteRenderbuffers(1, &w.depthBuffer);
+    w.framebuffer = w.colorBuffer = w.depthBuffer = 0;
+    w.targetWidth = w.targetHeight = 0;
+}
+
+void releaseWindow(GlContext* c, GlWindow* w) {
+    if (w->rc != nullptr) {
+        {
+            CurrentContext current(w->dc, w->rc);
+            if (current.made() && c != nullptr) {
+                const GlApi& gl = c->gl;
+                if (w->vertexArray != 0) gl.glDeleteVertexArrays(1, &w->vertexArray);
+                GLuint buffers[] = {w->vertexBuffer, w->indexBuffer, w->constants};
+                for (GLuint b : buffers) {
+                    if (b != 0) gl.glDeleteBuffers(1, &b);
+                }
+                if (w->underlay != 0) glDeleteTextures(1, &w->underlay);
+                releaseFramebuffer(gl, *w);
+            }
+        }
+        wglDeleteContext(w->rc);
+    }
+    if (w->dc != nullptr) ReleaseDC(w->window, w->dc);
+    w->scene.release();
+    w->underlayScene.release();
+    w->joined.release();
+    w->pixels.release();
+    w->tag = 0;
+    releaseRecord(w);
+}
+
+bool startWindow(GlContext& c, GlWindow& w) {
+    w.dc = GetDC(w.window);
+    if (w.dc == nullptr || !choosePixelFormat(w.dc)) return false;
+    w.rc = createCoreContext(c, w.dc, c.shared);
+    if (w.rc == nullptr) return false;
+    CurrentContext current(w.dc, w.rc);
+    if (!current.made()) return false;
+    const GlApi& gl = c.gl;
+    gl.glGenVertexArrays(1, &w.vertexArray);
+    gl.glGenBuffers(1, &w.vertexBuffer);
+    gl.glGenBuffers(1, &w.indexBuffer);
+    gl.glGenBuffers(1, &w.constants);
+    glGenTextures(1, &w.underlay);
+    gl.glBindVertexArray(w.vertexArray);
+    gl.glBindBuffer(GL_ARRAY_BUFFER, w.vertexBuffer);
+    gl.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, w.indexBuffer);
+    const GLsizei stride = sizeof(SceneVertex);
+    auto at = [](size_t offset) { return reinterpret_cast<const void*>(offset); };
+    gl.glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(SceneVertex, pos)));
+    gl.glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(SceneVertex, aux)));
+    gl.glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                             at(offsetof(SceneVertex, color)));
+    gl.glVertexAttribPointer(3, 4, GL_BYTE, GL_TRUE, stride, at(offsetof(SceneVertex, normal)));
+    gl.glVertexAttribIPointer(4, 1, GL_UNSIGNED_INT, stride, at(offsetof(SceneVertex, order)));
+    gl.glVertexAttribIPointer(5, 1, GL_UNSIGNED_INT, stride, at(offsetof(SceneVertex, style)));
+    gl.glVertexAttribPointer(6, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(SceneVertex, more)));
+    gl.glVertexAttribPointer(7, 3, GL_FLOAT, GL_FALSE, stride,
+                             at(offsetof(SceneVertex, more) + 12));
+    gl.glVertexAttribPointer(8, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                             at(offsetof(SceneVertex, fill)));
+    for (GLuint i = 0; i < 9; ++i) gl.glEnableVertexAttribArray(i);
+    glBindTexture(GL_TEXTURE_2D, w.underlay);
+    setTextureFilters();
+    return glGetError() == GL_NO_ERROR;
+}
+
+// An off-screen colour and depth target as large as the viewport's right and bottom.
+bool useFramebuffer(const GlApi& gl, GlWindow& w, int32_t width, int32_t height) {
+    if (w.framebuffer == 0 || w.targetWidth != width || w.targetHeight != height) {
+        releaseFramebuffer(gl, w);
+        gl.glGenFramebuffers(1, &w.framebuffer);
+        gl.glGenRenderbuffers(1, &w.colorBuffer);
+        gl.glGenRenderbuffers(1, &w.depthBuffer);
+        gl.glBindRenderbuffer(GL_RENDERBUFFER, w.colorBuffer);
+        gl.glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+        gl.glBindRenderbuffer(GL_RENDERBUFFER, w.depthBuffer);
+        gl.glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+        gl.glBindFramebuffer(GL_FRAMEBUFFER, w.framebuffer);
+        gl.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                                     w.colorBuffer);
+        gl.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
+                                     w.depthBuffer);
+        w.targetWidth = width;
+        w.targetHeight = height;
+    }
+    gl.glBindFramebuffer(GL_FRAMEBUFFER, w.framebuffer);
+    return gl.glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+}
+
+// False when memory for the joined index list ran out.
+bool drawScene(const GlApi& gl, GlWindow& w, const Scene& scene, bool depth, int32_t polygonMode,
+               bool everything) {
+    BatchRange ranges[kBatchCount];
+    if (scene.empty()) return true;
+    if (!joinIndices(scene, w.joined, ranges)) return false;
+    gl.glBufferData(GL_ARRAY_BUFFER,
+                    static_cast<GLsizeiptr>(scene.vertices.size() * sizeof(SceneVertex)),
+                    scene.vertices.data(), GL_STREAM_DRAW);
+    gl.glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                    static_cast<GLsizeiptr>(w.joined.size() * sizeof(uint32_t)), w.joined.data(),
+                    GL_STREAM_DRAW);
+    for (int b = 0; b < kBatchCount; ++b) {
+        if (ranges[b].count == 0 || (!everything && !batchShown(b, polygonMode))) continue;
+        GLenum mode = batchIsTriangles(b) ? GL_TRIANGLES : batchIsPoints(b) ? GL_POINTS : GL_LINES;
+        // Markers of a drawing with depth stay in sight, as the built-in engine draws them last.
+        if (depth && b == kMarkerLines) glDisable(GL_DEPTH_TEST);
+        glDrawElements(mode, static_cast<GLsizei>(ranges[b].count), GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(static_cast<size_t>(ranges[b].first) * 4));
+        if (depth && b == kMarkerLines) glEnable(GL_DEPTH_TEST);
+    }
+    return true;
+}
+
+// Draws the drawing into the bound framebuffer, which is width x height pixels with its first
+// row at the bottom. The underlay, when given, is what lay under the viewport before.
+int32_t render(GlContext& c, GlWindow& w, VecHandle& h, int32_t width, int32_t height,
+               const KernelArray<uint32_t>* underlay) {
+    const GlApi& gl = c.gl;
+    ShaderConstants constants;
+    std::memcpy(constants.hatch, c.masks.hatch, sizeof constants.hatch);
+    std::memcpy(constants.dash, c.masks.dash, sizeof constants.dash);
+    fillViewConstants(constants, h, width, height, true);
+    w.scene.clear();
+    unsigned parts = kGeometry | kOverlay | (h.polygonMode == 0 ? kPoints : 0u);
+    if (!buildScene(h, parts, constants, c.atlas, w.scene)) return VEC_ERR_FAILURE;
+
+    const RECT& v = h.viewport;
+    glViewport(0, 0, width, height);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(v.left, height - v.bottom, areaWidth(v), areaHeight(v));
+    gl.glClipControl(GL_LOWER_LEFT, GL_ZERO_TO_ONE);
+    glEnable(GL_DEPTH_CLAMP);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_TRUE);
+    gl.glClearDepthf(1.0f);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    gl.glUseProgram(c.program);
+    gl.glBindVertexArray(w.vertexArray);
+    gl.glBindBuffer(GL_ARRAY_BUFFER, w.vertexBuffer);
+    gl.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, w.indexBuffer);
+    gl.glBindBuffer(GL_UNIFORM_BUFFER, w.constants);
+    gl.glBufferData(GL_UNIFORM_BUFFER, sizeof constants, &constants, GL_STREAM_DRAW);
+    gl.glBindBufferBase(GL_UNIFORM_BUFFER, 0, w.constants);
+    gl.glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, c.glyphTexture);
+    if (c.glyphVersion != c.atlas.version() && c.atlas.height() > 0) {
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, GlyphAtlas::kWidth, c.atlas.height(), GL_RED,
+                        GL_UNSIGNED_BYTE, c.atlas.pixels());
+        c.glyphVersion = c.atlas.version();
+    }
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+
+    if (underlay != nullptr) {
+        gl.glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, w.underlay);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, areaWidth(v), areaHeight(v), 0, GL_BGRA,
+                     GL_UNSIGNED_BYTE, underlay->data());
+        w.underlayScene.clear();
+        if (!addUnderlay(w.underlayScene, v)) return VEC_ERR_FAILURE;
+        glDisable(GL_DEPTH_TEST);
+        if (!drawScene(gl, w, w.underlayScene, false, 1, true)) return VEC_ERR_FAILURE;
+    } else {
+        COLORREF back = backgroundOf(h);
+        glClearColor(GetRValue(back) / 255.0f, GetGValue(back) / 255.0f, GetBValue(back) / 255.0f,
+                     1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    bool drawn = drawScene(gl, w, w.scene, h.is3D != 0, h.polygonMode, false);
+    glDisable(GL_SCISSOR_TEST);
+    return drawn && glGetError() == GL_NO_ERROR ? VEC_OK : VEC_ERR_FAILURE;
+}
+
+// Renders off-screen and copies the viewport into `dc` through GDI, at the context's depth.
+int32_t renderInto(GlContext& c, GlWindow& w, HDC dc, VecHandle& h, int32_t fillBackground) {
+    const RECT& v = h.viewport;
+    int32_t width = v.right, height = v.bottom;
+    if (areaWidth(v) == 0 || areaHeight(v) == 0) return VEC_OK;
+    KernelArray<uint32_t> underlay;
+    if (!fillBackground && !capturePixels(dc, v, underlay)) return VEC_ERR_FAILURE;
+    CurrentContext current(w.dc, w.rc);
+    if (!current.made() || !useFramebuffer(c.gl, w, width, height)) return VEC_ERR_FAILURE;
+    int32_t status = render(c, w, h, width, height, fillBackground ? nullptr : &underlay);
+    if (status == VEC_OK) {
+        int32_t rows = areaHeight(v), columns = areaWidth(v);
+        if (!w.pixels.resize(static_cast<uint32_t>(rows * columns))) status = VEC_ERR_FAILURE;
+        if (status == VEC_OK) {
+            glPixelStorei(GL_PACK_ALIGNMENT, 4);
+            glReadPixels(v.left, height - v.bottom, columns, rows, GL_BGRA, GL_UNSIGNED_BYTE,
+                         w.pixels.data());
+            // OpenGL's rows run bottom-up, GDI's top-down.
+            for (int32_t top = 0, bottom = rows - 1; top < bottom; ++top, --bottom) {
+                uint32_t* a = w.pixels.data() + top * columns;
+                uint32_t* b = w.pixels.data() + bottom * columns;
+                for (int32_t x = 0; x < columns; ++x) {
+                    uint32_t t = a[x];
+                    a[x] = b[x];
+                    b[x] = t;
+                }
+            }
+            if (!showPixels(dc, v, w.pixels.data(), columns)) status = VEC_ERR_FAILURE;
+        }
+    }
+    c.gl.glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return status;
+}
+
+// Renders into the window's own back buffer and swaps it to the screen.
+int32_t renderToWindow(GlContext& c, GlWindow& w, VecHandle& h, int32_t fillBackground) {
+    RECT client;
+    if (!GetClientRect(w.window, &client)) return VEC_ERR_FAILURE;
+    const RECT& v = h.viewport;
+    if (areaWidth(v) == 0 || areaHeight(v) == 0 || client.right <= 0 || client.bottom <= 0)
+        return VEC_OK;
+    KernelArray<uint32_t> underlay;
+    if (!fillBackground && !capturePixels(w.dc, v, underlay)) return VEC_ERR_FAILURE;
+    CurrentContext current(w.dc, w.rc);
+    if (!current.made()) return VEC_ERR_FAILURE;
+    c.gl.glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    int32_t status =
+        render(c, w, h, client.right, client.bottom, fillBackground ? nullptr : &underlay);
+    if (status == VEC_OK && !SwapBuffers(w.dc)) status = VEC_ERR_FAILURE;
+    return status;
+}
+
+}  // namespace
+}  // namespace eng
+
+using eng::GlContext;
+using eng::GlWindow;
+
+extern "C" {
+
+void* __stdcall Ko_VecEngineInit(void* engineData, int32_t flags, int32_t* status) {
+    GlContext* c = eng::allocateRecord<GlContext>();
+    if (c == nullptr) {
+        *status = VEC_ERR_FAILURE;
+        return nullptr;
+    }
+    c->size = sizeof(GlContext);
+    c->tag = eng::kTag;
+    c->engineData = engineData;
+    c->flags = flags;
+    if (!eng::startContext(*c)) {
+        eng::releaseContext(c);
+        *status = VEC_ERR_FAILURE;
+        return nullptr;
+    }
+    *status = VEC_OK;
+    return c;
+}
+
+int32_t __stdcall Ko_VecEngineDeinit(void* context) {
+    GlContext* c = eng::ownContext(context);
+    if (c == nullptr) return VEC_ERR_PARAM;
+    eng::releaseContext(c);
+    return VEC_OK;
+}
+
+void* __stdcall Ko_VecEngineCreate(void* context, HWND window, VecHandle* handle, int32_t* status) {
+    GlContext* c = eng::ownContext(context);
+    if (c == nullptr || window == nullptr || handle == nullptr) {
+        *status = VEC_ERR_PARAM;
+        return nullptr;
+    }
+    GlWindow* w = eng::allocateRecord<GlWindow>();
+    if (w == nullptr) {
+        *status = VEC_ERR_FAILURE;
+        return nullptr;
+    }
+    w->size = sizeof(GlWindow);
+    w->tag = eng::kTag;
+    w->window = window;
+    if (!IsWindow(window) || !eng::startWindow(*c, *w)) {
+        eng::releaseWindow(c, w);
+        *status = VEC_ERR_FAILURE;
+        return nullptr;
+    }
+    *status = VEC_OK;
+    return w;
+}
+
+int32_t __stdcall Ko_VecEngineFree(void* context, void* object) {
+    GlWindow* w = eng::ownWindow(object);
+    if (w == nullptr) return VEC_ERR_PARAM;
+    eng::releaseWindow(eng::ownContext(context), w);
+    return VEC_OK;
+}
+
+int32_t __stdcall Ko_VecEngineSetViewport(void* context, VecHandle* handle, const RECT* viewport) {
+    // The targets follow the viewport at the next paint; any rectangle is accepted.
+    if (eng::ownContext(context) == nullptr || handle == nullptr || viewport == nullptr ||
+        eng::ownWindow(handle->engineObject) == nullptr) {
+        return VEC_ERR_PARAM;
+    }
+    return VEC_OK;
+}
+
+int32_t __stdcall Ko_VecEnginePaint(void* context, HDC dc, VecHandle* handle,
+                                    int32_t fillBackground) {
+    GlContext* c = eng::ownContext(context);
+    GlWindow* w = handle != nullptr ? eng::ownWindow(handle->engineObject) : nullptr;
+    if (c == nullptr || w == nullptr) return VEC_ERR_PARAM;
+    if (dc == nullptr || WindowFromDC(dc) == w->window)
+        return eng::renderToWindow(*c, *w, *handle, fillBackground);
+    return eng::renderInto(*c, *w, dc, *handle, fillBackground);
+}
+
+int32_t __stdcall Ko_VecEngineRealize(void* context, HDC dc, VecHandle* handle, int32_t,
+                                      int32_t fillBackground) {
+    GlContext* c = eng::ownContext(context);
+    GlWindow* w = handle != nullptr ? eng::ownWindow(handle->engineObject) : nullptr;
+    if (c == nullptr || w == nullptr || dc == nullptr) return VEC_ERR_PARAM;
+    return eng::renderInto(*c, *w, dc, *handle, fillBackground);
+}
+
+}  // extern "C"

@@ -1,0 +1,693 @@
+// scene.cpp: the objects of a drawing in drawing order, with the pen, brush and font that the
+// built-in engine would have selected for each (a missing resource keeps the previous one, a
+// selected object takes a dotted pen and a hatch in its pen's colour), as vertices.
+#include "scene.h"
+
+#include <cmath>
+#include <cstring>
+#include <initializer_list>
+
+#include "tessellation.h"
+
+namespace eng {
+namespace {
+
+constexpr uint32_t kMarkerColor = 0x00FF0000;  // COLORREF of the selection markers: blue
+constexpr int kMarkerHalf = 4;
+constexpr float kNone[4] = {0, 0, 0, 0};
+
+uint32_t rgba(COLORREF c) {
+    return (c & 0x00FFFFFFu) | 0xFF000000u;
+}
+
+uint32_t packStyle(uint32_t kind, uint32_t hatch, uint32_t dash, uint32_t layer, int a = 0,
+                   int b = 0) {
+    return kind | hatch << 4 | dash << 8 | layer << 12 | (static_cast<uint32_t>(a) & 0xFFu) << 16 |
+           (static_cast<uint32_t>(b) & 0xFFu) << 24;
+}
+
+uint32_t packNormal(double x, double y, double z) {
+    double length = std::sqrt(x * x + y * y + z * z);
+    if (!(length > 0.0) || !std::isfinite(length)) return 0;
+    auto byte = [length](double v) {
+        return static_cast<uint32_t>(static_cast<int32_t>(std::lround(v / length * 127.0)) & 0xFF);
+    };
+    return byte(x) | byte(y) << 8 | byte(z) << 16;
+}
+
+// How an outline is drawn: nothing, one pixel wide (with a dash pattern or none), or wide.
+struct Stroke {
+    bool visible;
+    uint32_t color;
+    int halfWidth;  // in half pixels; 0 for one pixel
+    uint32_t dash;  // 0 solid, 1 to 4 for PS_DASH .. PS_DASHDOTDOT
+};
+
+struct Fill {
+    bool visible;
+    uint32_t color;
+    uint32_t hatch;  // 0 solid, 1 to 6 for HS_HORIZONTAL .. HS_DIAGCROSS
+};
+
+Stroke strokeOf(const LOGPEN& pen) {
+    UINT style = pen.lopnStyle & PS_STYLE_MASK;
+    if (style == PS_NULL) return Stroke{false, 0, 0, 0};
+    LONG width = pen.lopnWidth.x;
+    if (width > 1) {
+        int half = width > 127 ? 127 : static_cast<int>(width);
+        return Stroke{true, rgba(pen.lopnColor), half, 0};
+    }
+    uint32_t dash = style >= PS_DASH && style <= PS_DASHDOTDOT ? style : 0;
+    return Stroke{true, rgba(pen.lopnColor), 0, dash};
+}
+
+Fill fillOf(const LOGBRUSH& brush) {
+    if (brush.lbStyle == BS_NULL) return Fill{false, 0, 0};
+    uint32_t hatch = 0;
+    if (brush.lbStyle == BS_HATCHED && brush.lbHatch <= HS_DIAGCROSS) {
+        hatch = static_cast<uint32_t>(brush.lbHatch) + 1;
+    }
+    return Fill{true, rgba(brush.lbColor), hatch};
+}
+
+template <class Record>
+const Record* resource(const VecArray& array, int32_t index) {
+    return static_cast<const Record*>(Ko_VecArrayGet(&array, index));
+}
+
+class Builder {
+  public:
+    Builder(const VecHandle& h, unsigned parts, const ShaderConstants& view, GlyphAtlas& atlas,
+            Scene& scene)
+        : h_(h), parts_(parts), view_(view), atlas_(atlas), s_(scene) {
+        // The renderer starts with the stock white pen, the null brush and the fixed font.
+        std::memset(&pen_, 0, sizeof pen_);
+        pen_.lopnStyle = PS_SOLID;
+        pen_.lopnColor = RGB(255, 255, 255);
+        std::memset(&brush_, 0, sizeof brush_);
+        brush_.lbStyle = BS_NULL;
+        std::memset(&font_, 0, sizeof font_);
+        GetObjectA(GetStockObject(ANSI_FIXED_FONT), sizeof font_, &font_);
+        Ko_VecTransformInit(&transform_, &h);
+        Ko_VecProjectionInit(&projection_, &h);
+        frontal_ = frontalView(h);
+        deviceScale_ = std::fmax(std::fabs(view.scales[0] * view.scales[2]),
+                                 std::fabs(view.scales[1] * view.scales[3]));
+        if (!(deviceScale_ > 0.0) || !std::isfinite(deviceScale_)) deviceScale_ = 1.0;
+    }
+
+    bool run() {
+        for (int32_t i = 0; i < h_.objects.count && ok_; ++i) {
+            const auto* object = static_cast<const VecObject*>(Ko_VecArrayGet(&h_.objects, i));
+            if (object == nullptr) continue;
+            order_ = static_cast<uint32_t>(i);
+            switch (object->type) {
+                case VEC_LINE:
+                    line(*reinterpret_cast<const VecLineObject*>(object));
+                    break;
+                case VEC_TEXT:
+                    text(*reinterpret_cast<const VecTextObject*>(object));
+                    break;
+                case VEC_POLYGON:
+                    polygon(*reinterpret_cast<const VecPolygonObject*>(object));
+                    break;
+                case VEC_ELLIPTICAL:
+                    elliptical(*reinterpret_cast<const VecEllipticalObject*>(object));
+                    break;
+                case VEC_SPLINE:
+                    spline(*reinterpret_cast<const VecSplineObject*>(object));
+                    break;
+                default:
+                    break;
+            }
+        }
+        return ok_;
+    }
+
+  private:
+    bool geometry() const { return (parts_ & kGeometry) != 0; }
+    bool overlay() const { return (parts_ & kOverlay) != 0; }
+    bool points() const { return (parts_ & kPoints) != 0; }
+
+    const VecPoint* vertex(int32_t index) const {
+        return static_cast<const VecPoint*>(Ko_VecArrayGet(&h_.vertices, index));
+    }
+
+    // The pen and brush the built-in engine would have selected for this object.
+    COLORREF usePen(int32_t index, bool selected) {
+        const VecPen* pen = resource<VecPen>(h_.pens, index);
+        if (pen == nullptr) return 0;
+        pen_ = pen->logPen;
+        if (selected) pen_.lopnStyle = PS_DOT;
+        return pen->logPen.lopnColor;
+    }
+    void useBrush(int32_t index, bool selected, COLORREF hatchColor) {
+        const VecBrush* brush = resource<VecBrush>(h_.brushes, index);
+        if (brush == nullptr) return;
+        brush_ = brush->logBrush;
+        if (selected) {
+            brush_.lbStyle = BS_HATCHED;
+            brush_.lbHatch = HS_BDIAGONAL;
+            brush_.lbColor = hatchColor;
+        }
+    }
+
+    void setVertex(SceneVertex& v, const VecPoint& p, const float (&aux)[4], uint32_t color,
+                   uint32_t style, uint32_t normal) const {
+        std::memset(&v, 0, sizeof v);
+        v.pos[0] = p.x;
+        v.pos[1] = p.y;
+        v.pos[2] = p.z;
+        std::memcpy(v.aux, aux, sizeof aux);
+        v.color = color;
+        v.normal = normal;
+        v.order = order_;
+        v.style = style;
+    }
+    uint32_t add(const float (&pos)[3], const float (&aux)[4], uint32_t color, uint32_t normal,
+                 uint32_t style) {
+        SceneVertex* v = s_.vertices.extend(1);
+        if (v == nullptr) {
+            ok_ = false;
+            return 0;
+        }
+        setVertex(*v, VecPoint{pos[0], pos[1], pos[2], 0}, aux, color, style, normal);
+        return s_.vertices.size() - 1;
+    }
+    uint32_t addAt(const VecPoint& p, const float (&aux)[4], uint32_t color, uint32_t style,
+                   uint32_t normal = 0) {
+        const float pos[3] = {p.x, p.y, p.z};
+        return add(pos, aux, color, normal, style);
+    }
+    uint32_t addDevice(double x, double y, float depth, uint32_t color, uint32_t style, float u = 0,
+                       float v = 0, uint32_t texture = kNoTexture, float dashX = 0,
+                       float dashY = 0) {
+        const float pos[3] = {static_cast<float>(x), static_cast<float>(y), depth};
+        const float aux[4] = {texture == kNoTexture ? dashX : u, texture == kNoTexture ? dashY : v,
+                              static_cast<float>(texture), 0};
+        return add(pos, aux, color, 0, style);
+    }
+    void index(int batch, uint32_t i) {
+        if (!s_.indices[batch].push(i)) ok_ = false;
+    }
+    void indices(int batch, std::initializer_list<uint32_t> list) {
+        for (uint32_t i : list) index(batch, i);
+    }
+
+    // A straight piece of outline between two drawing points.
+    void segment(int batch, const Stroke& stroke, const VecPoint& a, const VecPoint& b) {
+        if (stroke.halfWidth == 0) {
+            const float fromA[4] = {a.x, a.y, a.z, 0};
+            uint32_t style = packStyle(kLine, 0, stroke.dash, kLayerOutline);
+            uint32_t i = addAt(a, fromA, stroke.color, style);
+            uint32_t j = addAt(b, fromA, stroke.color, style);
+            indices(batch, {i, j});
+            return;
+        }
+        const float toB[4] = {b.x, b.y, b.z, 0}, toA[4] = {a.x, a.y, a.z, 0};
+        int w = stroke.halfWidth;
+        uint32_t v0 = addAt(a, toB, stroke.color, packStyle(kWide, 0, 0, kLayerOutline, w));
+        uint32_t v1 = addAt(a, toB, stroke.color, packStyle(kWide, 0, 0, kLayerOutline, -w));
+        uint32_t v2 = addAt(b, toA, stroke.color, packStyle(kWide, 0, 0, kLayerOutline, w));
+        uint32_t v3 = addAt(b, toA, stroke.color, packStyle(kWide, 0, 0, kLayerOutline, -w));
+        indices(batch + 0, {v0, v1, v2, v0, v2, v3});
+    }
+
+    // Rectangle(x - 4, y - 4, x + 4, y + 4) with a one-pixel pen: the outline of the 8 x 8
+    // pixels from x - 4 to x + 3, as four lines whose last pixels GDI's rule leaves out.
+    template <class Corner>
+    void marker(Corner corner) {
+        const int h = kMarkerHalf;
+        const int ends[4][4] = {{-h, -h, h, -h},
+                                {h - 1, -h, h - 1, h},
+                                {h - 1, h - 1, -h - 1, h - 1},
+                                {-h, h - 1, -h, -h - 1}};
+        for (const auto& e : ends) {
+            uint32_t i = corner(e[0], e[1]);
+            uint32_t j = corner(e[2], e[3]);
+            indices(kMarkerLines, {i, j});
+        }
+    }
+    void markerAt(const VecPoint& p) {
+        marker([&](int dx, int dy) {
+            return addAt(p, kNone, rgba(kMarkerColor),
+                         packStyle(kMark, 0, 0, kLayerMarker, dx, dy));
+        });
+    }
+    void markerAtDevice(double x, double y, float depth) {
+        marker([&](int dx, int dy) {
+            return addDevice(x + dx, y + dy, depth, rgba(kMarkerColor),
+                             packStyle(kDevice, 0, 0, kLayerMarker), 0, 0, kNoTexture,
+                             static_cast<float>(x + dx), static_cast<float>(y + dy));
+        });
+    }
+
+    void line(const VecLineObject& line) {
+        bool selected = line.selected != 0;
+        COLORREF color = usePen(line.pen, selected);
+        if (!geometry()) return;
+        const VecPoint* a = vertex(line.startVertex);
+        const VecPoint* b = vertex(line.endVertex);
+        if (a == nullptr || b == nullptr) return;
+        if (a->x == b->x && a->y == b->y && a->z == b->z) {
+            // A line of one point is one pixel in its pen's colour.
+            index(kPixels, addAt(*a, kNone, rgba(color), packStyle(kMark, 0, 0, kLayerOutline)));
+            if (selected) markerAt(*a);
+            return;
+        }
+        Stroke stroke = strokeOf(pen_);
+        if (stroke.visible) segment(stroke.halfWidth ? kTriangles : kLines, stroke, *a, *b);
+        if (selected) {
+            markerAt(*a);
+            markerAt(*b);
+        }
+    }
+
+    void polygon(const VecPolygonObject& polygon) {
+        bool selected = polygon.selected != 0;
+        COLORREF penColor = usePen(polygon.pen, selected);
+        useBrush(polygon.brush, selected, penColor);
+        if (!geometry() && !points()) return;
+        const VecPoint* c[4];
+        for (int i = 0; i < 4; ++i) {
+            c[i] = vertex(polygon.corners[i]);
+            if (c[i] == nullptr) return;
+        }
+        Fill fill = fillOf(brush_);
+        Stroke stroke = strokeOf(pen_);
+        if (points()) {
+            uint32_t pointColor = stroke.visible ? stroke.color : fill.color;
+            for (const VecPoint* p : c) {
+                index(kShapePoints,
+                      addAt(*p, kNone, pointColor, packStyle(kMark, 0, 0, kLayerOutline)));
+            }
+        }
+        if (!geometry()) return;
+        // Newell's normal holds for triangles that repeat a corner, too.
+        double nx = 0, ny = 0, nz = 0;
+        for (int i = 0; i < 4; ++i) {
+            const VecPoint& p = *c[i];
+            const VecPoint& q = *c[(i + 1) % 4];
+            nx += (static_cast<double>(p.y) - q.y) * (static_cast<double>(p.z) + q.z);
+            ny += (static_cast<double>(p.z) - q.z) * (static_cast<double>(p.x) + q.x);
+            nz += (static_cast<double>(p.x) - q.x) * (static_cast<double>(p.y) + q.y);
+        }
+        // A concave quad is fanned from its inner corner, which goes first.
+        int pivot = 0;
+        for (int i = 0; i < 4; ++i) {
+            const VecPoint& p = *c[(i + 3) % 4];
+            const VecPoint& q = *c[i];
+            const VecPoint& r = *c[(i + 1) % 4];
+            double ux = static_cast<double>(q.x) - p.x, uy = static_cast<double>(q.y) - p.y,
+                   uz = static_cast<double>(q.z) - p.z;
+            double wx = static_cast<double>(r.x) - q.x, wy = static_cast<double>(r.y) - q.y,
+                   wz = static_cast<double>(r.z) - q.z;
+            double turn =
+                (uy * wz - uz * wy) * nx + (uz * wx - ux * wz) * ny + (ux * wy - uy * wx) * nz;
+            if (turn < 0) pivot = i;
+        }
+        if (!fill.visible && !stroke.visible) return;
+        const VecPoint& a = *c[pivot];
+        const VecPoint& b = *c[(pivot + 1) % 4];
+        const VecPoint& d = *c[(pivot + 2) % 4];
+        const VecPoint& e = *c[(pivot + 3) % 4];
+        const float second[4] = {b.x, b.y, b.z, 0};
+        const float rest[6] = {d.x, d.y, d.z, e.x, e.y, e.z};
+        uint32_t normal = packNormal(nx, ny, nz);
+        uint32_t base = s_.vertices.size();
+        SceneVertex* v = s_.vertices.extend(4);
+        if (v == nullptr) {
+            ok_ = false;
+            return;
+        }
+        for (int corner = 0; corner < 4; ++corner) {
+            setVertex(
+                v[corner], a, second, stroke.visible ? stroke.color : 0,
+                packStyle(kPolygon, fill.hatch, stroke.dash, kLayerFill, stroke.halfWidth, corner),
+                normal);
+            std::memcpy(v[corner].more, rest, sizeof rest);
+            v[corner].fill = fill.visible ? fill.color : 0;
+        }
+        shapeIndices(kPolygons, base);
+        if (selected) {
+            for (const VecPoint* p : c) markerAt(*p);
+        }
+    }
+
+    // The two triangles of a shape's box, from its four corners in order around the box.
+    void shapeIndices(int batch, uint32_t base) {
+        indices(batch, {base, base + 1, base + 2, base, base + 2, base + 3});
+    }
+
+    void elliptical(const VecEllipticalObject& e) {
+        bool selected = e.selected != 0;
+        COLORREF penColor = usePen(e.pen, selected);
+        useBrush(e.brush, selected, penColor);
+        // Whole ellipses stay in the geometry whatever the view: the shaders hide them outside
+        // the frontal view. Arcs depend on the view and are made for each paint.
+        if (e.fullEllipse) {
+            if (geometry() || points()) fullEllipse(e, selected);
+        } else if (overlay() && frontal_) {
+            arc(e, selected);
+        }
+    }
+
+    void fullEllipse(const VecEllipticalObject& e, bool selected) {
+        const VecPoint* c = vertex(e.centerVertex);
+        if (c == nullptr) return;
+        Fill fill = fillOf(brush_);
+        Stroke stroke = strokeOf(pen_);
+        if (points()) {
+            // Polygon mode 0 shows the points an outline of this fineness would join.
+            double radius = std::fmax(std::fabs(e.radii.x), std::fabs(e.radii.y)) * deviceScale_;
+            int32_t n = ellipseSegments(radius);
+            uint32_t pointColor = stroke.visible ? stroke.color : fill.color;
+            for (int32_t k = 0; k < n; ++k) {
+                double angle = 2.0 * 3.14159265358979323846 * k / n;
+                const float aux[4] = {static_cast<float>(std::cos(angle)),
+                                      static_cast<float>(std::sin(angle)), e.radii.x, e.radii.y};
+                index(kShapePoints,
+                      addAt(*c, aux, pointColor, packStyle(kRim, 0, 0, kLayerOutline)));
+            }
+        }
+        if (!geometry()) return;
+        if (fill.visible || stroke.visible) {
+            // Corners of the box in order around it, as x and y signs.
+            const float signs[4][2] = {{-1, 1}, {1, 1}, {1, -1}, {-1, -1}};
+            uint32_t base = s_.vertices.size();
+            SceneVertex* v = s_.vertices.extend(4);
+            if (v == nullptr) {
+                ok_ = false;
+                return;
+            }
+            for (int corner = 0; corner < 4; ++corner) {
+                const float aux[4] = {signs[corner][0], signs[corner][1], e.radii.x, e.radii.y};
+                setVertex(v[corner], *c, aux, stroke.visible ? stroke.color : 0,
+                          packStyle(kOval, fill.hatch, stroke.dash, kLayerFill, stroke.halfWidth),
+                          0);
+                v[corner].fill = fill.visible ? fill.color : 0;
+            }
+            shapeIndices(kOvals, base);
+        }
+        if (selected) {
+            // Top, bottom, left and right, as the built-in engine marks them.
+            const float ends[4][2] = {{0, 1}, {0, -1}, {-1, 0}, {1, 0}};
+            for (const auto& end : ends) {
+                const float aux[4] = {end[0], end[1], e.radii.x, e.radii.y};
+                marker([&](int dx, int dy) {
+                    return addAt(*c, aux, rgba(kMarkerColor),
+                                 packStyle(kRimMark, 0, 0, kLayerMarker, dx, dy));
+                });
+            }
+        }
+    }
+
+    float depthOf(const VecPoint& p, uint32_t layer) const {
+        if (view_.origin[3] != 0.0f) return viewDepth(view_, p);
+        return orderDepth(view_, order_, layer);
+    }
+
+    // A device polyline in device units, thin or wide.
+    void devicePolyline(const double* xy, int32_t count, const Stroke& stroke, float depth) {
+        for (int32_t k = 0; k + 1 < count; ++k) {
+            double ax = xy[2 * k], ay = xy[2 * k + 1], bx = xy[2 * k + 2], by = xy[2 * k + 3];
+            if (stroke.halfWidth == 0) {
+                uint32_t style = packStyle(kDevice, 0, stroke.dash, kLayerOutline);
+                auto dx = static_cast<float>(std::floor(ax)),
+                     dy = static_cast<float>(std::floor(ay));
+                uint32_t i =
+                    addDevice(ax, ay, depth, stroke.color, style, 0, 0, kNoTexture, dx, dy);
+                uint32_t j =
+                    addDevice(bx, by, depth, stroke.color, style, 0, 0, kNoTexture, dx, dy);
+                indices(kLines, {i, j});
+                continue;
+            }
+            double length = std::hypot(bx - ax, by - ay);
+            double ux = length > 0 ? (bx - ax) / length : 1.0,
+                   uy = length > 0 ? (by - ay) / length : 0.0;
+            double w = stroke.halfWidth * 0.5;
+            double px = -uy * w, py = ux * w;
+            uint32_t style = packStyle(kDevice, 0, 0, kLayerOutline);
+            uint32_t v0 = addDevice(ax + px - ux * w, ay + py - uy * w, depth, stroke.color, style);
+            uint32_t v1 = addDevice(ax - px - ux * w, ay - py - uy * w, depth, stroke.color, style);
+            uint32_t v2 = addDevice(bx - px + ux * w, by - py + uy * w, depth, stroke.color, style);
+            uint32_t v3 = addDevice(bx + px + ux * w, by + py + uy * w, depth, stroke.color, style);
+            indices(kTriangles, {v0, v1, v2, v0, v2, v3});
+        }
+    }
+
+    void arc(const VecEllipticalObject& e, bool selected) {
+        VecEllipticalInput projected;
+        if (!Ko_VecProjectionElliptical(&h_, &projection_, &transform_, &e, &projected)) return;
+        const VecPoint* centre = vertex(e.centerVertex);
+        if (centre == nullptr) return;
+        auto device = [](float v) {
+            return std::isfinite(v) ? std::trunc(static_cast<double>(v)) : 0.0;
+        };
+        double cx = device(projected.centerPoint.x), cy = device(projected.centerPoint.y);
+        double rx = device(projected.radii.x), ry = device(projected.radii.y);
+        double sx = device(projected.startPoint.x), sy = device(projected.startPoint.y);
+        double ex = device(projected.endPoint.x), ey = device(projected.endPoint.y);
+        // An arc from a point to itself would be drawn as the whole ellipse.
+        if (sx == ex && sy == ey) return;
+        float depth = depthOf(*centre, kLayerOutline);
+        Stroke stroke = strokeOf(pen_);
+        if (stroke.visible && rx > 0 && ry > 0) {
+            double start, end;
+            arcAngles(cx, cy, rx, ry, sx, sy, ex, ey, start, end);
+            int32_t n = ellipseSegments(std::fmax(rx, ry));
+            int32_t pieces =
+                static_cast<int32_t>(std::ceil(n * (end - start) / (2 * 3.14159265358979323846)));
+            if (pieces < 1) pieces = 1;
+            KernelArray<double> xy;
+            double* p = xy.extend(static_cast<uint32_t>(2 * (pieces + 1)));
+            if (p == nullptr) {
+                ok_ = false;
+                return;
+            }
+            // GDI's ellipse spans the pixels from left to right - 1: its middle lies half a
+            // pixel up and left of the centre, and its radii are half a pixel short.
+            for (int32_t k = 0; k <= pieces; ++k) {
+                double phi = start + (end - start) * k / pieces;
+                p[2 * k] = cx - 0.5 + (rx - 0.5) * std::cos(phi);
+                p[2 * k + 1] = cy - 0.5 - (ry - 0.5) * std::sin(phi);
+            }
+            devicePolyline(p, pieces + 1, stroke, depth);
+        }
+        if (selected) {
+            float top = depthOf(*centre, kLayerMarker);
+            markerAtDevice(sx, sy, top);
+            markerAtDevice(ex, ey, top);
+        }
+    }
+
+    void spline(const VecSplineObject& spline) {
+        bool selected = spline.selected != 0;
+        usePen(spline.pen, selected);
+        if (!geometry()) return;
+        int32_t n = spline.pointCount;
+        if (n <= 0 || spline.vertexIndices == nullptr) return;
+        for (int32_t i = 0; i < n; ++i) {
+            if (vertex(spline.vertexIndices[i]) == nullptr) return;
+        }
+        Stroke stroke = strokeOf(pen_);
+        // PolyBezier draws nothing unless the count is one more than a multiple of three.
+        if (stroke.visible && n >= 4 && n % 3 == 1) {
+            int batch = stroke.halfWidth ? kTriangles : kLines;
+            for (int32_t k = 0; k + 3 < n; k += 3) {
+                const VecPoint* q[4];
+                for (int i = 0; i < 4; ++i) q[i] = vertex(spline.vertexIndices[k + i]);
+                double length = 0;
+                for (int i = 0; i < 3; ++i) {
+                    length += std::sqrt(std::pow(static_cast<double>(q[i + 1]->x) - q[i]->x, 2) +
+                                        std::pow(static_cast<double>(q[i + 1]->y) - q[i]->y, 2) +
+                                        std::pow(static_cast<double>(q[i + 1]->z) - q[i]->z, 2));
+                }
+                int32_t pieces = bezierSegments(length * deviceScale_);
+                VecPoint previous = *q[0];
+                for (int32_t j = 1; j <= pieces; ++j) {
+                    double t = static_cast<double>(j) / pieces;
+                    VecPoint next;
+                    next.x = static_cast<float>(bezier(q[0]->x, q[1]->x, q[2]->x, q[3]->x, t));
+                    next.y = static_cast<float>(bezier(q[0]->y, q[1]->y, q[2]->y, q[3]->y, t));
+                    next.z = static_cast<float>(bezier(q[0]->z, q[1]->z, q[2]->z, q[3]->z, t));
+                    if (j == pieces) next = *q[3];
+                    segment(batch, stroke, previous, next);
+                    previous = next;
+                }
+            }
+        }
+        if (selected) {
+            for (int32_t i = 0; i < n; ++i) markerAt(*vertex(spline.vertexIndices[i]));
+        }
+    }
+
+    void text(const VecTextObject& text) {
+        if (!overlay() || !frontal_) return;
+        const VecFont* font = resource<VecFont>(h_.fonts, text.font);
+        if (font != nullptr) {
+            // The height the text projection reports, in device units, as the renderer takes it.
+            float height = static_cast<float>(static_cast<double>(h_.scale.y) * text.extent.y *
+                                              projection_.scaleY);
+            double negated = std::isfinite(height) ? std::trunc(-static_cast<double>(height)) : 0.0;
+            if (negated >= 0 || negated < -32767) return;
+            font_ = font->logFont;
+            font_.lfHeight = static_cast<LONG>(-negated);
+            double whole =
+                std::isfinite(h_.rotation.z) ? std::trunc(static_cast<double>(h_.rotation.z)) : 0.0;
+            uint32_t angle = static_cast<uint32_t>(static_cast<int64_t>(whole)) +
+                             static_cast<uint32_t>(text.angle);
+            escapement_ = static_cast<LONG>(angle * 10u);
+        }
+        VecTextInput projected;
+        if (!Ko_VecProjectionText(&h_, &projection_, &transform_, &text, &projected)) return;
+        const VecPoint* position = vertex(text.positionVertex);
+        if (position == nullptr) return;
+        auto device = [](double v) { return std::isfinite(v) ? std::trunc(v) : 0.0; };
+        double x = device(projected.position.x), y = device(projected.position.y);
+        double x2 = device(static_cast<double>(projected.position.x) + projected.extent.x);
+        double y2 = device(static_cast<double>(projected.position.y) + projected.extent.y);
+
+        int32_t length = lstrlenA(text.text);
+        KernelArray<Glyph> glyphs;
+        if (length > 0) {
+            LOGFONTA upright = font_;
+            upright.lfEscapement = upright.lfOrientation = 0;
+            if (glyphs.extend(static_cast<uint32_t>(length)) == nullptr ||
+                !atlas_.lookUp(upright, text.text, length, glyphs.data())) {
+                ok_ = false;
+                return;
+            }
+        }
+        // GDI turns the whole line about its reference point, counterclockwise on the device.
+        int32_t degrees = static_cast<int32_t>(static_cast<uint32_t>(escapement_) / 10u % 360u);
+        double c = Ko_VecCos(degrees), s = Ko_VecSin(degrees);
+        float depth = depthOf(*position, kLayerOutline);
+        uint32_t color = rgba(text.color);
+        uint32_t style = packStyle(kDevice, 0, 0, kLayerOutline);
+        const double tw = 1.0 / GlyphAtlas::kWidth, th = 1.0 / GlyphAtlas::kMaxHeight;
+        double pen = 0;
+        for (int32_t i = 0; i < length; ++i) {
+            const Glyph& g = glyphs[static_cast<uint32_t>(i)];
+            double left = pen - g.padding, right = left + g.width, bottom = g.height;
+            auto corner = [&](double lx, double ly, double u, double v) {
+                // Cell edges lie on pixel edges, half a unit before the pixel centres.
+                return addDevice(x - 0.5 + lx * c + ly * s, y - 0.5 - lx * s + ly * c, depth, color,
+                                 style, static_cast<float>(u * tw), static_cast<float>(v * th),
+                                 kGlyphTexture);
+            };
+            uint32_t v0 = corner(left, 0, g.x, g.y);
+            uint32_t v1 = corner(right, 0, g.x + g.width, g.y);
+            uint32_t v2 = corner(right, bottom, g.x + g.width, g.y + g.height);
+            uint32_t v3 = corner(left, bottom, g.x, g.y + g.height);
+            indices(kTriangles, {v0, v1, v2, v0, v2, v3});
+            pen += g.advance;
+        }
+        if (text.selected) {
+            float top = depthOf(*position, kLayerMarker);
+            markerAtDevice(x, y, top);
+            markerAtDevice(x2, y2, top);
+            markerAtDevice(x, y2, top);
+            markerAtDevice(x2, y, top);
+        }
+    }
+
+    const VecHandle& h_;
+    unsigned parts_;
+    const ShaderConstants& view_;
+    GlyphAtlas& atlas_;
+    Scene& s_;
+    VecTransformInfo transform_;
+    VecProjectionInfo projection_;
+    bool frontal_;
+    double deviceScale_;
+    LOGPEN pen_;
+    LOGBRUSH brush_;
+    LOGFONTA font_;
+    LONG escapement_ = 0;
+    uint32_t order_ = 0;
+    bool ok_ = true;
+};
+
+}  // namespace
+
+void Scene::clear() {
+    vertices.clear();
+    for (auto& list : indices) list.clear();
+}
+
+void Scene::release() {
+    vertices.release();
+    for (auto& list : indices) list.release();
+}
+
+bool Scene::empty() const {
+    for (const auto& list : indices) {
+        if (!list.empty()) return false;
+    }
+    return true;
+}
+
+bool buildScene(const VecHandle& h, unsigned parts, const ShaderConstants& view, GlyphAtlas& atlas,
+                Scene& scene) {
+    uint32_t restarts = atlas.restartCount();
+    uint32_t vertices = scene.vertices.size();
+    uint32_t counts[kBatchCount];
+    for (int b = 0; b < kBatchCount; ++b) counts[b] = scene.indices[b].size();
+    bool built = Builder(h, parts, view, atlas, scene).run();
+    if (built && atlas.restartCount() != restarts) {
+        // The atlas filled up and started afresh, so earlier glyphs moved: build once more.
+        scene.vertices.resize(vertices);
+        for (int b = 0; b < kBatchCount; ++b) scene.indices[b].resize(counts[b]);
+        restarts = atlas.restartCount();
+        built = Builder(h, parts, view, atlas, scene).run() && atlas.restartCount() == restarts;
+    }
+    return built;
+}
+
+bool addUnderlay(Scene& scene, const RECT& area) {
+    uint32_t base = scene.vertices.size();
+    SceneVertex* v = scene.vertices.extend(4);
+    if (v == nullptr) return false;
+    const double corners[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    double width = area.right - area.left, height = area.bottom - area.top;
+    for (int i = 0; i < 4; ++i) {
+        // Pixel centres sit half a unit in; the quad's edges lie on the pixels' edges.
+        std::memset(&v[i], 0, sizeof v[i]);
+        v[i].pos[0] = static_cast<float>(area.left + corners[i][0] * width - 0.5);
+        v[i].pos[1] = static_cast<float>(area.top + corners[i][1] * height - 0.5);
+        v[i].pos[2] = 1.0f;
+        v[i].aux[0] = static_cast<float>(corners[i][0]);
+        v[i].aux[1] = static_cast<float>(corners[i][1]);
+        v[i].aux[2] = static_cast<float>(kUnderlayTexture);
+        v[i].color = 0xFFFFFFFFu;
+        v[i].style = packStyle(kDevice, 0, 0, kLayerFill);
+    }
+    for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) {
+        if (!scene.indices[kTriangles].push(base + i)) return false;
+    }
+    return true;
+}
+
+bool joinIndices(const Scene& scene, KernelArray<uint32_t>& joined,
+                 BatchRange (&ranges)[kBatchCount]) {
+    uint32_t total = 0;
+    for (const auto& list : scene.indices) total += list.size();
+    if (!joined.resize(total)) return false;
+    uint32_t at = 0;
+    for (int b = 0; b < kBatchCount; ++b) {
+        uint32_t n = scene.indices[b].size();
+        ranges[b] = BatchRange{at, n};
+        if (n != 0) std::memcpy(joined.data() + at, scene.indices[b].data(), n * sizeof(uint32_t));
+        at += n;
+    }
+    return true;
+}
+
+bool batchShown(int batch, int32_t polygonMode) {
+    if (batch == kPolygons || batch == kOvals) return polygonMode != 0;
+    if (batch == kShapePoints) return polygonMode == 0;
+    return true;
+}
+
+}  // namespace eng

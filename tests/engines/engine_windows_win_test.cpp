@@ -36,7 +36,7 @@ int threadWindows() {
 }
 
 // A red line across the middle of a white drawing 100 units square.
-void redLine(TestDrawing& d) {
+void redLine(vectest::ShownDrawing& d) {
     d.line(0, 50, 100, 50, d.pen(RGB(255, 0, 0), 3));
     d.finish();
     Ko_VecSetBackgroundColor(&d.handle, RGB(255, 255, 255));
@@ -44,7 +44,7 @@ void redLine(TestDrawing& d) {
 
 TEST_P(EngineWindows, AttachResizePaintAndDetach) {
     TestWindow window(100, 100, RGB(0, 0, 0));
-    TestDrawing d;
+    vectest::ShownDrawing d;
     redLine(d);
     ASSERT_EQ(Ko_VecAttachToWindow(window.handle(), &d.handle), VEC_OK);
     ASSERT_NE(d.handle.engineObject, nullptr);
@@ -70,7 +70,7 @@ TEST_P(EngineWindows, AttachResizePaintAndDetach) {
 
 TEST_P(EngineWindows, PaintingWithoutTheBackgroundKeepsWhatTheContextShows) {
     TestWindow window(60, 60);
-    TestDrawing d(60);
+    vectest::ShownDrawing d(60);
     d.line(0, 30, 60, 30, d.pen(RGB(0, 0, 255)));
     d.finish();
     ASSERT_EQ(Ko_VecAttachToWindow(window.handle(), &d.handle), VEC_OK);
@@ -94,7 +94,7 @@ TEST_P(EngineWindows, AWindowThatIsGoneAnswersAFailureAndLeavesNothing) {
         TestWindow window(20, 20);
         gone = window.handle();
     }
-    TestDrawing d;
+    vectest::ShownDrawing d;
     redLine(d);
     EXPECT_EQ(Ko_VecAttachToWindow(gone, &d.handle), VEC_ERR_FAILURE);
     EXPECT_EQ(d.handle.engineObject, nullptr);
@@ -120,7 +120,7 @@ TEST_P(EngineWindows, ForeignObjectsAreRefused) {
 // engine had made by then is released.
 TEST_P(EngineWindows, RunningOutOfMemoryAnswersAFailureAndLeavesNothing) {
     TestWindow window(60, 60);
-    TestDrawing d(60);
+    vectest::ShownDrawing d(60);
     int32_t pen = d.pen(RGB(0, 0, 200));
     d.line(5, 5, 55, 20, pen);
     d.polygon({5, 30, 25, 30, 25, 50, 5, 50}, pen, d.brush(RGB(250, 200, 0)));
@@ -164,7 +164,7 @@ TEST_P(EngineWindows, RunningOutOfMemoryAnswersAFailureAndLeavesNothing) {
 // them) must fit in a 32-bit process, and nothing may be lost on the way.
 TEST_P(EngineWindows, TwoHundredThousandObjectsAreAttachedAndRealized) {
     constexpr float kSize = 400;
-    TestDrawing d(kSize);
+    vectest::ShownDrawing d(kSize);
     Ko_VecSetBindVerticesMode(&d.handle, 1);
     const int32_t pens[] = {d.pen(RGB(0, 0, 0)), d.pen(RGB(200, 0, 0)), d.pen(RGB(0, 0, 200), 2)};
     const int32_t brushes[] = {d.brush(RGB(255, 240, 200)), d.brush(RGB(200, 230, 255)),
@@ -211,7 +211,7 @@ INSTANTIATE_TEST_SUITE_P(Engines, EngineWindows, ::testing::ValuesIn(kEngines));
 TEST(EngineSwitching, HundredRoundsLeaveNoBlockObjectOrWindow) {
     int engineData = 0;
     TestWindow first(40, 40), second(40, 40);
-    TestDrawing a, b;
+    vectest::ShownDrawing a, b;
     redLine(a);
     redLine(b);
     int windows = threadWindows();

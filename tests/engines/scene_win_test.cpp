@@ -26,10 +26,10 @@ class EnginePictures : public ::testing::Test {
 
 struct Case {
     const char* name;
-    std::function<void(TestDrawing&)> build;
+    std::function<void(vectest::ShownDrawing&)> build;
 };
 
-void lines(TestDrawing& d) {
+void lines(vectest::ShownDrawing& d) {
     d.line(5, 5, 115, 20, d.pen(RGB(200, 0, 0)));
     d.line(10, 110, 60, 30, d.pen(RGB(0, 120, 0), 3));
     d.line(20, 60, 110, 60, d.pen(RGB(0, 0, 200), 1, PS_DASH));
@@ -37,7 +37,7 @@ void lines(TestDrawing& d) {
     d.line(100, 100, 100, 100, d.pen(RGB(0, 0, 0)));
 }
 
-void polygons(TestDrawing& d) {
+void polygons(vectest::ShownDrawing& d) {
     int32_t pen = d.pen(RGB(0, 0, 0));
     d.polygon({5, 5, 50, 5, 50, 40, 5, 40}, pen, d.brush(RGB(250, 200, 0)));
     d.polygon({60, 5, 115, 5, 115, 50, 60, 50}, d.pen(RGB(0, 0, 160)),
@@ -48,24 +48,24 @@ void polygons(TestDrawing& d) {
     d.polygon({20, 20, 40, 30, 40, 30, 25, 35}, d.pen(RGB(150, 0, 150), 2), d.brush(0, BS_NULL));
 }
 
-void ellipses(TestDrawing& d) {
+void ellipses(vectest::ShownDrawing& d) {
     d.ellipse(35, 35, 28, 18, d.pen(RGB(0, 0, 0)), d.brush(RGB(0, 180, 220)));
     d.ellipse(85, 80, 25, 30, d.pen(RGB(160, 0, 0), 3), d.brush(0, BS_NULL));
     d.arc(35, 85, 25, 20, 60, 85, 35, 105, d.pen(RGB(0, 120, 0)), d.brush(0, BS_NULL));
 }
 
-void splines(TestDrawing& d) {
+void splines(vectest::ShownDrawing& d) {
     d.spline({5, 5, 40, 110, 80, -20, 115, 100}, d.pen(RGB(0, 0, 180)));
     d.spline({10, 60, 30, 90, 50, 30, 70, 60, 90, 90, 100, 40, 115, 60}, d.pen(RGB(180, 0, 0), 2));
 }
 
-void texts(TestDrawing& d) {
+void texts(vectest::ShownDrawing& d) {
     int32_t font = d.font();
     d.text(5, 110, 100, 16, "Engines", font, 0, RGB(0, 0, 120));
     d.text(10, 60, 90, 12, "kovec 123", font, 0, RGB(150, 0, 0));
 }
 
-void selection(TestDrawing& d) {
+void selection(vectest::ShownDrawing& d) {
     int32_t pen = d.pen(RGB(0, 100, 0));
     d.select(d.polygon({10, 10, 50, 10, 50, 50, 10, 50}, pen, d.brush(RGB(250, 230, 150))));
     d.select(d.ellipse(85, 35, 25, 20, d.pen(RGB(160, 0, 0)), d.brush(RGB(200, 220, 255))));
@@ -76,8 +76,8 @@ void selection(TestDrawing& d) {
 const Case kCases[] = {{"lines", lines},     {"polygons", polygons}, {"ellipses", ellipses},
                        {"splines", splines}, {"texts", texts},       {"selection", selection}};
 
-Picture picture(int32_t engine, const std::function<void(TestDrawing&)>& build) {
-    TestDrawing d(120);
+Picture picture(int32_t engine, const std::function<void(vectest::ShownDrawing&)>& build) {
+    vectest::ShownDrawing d(120);
     build(d);
     d.finish();
     Ko_VecSetBackgroundColor(&d.handle, kBackground);
@@ -101,14 +101,14 @@ TEST_F(EnginePictures, TwoDimensionalDrawingsLookAsTheBuiltinEngineDrawsThem) {
 
 // The measure is strict enough: one object left out or moved by three pixels fails it.
 TEST_F(EnginePictures, TheMeasureCatchesAMissingOrMovedObject) {
-    auto full = [](TestDrawing& d) {
+    auto full = [](vectest::ShownDrawing& d) {
         d.line(10, 10, 110, 30, d.pen(RGB(0, 0, 200), 2));
         d.ellipse(60, 70, 25, 25, d.pen(RGB(0, 0, 0)), d.brush(RGB(255, 0, 255)));
     };
-    auto missing = [](TestDrawing& d) {
+    auto missing = [](vectest::ShownDrawing& d) {
         d.ellipse(60, 70, 25, 25, d.pen(RGB(0, 0, 0)), d.brush(RGB(255, 0, 255)));
     };
-    auto moved = [](TestDrawing& d) {
+    auto moved = [](vectest::ShownDrawing& d) {
         d.line(10, 10, 110, 30, d.pen(RGB(0, 0, 200), 2));
         d.ellipse(63, 67, 25, 25, d.pen(RGB(0, 0, 0)), d.brush(RGB(255, 0, 255)));
     };

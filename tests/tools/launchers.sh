@@ -97,7 +97,16 @@ press_until_gone() {
 viewer=$!
 window=$(window_of $viewer '^kovec-view - ')
 [ -n "$window" ] || fail "kovec-view showed no drawing"
-xdotool getwindowname "$window" | grep -q ' objects, ' || fail "kovec-view title: $(xdotool getwindowname "$window")"
+# The title is read until it shows the drawing: right after the window appears it may still be
+# the window's first name.
+titled=
+for i in $(seq 1 50); do
+    case "$(xdotool getwindowname "$window" 2>/dev/null || true)" in
+        *" objects, "*) titled=yes; break ;;
+    esac
+    sleep 0.1
+done
+[ -n "$titled" ] || fail "kovec-view title: $(xdotool getwindowname "$window")"
 press_until_gone $viewer "$window" alt+F4
 [ "$code" -eq 0 ] || fail "kovec-view exited with $code"
 

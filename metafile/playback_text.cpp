@@ -1,0 +1,169 @@
+// playback_text.cpp: text calls. The reference point is placed by the text alignment in force
+// with the text's measured or estimated size, and the drawing gets the text at the top left
+// corner of its cell, which is where the renderer puts a text. The font is the selected one
+// with its sizes mapped to device pixels; an opaque background or an ETO_OPAQUE rectangle is
+// painted first in the background colour.
+#include <cmath>
+#include <cstring>
+
+#include "metafile/block_array.h"
+#include "metafile/playback.h"
+#include "metafile/text_measure.h"
+
+namespace vec::playback {
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+enum : uint32_t {
+    kTextOpaque = 0x0002,
+    kTextClipped = 0x0004,
+};
+
+// A device length as a whole number of pixels, kept within what a LOGFONT holds.
+LONG pixels(double v) {
+    const double r = std::floor(v + 0.5);
+    if (!(r > -1e6)) return -1000000;
+    if (!(r < 1e6)) return 1000000;
+    return static_cast<LONG>(r);
+}
+
+}  // namespace
+
+Outcome Playback::text(const TextCall& call) {
+    const DcState& s = state();
+    const Affine m = toDevice();
+    bool approximated = call.substituted || (call.options & kTextClipped) != 0;
+    const bool fromPosition = (s.textAlign & kAlignUpdatePosition) != 0;
+    const Point reference = fromPosition ? s.position : call.reference;
+    const Point origin = m.apply(reference);
+
+    // The font as the platform asks for it in device pixels. In the compatible mode the glyphs
+    // keep the device's axes and only their sizes follow the mapping; in the advanced mode they
+    // turn with the transform as well.
+    const Font& f = s.font;
+    LOGFONTA font;
+    std::memset(&font, 0, sizeof font);
+    font.lfHeight = pixels(f.height * m.scaleY());
+    if (f.height != 0 && font.lfHeight == 0) font.lfHeight = f.height < 0 ? -1 : 1;
+    font.lfWidth = pixels(std::fabs(f.width * m.scaleX()));
+    font.lfWeight = f.weight;
+    font.lfItalic = f.italic;
+    font.lfUnderline = f.underline;
+    font.lfStrikeOut = f.strikeOut;
+    font.lfCharSet = call.charSet;
+    font.lfOutPrecision = f.outPrecision;
+    font.lfClipPrecision = f.clipPrecision;
+    font.lfQuality = f.quality;
+    font.lfPitchAndFamily = f.pitchAndFamily;
+    std::memcpy(font.lfFaceName, f.face, sizeof font.lfFaceName);
+    font.lfFaceName[sizeof font.lfFaceName - 1] = '\0';
+
+    double tenths = f.escapement;
+    if (call.advanced) tenths += std::atan2(-m.m12, m.m11) * 1800 / kPi;
+    // The drawing keeps whole degrees.
+    double degrees = std::fmod(std::floor(tenths / 10 + 0.5), 360.0);
+    if (!std::isfinite(degrees)) degrees = 0;
+    if (std::fabs(std::remainder(tenths, 10.0)) > 0.5) approximated = true;
+    font.lfEscapement = static_cast<LONG>(degrees * 10);
+    font.lfOrientation = font.lfEscapement;
+
+    TextMetrics metrics;
+    if (measure_ == nullptr || !measure_->measure(font, call.text, call.length, &metrics)) {
+        estimateText(font, call.text, call.length, &metrics);
+    }
+    double width = metrics.width;
+    if (call.dx != nullptr) {
+        double advance = 0;
+        for (uint32_t i = 0; i < call.length; ++i) advance += call.dx[i];
+        width = advance * m.scaleX();
+    } else if (s.textCharExtra != 0) {
+        width += s.textCharExtra * m.scaleX() * call.length;
+    }
+    if (!std::isfinite(width)) width = 0;
+    const double height = std::floor(metrics.height + 0.5);
+
+    // Along the baseline and down the glyphs, on the device (y down).
+    const double a = degrees * kPi / 180;
+    const Point along{std::cos(a), -std::sin(a)};
+    const Point down{std::sin(a), std::cos(a)};
+    double shift = 0;
+    switch (s.textAlign & kAlignHorizontal) {
+        case kAlignCenter:
+            shift = -width / 2;
+            break;
+        case kAlignRight:
+            shift = -width;
+            break;
+        default:
+            break;
+    }
+    double drop = 0;
+    switch (s.textAlign & kAlignVertical) {
+        case kAlignBaseline:
+            drop = -metrics.ascent;
+            break;
+        case kAlignBottom:
+            drop = -height;
+            break;
+        default:
+            break;
+    }
+    const Point corner{origin.x + along.x * shift + down.x * drop,
+                       origin.y + along.y * shift + down.y * drop};
+
+    bool drawn = true;
+    if ((call.options & kTextOpaque) != 0 && call.hasRect) {
+        const Box& r = call.rect;
+        const Point box[4] = {m.apply(Point{r.left, r.top}), m.apply(Point{r.right, r.top}),
+                              m.apply(Point{r.right, r.bottom}), m.apply(Point{r.left, r.bottom})};
+        Fill back;
+        back.visible = true;
+        back.brush.lbStyle = kBrushSolid;
+        back.brush.lbColor = s.backgroundColor & 0xFFFFFF;
+        drawn = painter_.quad(box, Stroke(), back);
+    } else if (s.backgroundMode == kOpaque && call.length > 0) {
+        const Point box[4] = {corner,
+                              {corner.x + along.x * width, corner.y + along.y * width},
+                              {corner.x + along.x * width + down.x * height,
+                               corner.y + along.y * width + down.y * height},
+                              {corner.x + down.x * height, corner.y + down.y * height}};
+        Fill back;
+        back.visible = true;
+        back.brush.lbStyle = kBrushSolid;
+        back.brush.lbColor = s.backgroundColor & 0xFFFFFF;
+        drawn = painter_.quad(box, Stroke(), back);
+    }
+    if (!drawn) return Outcome::noMemory;
+
+    BlockArray<char> bytes;
+    if (!bytes.reserve(static_cast<uint64_t>(call.length) + 1)) return Outcome::noMemory;
+    for (uint32_t i = 0; i < call.length; ++i) bytes.push(call.text[i] != '\0' ? call.text[i] : ' ');
+    bytes.push('\0');
+    LOGFONTA kept = font;
+    kept.lfHeight = static_cast<LONG>(height);
+    if (!painter_.text(corner, Point{width, height}, static_cast<int32_t>(degrees),
+                       s.textColor & 0xFFFFFF, bytes.data(), kept)) {
+        return Outcome::noMemory;
+    }
+
+    if (fromPosition) {
+        // The position moves past the text in the writing direction, back in logical units.
+        const double advance = (s.textAlign & kAlignHorizontal) == kAlignCenter ? 0
+                               : (s.textAlign & kAlignHorizontal) == kAlignRight ? -width
+                                                                                 : width;
+        Affine inverse = m;
+        const double det = m.determinant();
+        if (std::isfinite(det) && det != 0) {
+            inverse.m11 = m.m22 / det;
+            inverse.m12 = -m.m12 / det;
+            inverse.m21 = -m.m21 / det;
+            inverse.m22 = m.m11 / det;
+            const Point back = inverse.applyLinear(Point{along.x * advance, along.y * advance});
+            state().position = Point{reference.x + back.x, reference.y + back.y};
+        }
+    }
+    return outcome(approximated);
+}
+
+}  // namespace vec::playback

@@ -1,0 +1,59 @@
+// text_measure_win.cpp: text measured in the caller's reference device context, with the font
+// made as the platform would make it for the text. The last font made is kept for the next
+// text, since consecutive texts mostly share one.
+#include <windows.h>
+
+#include <cstring>
+#include <new>
+
+#include "metafile/text_measure.h"
+
+namespace vec::playback {
+namespace {
+
+class DeviceMeasure final : public TextMeasure {
+  public:
+    explicit DeviceMeasure(HDC dc) : dc_(dc) {}
+    ~DeviceMeasure() override {
+        if (font_ != nullptr) DeleteObject(font_);
+    }
+
+    bool measure(const LOGFONTA& font, const char* text, uint32_t length,
+                 TextMetrics* out) override {
+        if (font_ == nullptr || std::memcmp(&made_, &font, sizeof font) != 0) {
+            HFONT made = CreateFontIndirectA(&font);
+            if (made == nullptr) return false;
+            if (font_ != nullptr) DeleteObject(font_);
+            font_ = made;
+            made_ = font;
+        }
+        HGDIOBJ previous = SelectObject(dc_, font_);
+        if (previous == nullptr || previous == HGDI_ERROR) return false;
+        TEXTMETRICA metrics;
+        SIZE size{0, 0};
+        const bool measured = GetTextMetricsA(dc_, &metrics) &&
+                              (length == 0 || GetTextExtentPoint32A(dc_, text, static_cast<int>(length), &size));
+        SelectObject(dc_, previous);
+        if (!measured) return false;
+        out->width = size.cx;
+        out->height = metrics.tmHeight;
+        out->ascent = metrics.tmAscent;
+        return true;
+    }
+
+  private:
+    HDC dc_;
+    HFONT font_ = nullptr;
+    LOGFONTA made_{};
+};
+
+static_assert(sizeof(DeviceMeasure) <= kMeasureStorage, "the storage holds the measure");
+
+}  // namespace
+
+TextMeasure* deviceTextMeasure(HDC dc, void* storage) {
+    if (dc == nullptr) return nullptr;
+    return new (storage) DeviceMeasure(dc);
+}
+
+}  // namespace vec::playback

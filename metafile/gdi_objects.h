@@ -65,10 +65,10 @@ struct Font {
     char face[32] = {};  // zero-terminated within its 32 bytes
 };
 
-enum class ObjectKind : uint8_t { none, pen, brush, font, other };
+enum class ObjectKind : uint8_t { none, pen, brush, font, region, other };
 
-// One entry of a metafile's object table. `other` holds what takes a slot but draws nothing
-// here: palettes, regions, colour spaces.
+// One entry of a metafile's object table. A region, selected, is a clip; `other` holds what
+// takes a slot and plays no part in the drawing: palettes and colour spaces.
 struct GdiObject {
     ObjectKind kind = ObjectKind::none;
     Pen pen;

@@ -47,8 +47,8 @@ LOGBRUSH nullBrush() {
 }
 
 VecPoint Painter::drawingPoint(Point p) {
-    // y turns upward; 0 stays +0.
-    return VecPoint{toFloat(p.x), toFloat(0.0 - p.y), 0.0f, 0};
+    // At the whole pixels the platform rounds its points to; y turns upward, 0 staying +0.
+    return VecPoint{toFloat(std::floor(p.x + 0.5)), toFloat(0.0 - std::floor(p.y + 0.5)), 0.0f, 0};
 }
 
 bool Painter::line(Point a, Point b, const Stroke& stroke) {

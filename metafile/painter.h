@@ -1,5 +1,6 @@
 // painter.h: what the playback draws, in the playback's device coordinates (pixels, y down),
-// turned into the drawing's objects. Points become drawing points with y turned upward. A
+// turned into the drawing's objects. Points become drawing points at the whole pixels the
+// platform rounds them to, with y turned upward. A
 // stroke becomes lines, splines or elliptical arcs; a fill becomes one polygon when it is a
 // quadrilateral, else the pieces of fill_pieces.h, drawn with a one-pixel pen of the fill's own
 // colour so that no seam shows between them.

@@ -22,12 +22,35 @@ enum : uint32_t {
     kWhiteness = 0x00FF0062,
 };
 
-// A colour as the drawing keeps it: an RGB value. A palette-relative colour keeps its RGB part;
-// a palette index, which only the file's palette could resolve, counts as approximated.
+// The default palette, which the platform resolves palette indices against when it draws
+// into a true-colour bitmap, whatever palette the metafile selects.
+constexpr uint32_t kDefaultPalette[20] = {
+    0x000000, 0x000080, 0x008000, 0x008080, 0x800000, 0x800080, 0x808000,
+    0xC0C0C0, 0xC0DCC0, 0xF0CAA6, 0xF0FBFF, 0xA4A0A0, 0x808080, 0x0000FF,
+    0x00FF00, 0x00FFFF, 0xFF0000, 0xFF00FF, 0xFFFF00, 0xFFFFFF,
+};
+
+// A colour as the drawing keeps it: an RGB value. A palette-relative colour keeps its RGB
+// part; a palette index takes its entry of the default palette.
 uint32_t rgbOf(uint32_t color, bool* approximated) {
-    const uint32_t kind = color >> 24;
-    if (kind == 1) *approximated = true;
-    return kind == 0 || kind == 2 ? color & 0xFFFFFF : 0;
+    switch (color >> 24) {
+        case 0:
+        case 2:
+            return color & 0xFFFFFF;
+        case 1:
+            return (color & 0xFFFF) < 20 ? kDefaultPalette[color & 0xFFFF] : 0;
+        default:
+            *approximated = true;
+            return color & 0xFFFFFF;
+    }
+}
+
+// A box's corners on the device, at the whole pixels the platform rounds them to.
+Box deviceBox(const Affine& m, const Box& box) {
+    const Point a = m.apply(Point{box.left, box.top});
+    const Point b = m.apply(Point{box.right, box.bottom});
+    return Box{std::floor(a.x + 0.5), std::floor(a.y + 0.5), std::floor(b.x + 0.5),
+               std::floor(b.y + 0.5)};
 }
 
 Box normalised(const Box& b) {
@@ -358,9 +381,8 @@ Outcome Playback::ellipse(const Box& box) {
         bool approximated = false;
         const Stroke st = stroke(&approximated);
         const Fill f = fill(&approximated);
-        const Point c = m.apply(box.center());
-        if (!painter_.ellipse(c, box.radiusX() * std::fabs(m.m11), box.radiusY() * std::fabs(m.m22),
-                              st, f)) {
+        const Box d = deviceBox(m, box);
+        if (!painter_.ellipse(d.center(), d.radiusX(), d.radiusY(), st, f)) {
             return Outcome::noMemory;
         }
         return outcome(approximated);
@@ -383,8 +405,9 @@ Outcome Playback::arc(ArcKind kind, const Box& box, Point start, Point end) {
         if (!figures.fill(painter_, f, false, kFlatness, &approximated)) return Outcome::noMemory;
     }
     const Stroke st = stroke(&approximated);
-    const Point c = m.apply(box.center());
-    const double rx = box.radiusX() * std::fabs(m.m11), ry = box.radiusY() * std::fabs(m.m22);
+    const Box d = deviceBox(m, box);
+    const Point c = d.center();
+    const double rx = d.radiusX(), ry = d.radiusY();
     const Point from = m.apply(ellipsePoint(box, span.startAngle));
     const Point to = m.apply(ellipsePoint(box, span.startAngle + span.sweep));
     bool drawn;

@@ -15,6 +15,9 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
+// How far a run of characters may stray from the places its advances give them, in pixels.
+constexpr double kRunSlack = 1.5;
+
 enum : uint32_t {
     kTextOpaque = 0x0002,
     kTextClipped = 0x0004,
@@ -69,18 +72,27 @@ Outcome Playback::text(const TextCall& call) {
     font.lfOrientation = font.lfEscapement;
 
     TextMetrics metrics;
-    if (measure_ == nullptr || !measure_->measure(font, call.text, call.length, &metrics)) {
-        estimateText(font, call.text, call.length, &metrics);
+    BlockArray<double> natural;
+    if (!natural.reserve(static_cast<uint64_t>(call.length) + 1)) return Outcome::noMemory;
+    if (measure_ == nullptr ||
+        !measure_->measure(font, call.text, call.length, &metrics, natural.data())) {
+        estimateText(font, call.text, call.length, &metrics, natural.data());
     }
-    double width = metrics.width;
-    if (call.dx != nullptr) {
-        double advance = 0;
-        for (uint32_t i = 0; i < call.length; ++i) advance += call.dx[i];
-        width = advance * m.scaleX();
-    } else if (s.textCharExtra != 0) {
-        width += s.textCharExtra * m.scaleX() * call.length;
+    // Where each character starts along the baseline: by the record's advances when it gives
+    // them, else one after the other.
+    BlockArray<double> starts;
+    if (!starts.reserve(static_cast<uint64_t>(call.length) + 1)) return Outcome::noMemory;
+    double width = 0;
+    for (uint32_t i = 0; i < call.length; ++i) {
+        starts.push(width);
+        if (call.dx != nullptr) {
+            width += call.dx[i] * m.scaleX();
+        } else {
+            width += natural.data()[i] + s.textCharExtra * m.scaleX();
+        }
     }
     if (!std::isfinite(width)) width = 0;
+    starts.push(width);
     const double height = std::floor(metrics.height + 0.5);
 
     // Along the baseline and down the glyphs, on the device (y down).
@@ -109,8 +121,9 @@ Outcome Playback::text(const TextCall& call) {
         default:
             break;
     }
-    const Point corner{origin.x + along.x * shift + down.x * drop,
-                       origin.y + along.y * shift + down.y * drop};
+    // The platform draws from its reference point rounded to a whole pixel.
+    const Point at{std::floor(origin.x + 0.5), std::floor(origin.y + 0.5)};
+    const Point corner{at.x + along.x * shift + down.x * drop, at.y + along.y * shift + down.y * drop};
 
     bool drawn = true;
     if ((call.options & kTextOpaque) != 0 && call.hasRect) {
@@ -136,15 +149,30 @@ Outcome Playback::text(const TextCall& call) {
     }
     if (!drawn) return Outcome::noMemory;
 
-    BlockArray<char> bytes;
-    if (!bytes.reserve(static_cast<uint64_t>(call.length) + 1)) return Outcome::noMemory;
-    for (uint32_t i = 0; i < call.length; ++i) bytes.push(call.text[i] != '\0' ? call.text[i] : ' ');
-    bytes.push('\0');
+    // The text in runs: a run goes on while its characters, drawn one after the other, stay
+    // within a pixel and a half of where the advances put them; where they would stray, a new
+    // run starts at its character's own place.
     LOGFONTA kept = font;
     kept.lfHeight = static_cast<LONG>(height);
-    if (!painter_.text(corner, Point{width, height}, static_cast<int32_t>(degrees),
-                       s.textColor & 0xFFFFFF, bytes.data(), kept)) {
-        return Outcome::noMemory;
+    BlockArray<char> run;
+    if (!run.reserve(static_cast<uint64_t>(call.length) + 1)) return Outcome::noMemory;
+    uint32_t from = 0;
+    double drift = 0;
+    for (uint32_t i = 1; i <= call.length; ++i) {
+        drift += natural.data()[i - 1];
+        if (i < call.length && std::fabs(starts[from] + drift - starts[i]) <= kRunSlack) continue;
+        run.clear();
+        for (uint32_t k = from; k < i; ++k) run.push(call.text[k] != '\0' ? call.text[k] : ' ');
+        run.push('\0');
+        const double offset = starts[from];
+        const Point place{std::floor(corner.x + along.x * offset + 0.5),
+                          std::floor(corner.y + along.y * offset + 0.5)};
+        if (!painter_.text(place, Point{starts[i] - offset, height}, static_cast<int32_t>(degrees),
+                           s.textColor & 0xFFFFFF, run.data(), kept)) {
+            return Outcome::noMemory;
+        }
+        from = i;
+        drift = 0;
     }
 
     if (fromPosition) {

@@ -1,10 +1,9 @@
 // text_measure.cpp: the estimate of a text's size from its font (see text_measure.h). The
-// widths are the standard advance widths of the three base faces, in thousandths of the
-// character height, for the characters from the space to the tilde.
+// widths are the standard advance widths of the sans-serif and serif base faces, in thousandths
+// of the character height, for the characters from the space to the tilde.
 #include "metafile/text_measure.h"
 
 #include <cmath>
-#include <cstring>
 
 namespace vec::playback {
 namespace {
@@ -27,74 +26,88 @@ constexpr uint16_t kSerifWidths[95] = {
     500, 500, 333, 389, 278, 500, 500, 722, 500, 500, 444, 480, 200, 480, 541,
 };
 
-enum class Face { sans, serif, fixed };
-
+// A face's vertical metrics and average width in units of its character height, and its
+// widths: the sans-serif or serif table scaled, or one width for every character.
 struct FaceMetrics {
-    double cellPerEm;     // cell height over character height
-    double averagePerEm;  // the face's average character width over its character height
-    uint16_t highWidth;   // characters above the tilde
+    const char* name;
+    double ascent;
+    double descent;
+    double average;
+    const uint16_t* widths;  // null: every character `fixedWidth` thousandths wide
+    double widthScale;
+    double fixedWidth;
 };
 
-constexpr FaceMetrics kSans{1.12, 0.441, 556};
-constexpr FaceMetrics kSerif{1.11, 0.401, 500};
-constexpr FaceMetrics kFixed{1.13, 0.600, 600};
+constexpr FaceMetrics kSans{"liberation sans", 1854.0 / 2048, 434.0 / 2048, 0.59,
+                            kSansWidths, 1.0, 0};
+constexpr FaceMetrics kSerif{"liberation serif", 1825.0 / 2048, 443.0 / 2048, 0.57,
+                             kSerifWidths, 1.0, 0};
+constexpr FaceMetrics kFixed{"liberation mono", 1705.0 / 2048, 615.0 / 2048, 0.60, nullptr, 1.0,
+                             600};
+// The other free faces a font may name directly.
+constexpr FaceMetrics kNamed[] = {
+    kSans,
+    kSerif,
+    kFixed,
+    {"liberation sans narrow", 1854.0 / 2048, 434.0 / 2048, 0.48, kSansWidths, 0.82, 0},
+    {"dejavu sans", 1901.0 / 2048, 483.0 / 2048, 0.51, kSansWidths, 1.1, 0},
+    {"dejavu serif", 1901.0 / 2048, 483.0 / 2048, 0.53, kSerifWidths, 1.15, 0},
+    {"dejavu sans mono", 1901.0 / 2048, 483.0 / 2048, 0.60, nullptr, 1.0, 602},
+};
 
-bool nameHas(const char* face, const char* part) {
-    char lower[33];
+constexpr uint8_t kSymbolCharSet = 2;
+
+bool sameName(const char* face, const char* lower) {
     size_t n = 0;
-    for (; n < 32 && face[n] != '\0'; ++n) {
+    for (; n < 32 && face[n] != '\0' && lower[n] != '\0'; ++n) {
         char c = face[n];
-        lower[n] = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c != lower[n]) return false;
     }
-    lower[n] = '\0';
-    return std::strstr(lower, part) != nullptr;
+    return (n == 32 || face[n] == '\0') && lower[n] == '\0';
 }
 
-Face faceOf(const LOGFONTA& font) {
-    const char* f = font.lfFaceName;
-    if (nameHas(f, "courier") || nameHas(f, "mono") || nameHas(f, "consol") ||
-        nameHas(f, "fixed") || nameHas(f, "terminal") || (font.lfPitchAndFamily & 3) == 1) {
-        return Face::fixed;
+const FaceMetrics& faceOf(const LOGFONTA& font) {
+    if (font.lfCharSet != kSymbolCharSet) {
+        for (const FaceMetrics& named : kNamed) {
+            if (sameName(font.lfFaceName, named.name)) return named;
+        }
     }
-    if (nameHas(f, "times") || nameHas(f, "roman") || nameHas(f, "serif") ||
-        nameHas(f, "georgia") || nameHas(f, "garamond") || nameHas(f, "book") ||
-        nameHas(f, "cambria") || nameHas(f, "palatino") || nameHas(f, "century")) {
-        return nameHas(f, "sans") ? Face::sans : Face::serif;
-    }
-    if (f[0] == '\0' && (font.lfPitchAndFamily & 0xF0) == 0x10) return Face::serif;
-    if (f[0] == '\0' && (font.lfPitchAndFamily & 0xF0) == 0x30) return Face::fixed;
-    return Face::sans;
+    const uint8_t family = font.lfPitchAndFamily & 0xF0, pitch = font.lfPitchAndFamily & 3;
+    if (pitch == 1 || family == 0x30) return kFixed;
+    if (family == 0x10) return kSerif;
+    return kSans;
 }
 
 }  // namespace
 
-void estimateText(const LOGFONTA& font, const char* text, uint32_t length, TextMetrics* out) {
-    const Face face = faceOf(font);
-    const FaceMetrics& m = face == Face::serif ? kSerif : face == Face::fixed ? kFixed : kSans;
+void estimateText(const LOGFONTA& font, const char* text, uint32_t length, TextMetrics* out,
+                  double* advances) {
+    const FaceMetrics& m = faceOf(font);
+    const double cellPerEm = m.ascent + m.descent;
     double em;
     if (font.lfHeight < 0) {
         em = -static_cast<double>(font.lfHeight);
     } else if (font.lfHeight > 0) {
-        em = font.lfHeight / m.cellPerEm;
+        em = font.lfHeight / cellPerEm;
     } else {
-        em = 16 / m.cellPerEm;  // the platform's default height
+        em = 16 / cellPerEm;  // the platform's default height
     }
-    out->height = em * m.cellPerEm;
-    out->ascent = out->height * 0.81;
-    double thousandths = 0;
+    out->ascent = std::floor(m.ascent * em + 0.5);
+    out->height = out->ascent + std::floor(m.descent * em + 0.5);
+    if (font.lfHeight > 0) out->height = font.lfHeight;
+    double scale = m.widthScale * (font.lfWeight >= 600 ? 1.06 : 1.0);
+    if (font.lfWidth > 0) scale = font.lfWidth / (m.average * em);
+    out->width = 0;
     for (uint32_t i = 0; i < length; ++i) {
         const auto c = static_cast<unsigned char>(text[i]);
-        if (face == Face::fixed) {
-            thousandths += 600;
-        } else if (c >= 32 && c <= 126) {
-            thousandths += (face == Face::serif ? kSerifWidths : kSansWidths)[c - 32];
-        } else {
-            thousandths += m.highWidth;
-        }
+        double thousandths = m.fixedWidth;
+        if (m.widths != nullptr) thousandths = c >= 32 && c <= 126 ? m.widths[c - 32] : 556;
+        // Each glyph advances by whole pixels.
+        const double advance = std::floor(thousandths / 1000 * em * scale + 0.5);
+        if (advances != nullptr) advances[i] = advance;
+        out->width += advance;
     }
-    double scale = font.lfWeight >= 600 ? 1.06 : 1.0;
-    if (font.lfWidth > 0) scale = font.lfWidth / (m.averagePerEm * em);
-    out->width = thousandths / 1000 * em * scale;
 }
 
 }  // namespace vec::playback

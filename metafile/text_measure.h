@@ -1,9 +1,9 @@
 // text_measure.h: the size of a text as the platform would draw it. With a reference device
-// context the platform measures it; without one it is estimated from the font's height: the
-// cell is 1.12 times the character height (1.11 for serif faces, 1.13 for fixed-pitch ones),
-// the ascent 0.81 of the cell, and each character as wide as in the standard metrics of the
-// sans-serif, serif or fixed-pitch face the font's name and family point to (bold faces 6 %
-// wider, a set average width scaling them all).
+// context the platform measures it. Without one it is estimated with the metrics of the faces
+// the platform falls back to for a face it does not have: a serif face for the roman family, a
+// fixed-pitch face for the modern family or a fixed pitch, a sans-serif face otherwise; each
+// has its ascent and descent and the advance widths of its characters (those of the standard
+// base faces it matches), rounded to whole pixels as the platform rounds them.
 #ifndef KOVEC_METAFILE_TEXT_MEASURE_H
 #define KOVEC_METAFILE_TEXT_MEASURE_H
 
@@ -24,12 +24,14 @@ class TextMeasure {
   public:
     virtual ~TextMeasure() = default;
     // `font` as the platform would be asked for it: lfHeight in pixels, negative for the
-    // character height. False when it cannot measure; the caller then estimates.
+    // character height. `advances`, when not null, receives each character's advance. False
+    // when it cannot measure; the caller then estimates.
     virtual bool measure(const LOGFONTA& font, const char* text, uint32_t length,
-                         TextMetrics* out) = 0;
+                         TextMetrics* out, double* advances) = 0;
 };
 
-void estimateText(const LOGFONTA& font, const char* text, uint32_t length, TextMetrics* out);
+void estimateText(const LOGFONTA& font, const char* text, uint32_t length, TextMetrics* out,
+                  double* advances);
 
 // The measure of a reference device context, made in `storage` (room for kMeasureStorage
 // bytes, lasting as long as the measure), or null where there is no platform to measure with.

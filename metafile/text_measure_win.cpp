@@ -6,6 +6,7 @@
 #include <cstring>
 #include <new>
 
+#include "metafile/block_array.h"
 #include "metafile/text_measure.h"
 
 namespace vec::playback {
@@ -18,8 +19,8 @@ class DeviceMeasure final : public TextMeasure {
         if (font_ != nullptr) DeleteObject(font_);
     }
 
-    bool measure(const LOGFONTA& font, const char* text, uint32_t length,
-                 TextMetrics* out) override {
+    bool measure(const LOGFONTA& font, const char* text, uint32_t length, TextMetrics* out,
+                 double* advances) override {
         if (font_ == nullptr || std::memcmp(&made_, &font, sizeof font) != 0) {
             HFONT made = CreateFontIndirectA(&font);
             if (made == nullptr) return false;
@@ -31,10 +32,21 @@ class DeviceMeasure final : public TextMeasure {
         if (previous == nullptr || previous == HGDI_ERROR) return false;
         TEXTMETRICA metrics;
         SIZE size{0, 0};
-        const bool measured = GetTextMetricsA(dc_, &metrics) &&
-                              (length == 0 || GetTextExtentPoint32A(dc_, text, static_cast<int>(length), &size));
+        BlockArray<INT> extents;
+        bool measured = GetTextMetricsA(dc_, &metrics) != 0;
+        if (measured && length > 0) {
+            // The extent after each character: the advances are their differences.
+            measured = extents.reserve(length) &&
+                       GetTextExtentExPointA(dc_, text, static_cast<int>(length), 0, nullptr,
+                                             extents.data(), &size) != 0;
+        }
         SelectObject(dc_, previous);
         if (!measured) return false;
+        if (advances != nullptr) {
+            for (uint32_t i = 0; i < length; ++i) {
+                advances[i] = extents.data()[i] - (i > 0 ? extents.data()[i - 1] : 0);
+            }
+        }
         out->width = size.cx;
         out->height = metrics.tmHeight;
         out->ascent = metrics.tmAscent;

@@ -409,8 +409,8 @@ Outcome Reader::play(uint16_t function, const Words& w, bool* malformed) {
             if (!need(1)) return Outcome::passedOver;
             const GdiObject* object = table_.at(w.u(0));
             if (object == nullptr) return Outcome::exact;
-            if (object->kind == ObjectKind::other) {
-                playback_.setClipping(true);  // a region: the clip
+            if (object->kind == ObjectKind::region) {
+                playback_.setClipping(true);
                 return Outcome::passedOver;
             }
             playback_.select(*object);
@@ -480,7 +480,7 @@ Outcome Reader::play(uint16_t function, const Words& w, bool* malformed) {
         case kCreatePalette:
         case kCreateRegion: {
             GdiObject other;
-            other.kind = ObjectKind::other;
+            other.kind = function == kCreateRegion ? ObjectKind::region : ObjectKind::other;
             const Outcome r = create(other);
             return r == Outcome::noMemory ? r : Outcome::passedOver;
         }
@@ -559,10 +559,13 @@ bool firstWindow(const Bytes& bytes, uint32_t start, int32_t* frame) {
 
 }  // namespace
 
+// Whole and even numbers of pixels, so that the drawing's centre falls on a pixel and every
+// whole-pixel point stays one through the fitted view.
 Point fittedSize(const ReadSettings& settings, double width, double height) {
     const double w = std::fabs(width), h = std::fabs(height);
     const double scale = std::fmin(settings.viewWidth / w, settings.viewHeight / h);
-    return Point{w * scale, h * scale};
+    auto even = [](double v) { return std::fmax(2, 2 * std::floor(v / 2 + 0.5)); };
+    return Point{even(w * scale), even(h * scale)};
 }
 
 bool looksEnhanced(const Bytes& bytes) {

@@ -62,12 +62,20 @@ Outcome Playback::text(const TextCall& call) {
     std::memcpy(font.lfFaceName, f.face, sizeof font.lfFaceName);
     font.lfFaceName[sizeof font.lfFaceName - 1] = '\0';
 
-    double tenths = f.escapement;
-    if (call.advanced) tenths += std::atan2(-m.m12, m.m11) * 1800 / kPi;
+    // The escapement turns the baseline counterclockwise in logical space (y down); the mapping
+    // turns that direction onto the device: in the compatible mode only by its mirrorings, in
+    // the advanced mode wholly.
+    const double e = f.escapement * kPi / 1800;
+    const Point logical{std::cos(e), -std::sin(e)};
+    const Point turned = call.advanced ? m.applyLinear(logical)
+                                       : Point{std::copysign(logical.x, m.m11),
+                                               std::copysign(logical.y, m.m22)};
+    const double exact = std::atan2(-turned.y, turned.x) * 180 / kPi;
     // The drawing keeps whole degrees.
-    double degrees = std::fmod(std::floor(tenths / 10 + 0.5), 360.0);
+    double degrees = std::floor(exact + 0.5);
     if (!std::isfinite(degrees)) degrees = 0;
-    if (std::fabs(std::remainder(tenths, 10.0)) > 0.5) approximated = true;
+    if (std::fabs(exact - degrees) > 0.05) approximated = true;
+    degrees = std::fmod(degrees + 360, 360);
     font.lfEscapement = static_cast<LONG>(degrees * 10);
     font.lfOrientation = font.lfEscapement;
 

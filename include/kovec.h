@@ -380,6 +380,7 @@ typedef struct VecImportReport {
     int32_t exact;        /* drawn or applied as the platform does */
     int32_t approximated; /* drawn with something the drawing model cannot keep */
     int32_t passedOver;   /* nothing in the drawing model for them, or not known */
+    int32_t malformed;    /* of those, records whose contents do not fit inside them */
     VecRecordCount passedOverTypes[VEC_REPORT_TYPES]; /* most frequent first; zeros after */
     int32_t frameKind;    /* VEC_FRAME_... */
     RECT frame;           /* the frame the picture was mapped from, in its own units */
@@ -417,10 +418,10 @@ VEC_STATIC_ASSERT(sizeof(VecParser) == 16, "VecParser is 16 bytes");
 VEC_STATIC_ASSERT(sizeof(VecWriter) == 24, "VecWriter is 24 bytes");
 VEC_STATIC_ASSERT(sizeof(VecImportOptions) == 20, "VecImportOptions is 20 bytes");
 VEC_STATIC_ASSERT(sizeof(VecRecordCount) == 8, "VecRecordCount is 8 bytes");
-VEC_STATIC_ASSERT(sizeof(VecImportReport) == 116, "VecImportReport is 116 bytes");
-VEC_STATIC_ASSERT(offsetof(VecImportReport, passedOverTypes) == 24 &&
-                      offsetof(VecImportReport, frameKind) == 88 &&
-                      offsetof(VecImportReport, frame) == 92,
+VEC_STATIC_ASSERT(sizeof(VecImportReport) == 120, "VecImportReport is 120 bytes");
+VEC_STATIC_ASSERT(offsetof(VecImportReport, passedOverTypes) == 28 &&
+                      offsetof(VecImportReport, frameKind) == 92 &&
+                      offsetof(VecImportReport, frame) == 96,
                   "VecImportReport fields");
 VEC_STATIC_ASSERT(sizeof(VecProjectionInfo) == 88, "VecProjectionInfo is 88 bytes");
 VEC_STATIC_ASSERT(sizeof(VecTransformInfo) == 256, "VecTransformInfo is 256 bytes");

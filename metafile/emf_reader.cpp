@@ -1,8 +1,9 @@
 // emf_reader.cpp: the records of an enhanced metafile, read from its bytes and replayed. The
 // header's frame (in hundredths of a millimetre of the recording device) is fitted into the
 // view as the platform's playback fits it into a rectangle. The walk ends at the end record or
-// at the header's byte count; a record smaller than a record header, one that runs past the
-// file, or one whose counts and offsets do not fit inside it makes the file malformed.
+// at the header's byte count; a record smaller than a record header or one that runs past the
+// file makes the file malformed, and one whose counts and offsets do not fit inside it is
+// passed over.
 #include <cmath>
 #include <cstring>
 
@@ -726,9 +727,11 @@ ReadResult readEnhancedMetafile(const Bytes& bytes, const ReadSettings& settings
             break;
         }
         bool malformed = false;
-        const Outcome outcome =
+        Outcome outcome =
             at == 0 ? Outcome::exact : reader.play(type, bytes.slice(at, size), &malformed);
-        if (malformed) return result;
+        // A record whose contents do not fit inside it is passed over, never read past; the
+        // platform plays the records around it.
+        if (malformed) outcome = Outcome::malformed;
         if (outcome == Outcome::noMemory || !tally.count(type, outcome)) {
             result.status = VEC_ERR_FAILURE;
             return result;

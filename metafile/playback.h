@@ -19,7 +19,10 @@ namespace vec::playback {
 class ImportBuilder;
 class TextMeasure;
 
-enum class Outcome : uint8_t { exact, approximated, passedOver, noMemory };
+// How a record was kept: as the platform plays it, approximated, passed over (nothing in the
+// drawing model for it, or not known), or passed over because its own counts or offsets do not
+// fit inside it; or memory ran out.
+enum class Outcome : uint8_t { exact, approximated, passedOver, malformed, noMemory };
 
 // The worse of two outcomes.
 inline Outcome worse(Outcome a, Outcome b) { return a > b ? a : b; }

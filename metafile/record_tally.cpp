@@ -16,6 +16,9 @@ bool RecordTally::count(uint32_t type, Outcome outcome) {
             return true;
         case Outcome::passedOver:
             break;
+        case Outcome::malformed:
+            ++malformed_;
+            break;
         case Outcome::noMemory:
         default:
             return true;

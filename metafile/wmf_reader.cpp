@@ -1,7 +1,7 @@
 // wmf_reader.cpp: the records of a Windows metafile, read from its bytes and replayed. The
 // walk stops where the platform's does: at the end record, at a record too small to be one,
-// or at the end of the bytes. A record that claims more bytes than the file has, or whose
-// parameters do not fit inside its own size, makes the file malformed.
+// or at the end of the bytes. A record that claims more bytes than the file has makes the file
+// malformed; one whose parameters do not fit inside its own size is passed over.
 #include <cmath>
 #include <cstring>
 
@@ -635,9 +635,11 @@ ReadResult readWindowsMetafile(const Bytes& bytes, const ReadSettings& settings,
             break;
         }
         bool malformed = false;
-        const Outcome outcome = reader.play(function, Words(bytes.slice(at + 6, 2ull * words - 6)),
+        Outcome outcome = reader.play(function, Words(bytes.slice(at + 6, 2ull * words - 6)),
                                             &malformed);
-        if (malformed) return result;
+        // A record whose contents do not fit inside it is passed over, never read past; the
+        // platform plays the records around it.
+        if (malformed) outcome = Outcome::malformed;
         if (outcome == Outcome::noMemory || !tally.count(function, outcome)) {
             result.status = VEC_ERR_FAILURE;
             return result;

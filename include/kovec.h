@@ -350,8 +350,11 @@ typedef int32_t(VEC_STDCALL* VecEngineRealizeProc)(void* context, HDC dc, VecHan
 #define VEC_FRAME_WINDOW 2    /* the first window origin and extent, in logical units */
 #define VEC_FRAME_EMF 3       /* the header's frame, in hundredths of a millimetre */
 
-/* Option flags. */
-#define VEC_IMPORT_NO_FRAME 1 /* leave out the two empty texts that mark the frame's corners */
+/* Option flags. By default the frame's corners are marked by two empty texts, so that fitting
+ * the drawing places the picture as the platform does, and what falls outside the view (the
+ * frame fitted and centred in it) is left out, as it never shows there. */
+#define VEC_IMPORT_NO_FRAME 1     /* leave out the frame's marks */
+#define VEC_IMPORT_KEEP_OUTSIDE 2 /* keep what falls outside the view */
 
 /* Ko_VecImportMetafile's options. The caller sets size to the bytes it filled in (an older,
  * smaller record is honoured: fields past its size take their defaults). */

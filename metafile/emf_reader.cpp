@@ -717,6 +717,9 @@ ReadResult readEnhancedMetafile(const Bytes& bytes, const ReadSettings& settings
         result.status = VEC_ERR_FAILURE;
         return result;
     }
+    if (settings.clipToView && result.frameKind != FrameKind::none) {
+        playback.painter().clipTo(viewAround(settings, fitted));
+    }
     Reader reader(playback, table);
     for (uint64_t at = 0; at + 8 <= end;) {
         const uint32_t type = bytes.u32(at);

@@ -9,6 +9,7 @@
 
 #include "metafile/affine.h"
 #include "metafile/metafile_bytes.h"
+#include "metafile/view_clip.h"
 
 namespace vec::playback {
 
@@ -20,6 +21,7 @@ struct ReadSettings {
     double viewWidth = 800;
     double viewHeight = 800;
     bool markFrame = true;            // keep the frame's corners in the drawing
+    bool clipToView = true;           // leave out what falls outside the view
     TextMeasure* measure = nullptr;   // or null to estimate text sizes
 };
 
@@ -34,6 +36,9 @@ struct ReadResult {
 
 // The size a frame of `width` by `height` takes fitted into the view, proportions kept.
 Point fittedSize(const ReadSettings& settings, double width, double height);
+
+// The view around a frame of the fitted size placed at the origin: the frame is centred in it.
+ClipBox viewAround(const ReadSettings& settings, Point fitted);
 
 // Whether the bytes begin as a Windows metafile (with or without its placeable header) or as
 // an enhanced metafile.

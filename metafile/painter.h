@@ -12,6 +12,7 @@
 #include "kovec.h"
 #include "metafile/affine.h"
 #include "metafile/fill_pieces.h"
+#include "metafile/view_clip.h"
 
 namespace vec::playback {
 
@@ -35,6 +36,12 @@ struct Fill {
 class Painter {
   public:
     explicit Painter(ImportBuilder& builder) : builder_(builder) {}
+
+    // From now on what is drawn is cut to the box (the view), and what lies outside it left out.
+    void clipTo(const ClipBox& box) {
+        clip_ = box;
+        clipping_ = true;
+    }
 
     // Each returns false when memory ran out.
     bool line(Point a, Point b, const Stroke& stroke);
@@ -66,6 +73,10 @@ class Painter {
 
   private:
     static bool addPiece(void* painter, const Point (&corners)[4]);
+    // A convex area cut by the clip, filled as pieces with the current piece pen and brush.
+    bool addCutPiece(const Point* corners, uint32_t n);
+    // Whether anything of the box from `low` to `high` can show.
+    bool shows(Point low, Point high) const { return !clipping_ || clip_.meets(low, high); }
     bool drawPieces(const Outlines& outlines, bool winding, bool* approximated);
 
     ImportBuilder& builder_;
@@ -73,6 +84,8 @@ class Painter {
     LOGPEN piecePen_{};
     LOGBRUSH pieceBrush_{};
     bool pieceFailed_ = false;  // the builder could not store the last piece
+    bool clipping_ = false;
+    ClipBox clip_{};
 };
 
 // The null pen and brush descriptions.

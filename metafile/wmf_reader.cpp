@@ -568,6 +568,12 @@ Point fittedSize(const ReadSettings& settings, double width, double height) {
     return Point{even(w * scale), even(h * scale)};
 }
 
+ClipBox viewAround(const ReadSettings& settings, Point fitted) {
+    const double marginX = (settings.viewWidth - fitted.x) / 2;
+    const double marginY = (settings.viewHeight - fitted.y) / 2;
+    return ClipBox{-marginX, -marginY, fitted.x + marginX, fitted.y + marginY};
+}
+
 bool looksEnhanced(const Bytes& bytes) {
     return bytes.holds(0, 44) && bytes.u32(0) == 1 && bytes.u32(40) == 0x464D4520u;
 }
@@ -623,6 +629,9 @@ ReadResult readWindowsMetafile(const Bytes& bytes, const ReadSettings& settings,
         !playback.markFrame(Point{0, 0}, fitted)) {
         result.status = VEC_ERR_FAILURE;
         return result;
+    }
+    if (settings.clipToView && result.frameKind != FrameKind::none) {
+        playback.painter().clipTo(viewAround(settings, fitted));
     }
     Reader reader(playback, table);
     for (uint64_t at = start + kHeaderSize; bytes.holds(at, 6);) {

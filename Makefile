@@ -1,14 +1,17 @@
 # make demo: install what is missing, build, and render the sample drawing into out/.
-# make test: install what is missing, build the Windows product and the native host build,
-# and run every test (Windows tests under Wine with a virtual display).
-.PHONY: all demo test bootstrap build build-windows build-host test-windows test-host bench clean
+# make test: install what is missing, build the Windows product, the native host build and the
+# fuzz targets, and run every test (Windows tests under Wine with a virtual display, and a short
+# fixed pass of each fuzz target).
+# make fuzz: fuzz every byte reader for FUZZ_SECONDS seconds each (make fuzz FUZZ_SECONDS=600).
+.PHONY: all demo test bootstrap build build-windows build-host build-fuzz test-windows test-host \
+	test-fuzz fuzz bench clean
 
 all: build
 
 bootstrap:
 	scripts/bootstrap
 
-build: build-windows build-host
+build: build-windows build-host build-fuzz
 
 build-windows: bootstrap
 	cmake --preset windows
@@ -18,13 +21,24 @@ build-host: bootstrap
 	cmake --preset host
 	cmake --build --preset host
 
+build-fuzz: bootstrap
+	cmake --preset fuzz
+	cmake --build --preset fuzz
+
 test-host: build-host
 	ctest --preset host
 
 test-windows: build-windows
 	xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset windows
 
-test: test-host test-windows
+test-fuzz: build-fuzz
+	ctest --preset fuzz
+
+test: test-host test-windows test-fuzz
+
+FUZZ_SECONDS ?= 60
+fuzz: build-fuzz
+	FUZZ_SECONDS=$(FUZZ_SECONDS) scripts/fuzz run
 
 demo: build-windows
 	scripts/demo

@@ -106,7 +106,9 @@ class Floor {
     }
 
   private:
-    static POINT device(const VecPoint& p) { return POINT{vec::toDevice(p.x), vec::toDevice(p.y)}; }
+    static POINT device(const VecPoint& p) {
+        return POINT{vec::vecToDevice(p.x), vec::vecToDevice(p.y)};
+    }
 
     template <class Record>
     const Record* resource(const VecArray& array, int32_t index) const {
@@ -193,7 +195,7 @@ class Floor {
                     return;
                 }
                 POINT c = device(p.centerPoint);
-                int32_t rx = vec::toDevice(p.radii.x), ry = vec::toDevice(p.radii.y);
+                int32_t rx = vec::vecToDevice(p.radii.x), ry = vec::vecToDevice(p.radii.y);
                 op.points[0] = POINT{c.x - rx, c.y - ry};
                 op.points[1] = POINT{c.x + rx, c.y + ry};
                 op.kind = FloorOp::ellipse;
@@ -205,11 +207,11 @@ class Floor {
                 if (font != nullptr) {
                     float height = static_cast<float>(static_cast<double>(h.scale.y) *
                                                       text.extent.y * projection_.scaleY);
-                    int32_t negated = vec::toDevice(-static_cast<double>(height));
+                    int32_t negated = vec::vecToDevice(-static_cast<double>(height));
                     if (negated >= 0) return;
                     LOGFONTA wanted = font->logFont;
                     wanted.lfHeight = -negated;
-                    uint32_t angle = static_cast<uint32_t>(vec::toDevice(h.rotation.z)) +
+                    uint32_t angle = static_cast<uint32_t>(vec::vecToDevice(h.rotation.z)) +
                                      static_cast<uint32_t>(text.angle);
                     wanted.lfEscapement = static_cast<LONG>(angle * 10u);
                     wanted.lfOrientation = wanted.lfEscapement;

@@ -1,8 +1,13 @@
 # The portable subsystems built natively as 32-bit code (the same record layouts as the DLL)
-# with AddressSanitizer and UBSan, against a native copy of the imaging kernel.
+# with AddressSanitizer and UBSan, against a native copy of the imaging kernel. With KOVEC_FUZZ
+# (the fuzz preset, with clang) the same libraries carry libFuzzer's coverage instrumentation and
+# the build makes the fuzz targets of tests/fuzz instead of the tests.
 set(KOVEC_SANITIZE -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
 add_compile_options(-m32 ${KOVEC_MATH_FLAGS} ${KOVEC_SANITIZE})
 add_link_options(-m32 ${KOVEC_SANITIZE})
+if(KOVEC_FUZZ)
+  add_compile_options(-O1 -fsanitize=fuzzer-no-link)
+endif()
 
 add_library(imaging_kernel_host STATIC ${PROJECT_SOURCE_DIR}/imaging/memory.cpp
                                        ${PROJECT_SOURCE_DIR}/imaging/files.cpp)
@@ -10,12 +15,17 @@ target_include_directories(imaging_kernel_host PUBLIC ${PROJECT_SOURCE_DIR}/imag
 target_compile_options(imaging_kernel_host PRIVATE ${KOVEC_WARNINGS})
 
 kovec_family_sources(KOVEC_SOURCES ${KOVEC_PORTABLE_FAMILIES})
-add_library(kovec_host STATIC ${KOVEC_SOURCES} ${KOVEC_PORTABLE_METAFILE}
-                              ${PROJECT_SOURCE_DIR}/tests/support/host_platform.cpp)
+add_library(kovec_host STATIC ${KOVEC_SOURCES} ${KOVEC_PORTABLE_METAFILE})
 target_compile_definitions(kovec_host PUBLIC KOVEC_BUILD)
 target_compile_options(kovec_host PRIVATE ${KOVEC_WARNINGS} -fno-exceptions -fno-rtti)
 target_include_directories(kovec_host PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/include)
 target_link_libraries(kovec_host PUBLIC imaging_kernel_host)
+
+if(KOVEC_FUZZ)
+  enable_testing()
+  add_subdirectory(${PROJECT_SOURCE_DIR}/tests/fuzz ${CMAKE_BINARY_DIR}/fuzz)
+  return()
+endif()
 
 # Windows-only test support is named *_win.cpp.
 list(FILTER KOVEC_TEST_SUPPORT EXCLUDE REGEX "_win\\.cpp$")
@@ -37,9 +47,9 @@ foreach(family IN LISTS KOVEC_PORTABLE_TESTS)
                                             ENVIRONMENT "KOVEC_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endforeach()
 
-# The metafile byte walks call nothing of the platform: their own tests (*_check_test.cpp) run
+# The metafile byte walks call nothing of the platform: their own tests (metafile_checks_test.cpp) run
 # here as well, so that the sanitizers watch every read of the mutated bytes they are fed.
-file(GLOB KOVEC_BYTE_WALK_TESTS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/metafile/*_check_test.cpp)
+file(GLOB KOVEC_BYTE_WALK_TESTS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/metafile/metafile_checks_test.cpp)
 if(KOVEC_BYTE_WALK_TESTS)
   add_executable(metafile_check_tests ${KOVEC_BYTE_WALK_TESTS} ${KOVEC_TEST_SUPPORT})
   target_include_directories(metafile_check_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests)

@@ -4,13 +4,17 @@
 set(KOVEC_MATH_FLAGS -msse2 -mfpmath=sse -ffp-contract=off)
 set(KOVEC_WARNINGS -Wall -Wextra -Wno-unused-parameter)
 
-# The .cpp files of the given families.
+# The .cpp files of the given families. Files named *_host.cpp implement a platform seam for
+# the native host build alone; the Windows build implements the same seam in its own families.
 function(kovec_family_sources out)
   set(all)
   foreach(family IN LISTS ARGN)
     file(GLOB found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${family}/*.cpp)
     list(APPEND all ${found})
   endforeach()
+  if(WIN32)
+    list(FILTER all EXCLUDE REGEX "_host\\.cpp$")
+  endif()
   set(${out} ${all} PARENT_SCOPE)
 endfunction()
 
@@ -25,7 +29,6 @@ function(kovec_test_sources out family with_windows)
 endfunction()
 
 file(GLOB KOVEC_TEST_SUPPORT CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/support/*.cpp)
-list(FILTER KOVEC_TEST_SUPPORT EXCLUDE REGEX "host_platform\\.cpp$")
 
 set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)

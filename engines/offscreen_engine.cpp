@@ -32,12 +32,14 @@ struct EngineWindow {
 
 EngineContext* ownContext(void* context) {
     auto* c = static_cast<EngineContext*>(context);
-    return c != nullptr && c->size == sizeof(EngineContext) && c->tag == KOVEC_ENGINE_TAG ? c : nullptr;
+    return c != nullptr && c->size == sizeof(EngineContext) && c->tag == KOVEC_ENGINE_TAG ? c
+                                                                                          : nullptr;
 }
 
 EngineWindow* ownWindow(void* object) {
     auto* w = static_cast<EngineWindow*>(object);
-    return w != nullptr && w->size == sizeof(EngineWindow) && w->tag == KOVEC_ENGINE_TAG ? w : nullptr;
+    return w != nullptr && w->size == sizeof(EngineWindow) && w->tag == KOVEC_ENGINE_TAG ? w
+                                                                                         : nullptr;
 }
 
 void releaseBuffer(EngineWindow* w) {
@@ -146,8 +148,8 @@ int32_t __stdcall Ko_VecEnginePaint(void*, HDC dc, VecHandle* handle, int32_t fi
     if (w->bufferDC != nullptr) {
         result = Ko_VecRealizeDC(w->bufferDC, handle, fillBackground);
         const RECT& v = handle->viewport;
-        BitBlt(target, v.left, v.top, v.right - v.left, v.bottom - v.top, w->bufferDC, v.left, v.top,
-               SRCCOPY);
+        BitBlt(target, v.left, v.top, v.right - v.left, v.bottom - v.top, w->bufferDC, v.left,
+               v.top, SRCCOPY);
     } else {
         result = Ko_VecRealizeDC(target, handle, fillBackground);
     }
@@ -155,7 +157,8 @@ int32_t __stdcall Ko_VecEnginePaint(void*, HDC dc, VecHandle* handle, int32_t fi
     return result;
 }
 
-int32_t __stdcall Ko_VecEngineRealize(void*, HDC dc, VecHandle* handle, int32_t, int32_t fillBackground) {
+int32_t __stdcall Ko_VecEngineRealize(void*, HDC dc, VecHandle* handle, int32_t,
+                                      int32_t fillBackground) {
     if (ownWindow(handle->engineObject) == nullptr) return VEC_ERR_PARAM;
     return Ko_VecRealizeDC(dc, handle, fillBackground);
 }

@@ -9,7 +9,7 @@
 namespace vec {
 
 // The angle as 0 to 359 degrees (the non-negative remainder modulo 360).
-constexpr int32_t normalDegrees(int32_t degrees) {
+constexpr int32_t vecNormalDegrees(int32_t degrees) {
     int32_t rest = degrees % 360;  // never overflows: the divisor is not -1
     return rest < 0 ? rest + 360 : rest;
 }
@@ -17,7 +17,7 @@ constexpr int32_t normalDegrees(int32_t degrees) {
 // A float angle truncated toward zero to whole degrees. Within the 32-bit range this is the
 // plain truncation; beyond it only the angle modulo 360 can matter to a sine, so the result is
 // the truncation's remainder modulo 360 (exact, with its sign). Not finite: 0.
-inline int32_t wholeDegrees(double degrees) {
+inline int32_t vecWholeDegrees(double degrees) {
     if (!std::isfinite(degrees)) return 0;
     double whole = std::trunc(degrees);
     if (whole >= -2147483648.0 && whole <= 2147483647.0) return static_cast<int32_t>(whole);

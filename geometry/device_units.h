@@ -11,7 +11,7 @@ namespace vec {
 // Truncation toward zero through a 64-bit integer, keeping its low 32 bits: a coordinate far
 // off the device wraps instead of saturating, and is never rounded. A value that is not finite
 // or lies outside the 64-bit range gives 0 (the comparisons are false for NaN).
-constexpr int32_t toDevice(double value) {
+constexpr int32_t vecToDevice(double value) {
     // Inside the 32-bit range the plain truncation gives the same integer in one SSE2
     // instruction; the 64-bit one goes through the x87 unit and its control word, which is
     // slow enough to show in every drawing pass.
@@ -22,11 +22,11 @@ constexpr int32_t toDevice(double value) {
 }
 
 // Sums and differences of device integers wrap in 32 bits, as the conversion above does.
-constexpr int32_t deviceAdd(int32_t a, int32_t b) {
+constexpr int32_t vecDeviceAdd(int32_t a, int32_t b) {
     return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
 }
 
-constexpr int32_t deviceSub(int32_t a, int32_t b) {
+constexpr int32_t vecDeviceSub(int32_t a, int32_t b) {
     return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
 }
 

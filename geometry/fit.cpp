@@ -3,12 +3,7 @@
 
 namespace vec {
 
-Extents drawingExtents(const VecHandle* handle) {
-    return Extents{handle->maxPoint.x - handle->minPoint.x,
-                   handle->maxPoint.y - handle->minPoint.y};
-}
-
-float fitScale(double width, double height, Extents extents) {
+float vecFitScale(double width, double height, Extents extents) {
     double widthLimit = static_cast<float>(width);
     double heightLimit = static_cast<float>(height);
     if (height > width) {
@@ -19,8 +14,9 @@ float fitScale(double width, double height, Extents extents) {
         return s;
     }
     auto s = static_cast<float>(height / extents.dy);
-    if (static_cast<double>(s) * extents.dx > widthLimit)
+    if (static_cast<double>(s) * extents.dx > widthLimit) {
         s = static_cast<float>(width / extents.dx);
+    }
     return s;
 }
 

@@ -1,27 +1,29 @@
-// matrix.cpp: VecMatrix operations. Points are row vectors multiplied from the left, so
-// translations sit in the fourth row. Products, the inverse and rotations work in double and
-// round each element to float once, when stored; results may be one of the inputs.
+// matrix.cpp: VecMatrix operations (see matrix.h).
+#include "geometry/matrix.h"
+
 #include <cmath>
 
 #include "geometry/degrees.h"
-#include "kovec.h"
+#include "geometry/sine_table.h"
 
 namespace vec {
 namespace {
 
-void storeIdentity(VecMatrix* matrix) {
-    for (int i = 0; i < 16; ++i) matrix->m[i] = i % 5 == 0 ? 1.0f : 0.0f;
-}
-
 // Rotation angles above a full turn fold into 1 to 360 and negative ones into 0 to 359; 0 to
 // 360 stay, so 360 and 720 build the same matrix.
 int32_t rotationDegrees(int32_t degrees) {
-    if (degrees < 0) return normalDegrees(degrees);
+    if (degrees < 0) return vecNormalDegrees(degrees);
     if (degrees > 360) return (degrees - 1) % 360 + 1;
     return degrees;
 }
 
-void multiply(VecMatrix* result, const VecMatrix* a, const VecMatrix* b) {
+}  // namespace
+
+void vecMatrixIdentity(VecMatrix* matrix) {
+    for (int i = 0; i < 16; ++i) matrix->m[i] = i % 5 == 0 ? 1.0f : 0.0f;
+}
+
+void vecMatrixMultiply(VecMatrix* result, const VecMatrix* a, const VecMatrix* b) {
     VecMatrix product;
     for (int i = 0; i < 4; ++i) {
         for (int j = 0; j < 4; ++j) {
@@ -34,7 +36,7 @@ void multiply(VecMatrix* result, const VecMatrix* a, const VecMatrix* b) {
     *result = product;
 }
 
-void multiplyPoint(VecPoint* result, const VecMatrix* matrix, const VecPoint* vector) {
+void vecMatrixMulByVector(VecPoint* result, const VecMatrix* matrix, const VecPoint* vector) {
     const float* m = matrix->m;
     double x = vector->x;
     double y = vector->y;
@@ -61,7 +63,7 @@ void multiplyPoint(VecPoint* result, const VecMatrix* matrix, const VecPoint* ve
 // Gauss-Jordan elimination in row order without row exchanges: a matrix that would need one
 // (a zero pivot, as for any matrix with m[0] = 0) gets no inverse, and what it gets instead is
 // whatever the division by that pivot makes of it.
-void invert(VecMatrix* result, const VecMatrix* matrix) {
+void vecMatrixInverse(VecMatrix* result, const VecMatrix* matrix) {
     double work[4][4];
     double inverse[4][4];
     for (int r = 0; r < 4; ++r) {
@@ -91,10 +93,10 @@ void invert(VecMatrix* result, const VecMatrix* matrix) {
 }
 
 // Turns points clockwise about the axis, seen from its tip, with the row-vector product.
-void rotation(VecMatrix* matrix, const VecPoint* axis, int32_t degrees) {
+void vecRotationTransform(VecMatrix* matrix, const VecPoint* axis, int32_t degrees) {
     int32_t angle = rotationDegrees(degrees);
-    float c = Ko_VecCos(angle);
-    float s = Ko_VecSin(angle);
+    float c = vecCos(angle);
+    float s = vecSin(angle);
     float t = 1.0f - c;
     double x = axis->x;
     double y = axis->y;
@@ -124,7 +126,6 @@ void rotation(VecMatrix* matrix, const VecPoint* axis, int32_t degrees) {
     m[15] = 1;
 }
 
-}  // namespace
 }  // namespace vec
 
 extern "C" {
@@ -144,39 +145,39 @@ void VEC_STDCALL Ko_VecMatrixCopy(VecMatrix* destination, const VecMatrix* sourc
 }
 
 void VEC_STDCALL Ko_VecMatrixIdentity(VecMatrix* matrix) {
-    vec::storeIdentity(matrix);
+    vec::vecMatrixIdentity(matrix);
 }
 
 void VEC_STDCALL Ko_VecMatrixRotateZ(VecMatrix* matrix, int32_t degrees) {
     VecPoint axis{0, 0, 1, 0};
-    vec::rotation(matrix, &axis, degrees);
+    vec::vecRotationTransform(matrix, &axis, degrees);
 }
 
 void VEC_STDCALL Ko_VecMatrixScale(VecMatrix* matrix, const VecPoint* scale) {
     float x = scale->x;
     float y = scale->y;
     float z = scale->z;
-    vec::storeIdentity(matrix);
+    vec::vecMatrixIdentity(matrix);
     matrix->m[0] = x;
     matrix->m[5] = y;
     matrix->m[10] = z;
 }
 
 void VEC_STDCALL Ko_VecMatrixMultiply(VecMatrix* result, const VecMatrix* a, const VecMatrix* b) {
-    vec::multiply(result, a, b);
+    vec::vecMatrixMultiply(result, a, b);
 }
 
 void VEC_STDCALL Ko_VecMatrixMulByVector(VecPoint* result, const VecMatrix* matrix,
                                          const VecPoint* vector) {
-    vec::multiplyPoint(result, matrix, vector);
+    vec::vecMatrixMulByVector(result, matrix, vector);
 }
 
 void VEC_STDCALL Ko_VecMatrixInverse(VecMatrix* result, const VecMatrix* matrix) {
-    vec::invert(result, matrix);
+    vec::vecMatrixInverse(result, matrix);
 }
 
 void VEC_STDCALL Ko_VecRotationTransform(VecMatrix* matrix, const VecPoint* axis, int32_t degrees) {
-    vec::rotation(matrix, axis, degrees);
+    vec::vecRotationTransform(matrix, axis, degrees);
 }
 
 }  // extern "C"

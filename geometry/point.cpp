@@ -1,9 +1,7 @@
-// point.cpp: operations on VecPoint as a free vector. They write x, y and z only, so a point
-// taken from a drawing's vertex array keeps its use count; each reads all of its inputs before
-// it writes, so a result may be one of its inputs.
-#include <cmath>
+// point.cpp: operations on VecPoint as a free vector (see point.h).
+#include "geometry/point.h"
 
-#include "kovec.h"
+#include <cmath>
 
 namespace vec {
 namespace {
@@ -38,6 +36,15 @@ double length(const Vector& v) {
 }
 
 }  // namespace
+
+void vecPointGetNormal(VecPoint* result, const VecPoint* p1, const VecPoint* p2,
+                       const VecPoint* p3) {
+    Vector origin = read(p1);
+    Vector u = minus(read(p2), origin);
+    Vector v = minus(read(p3), origin);
+    store(result, cross(v, u));
+}
+
 }  // namespace vec
 
 extern "C" {
@@ -51,7 +58,7 @@ int32_t VEC_STDCALL Ko_VecPointIsEqual(const VecPoint* a, const VecPoint* b) {
 }
 
 void VEC_STDCALL Ko_VecPointCopy(VecPoint* destination, const VecPoint* source) {
-    vec::store(destination, vec::read(source));
+    vec::vecPointCopy(destination, source);
 }
 
 void VEC_STDCALL Ko_VecPointNormalize(VecPoint* point) {
@@ -69,14 +76,9 @@ void VEC_STDCALL Ko_VecPointCross(VecPoint* result, const VecPoint* a, const Vec
     vec::store(result, vec::cross(vec::read(a), vec::read(b)));
 }
 
-// (p3 - p1) x (p2 - p1), not normalised. The order fixes the direction: a triangle running
-// counterclockwise in the x-y plane gets a normal along -z.
 void VEC_STDCALL Ko_VecPointGetNormal(VecPoint* result, const VecPoint* p1, const VecPoint* p2,
                                       const VecPoint* p3) {
-    vec::Vector origin = vec::read(p1);
-    vec::Vector u = vec::minus(vec::read(p2), origin);
-    vec::Vector v = vec::minus(vec::read(p3), origin);
-    vec::store(result, vec::cross(v, u));
+    vec::vecPointGetNormal(result, p1, p2, p3);
 }
 
 }  // extern "C"

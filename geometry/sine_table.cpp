@@ -1,6 +1,8 @@
 // sine_table.cpp: the library's only sines and cosines. Angles are whole degrees; each value is
 // an entry of a fixed 91-entry table of sin(k degrees) rounded to six decimals, folded into the
 // four quadrants, so every caller sees the same values on every machine.
+#include "geometry/sine_table.h"
+
 #include "geometry/degrees.h"
 #include "kovec.h"
 
@@ -38,35 +40,36 @@ struct Folded {
 };
 
 constexpr Folded fold(int32_t degrees) {
-    int32_t angle = normalDegrees(degrees);
+    int32_t angle = vecNormalDegrees(degrees);
     return Folded{angle / 90, angle % 90};
 }
 
-float sine(int32_t degrees) {
+}  // namespace
+
+float vecSin(int32_t degrees) {
     Folded f = fold(degrees);
     bool mirrored = f.quadrant == 1 || f.quadrant == 3;
     float value = kSineTable[mirrored ? 90 - f.rest : f.rest];
     return f.quadrant >= 2 ? -value : value;
 }
 
-float cosine(int32_t degrees) {
+float vecCos(int32_t degrees) {
     Folded f = fold(degrees);
     bool mirrored = f.quadrant == 1 || f.quadrant == 3;
     float value = kSineTable[mirrored ? f.rest : 90 - f.rest];
     return f.quadrant == 1 || f.quadrant == 2 ? -value : value;
 }
 
-}  // namespace
 }  // namespace vec
 
 extern "C" {
 
 float VEC_STDCALL Ko_VecSin(int32_t degrees) {
-    return vec::sine(degrees);
+    return vec::vecSin(degrees);
 }
 
 float VEC_STDCALL Ko_VecCos(int32_t degrees) {
-    return vec::cosine(degrees);
+    return vec::vecCos(degrees);
 }
 
 }  // extern "C"

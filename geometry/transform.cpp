@@ -1,48 +1,44 @@
-// transform.cpp: the drawing's own transform as a per-pass snapshot. The three turn matrices
-// are built once in a VecTransformInfo, so that a point then costs three matrix products, a
-// scaling and two additions; the stored vertices never change here.
+// transform.cpp: the drawing's own transform as a per-pass snapshot (see transform.h); the
+// stored vertices never change here.
+#include "geometry/transform.h"
+
 #include "geometry/degrees.h"
-#include "kovec.h"
+#include "geometry/matrix.h"
+#include "geometry/point.h"
+#include "geometry/sine_table.h"
 
 namespace vec {
 namespace {
 
-void copyCoordinates(VecPoint* destination, const VecPoint* source) {
-    destination->x = source->x;
-    destination->y = source->y;
-    destination->z = source->z;
-}
-
-// Only the whole-degree part of each angle turns anything; the matrices turn a point
-// counterclockwise about their axis, seen from the axis tip.
+// The matrices turn a point counterclockwise about their axis, seen from the axis tip.
 void buildMatrices(VecTransformInfo* info) {
-    int32_t ax = wholeDegrees(info->rotation.x);
-    int32_t ay = wholeDegrees(info->rotation.y);
-    int32_t az = wholeDegrees(info->rotation.z);
-    float cx = Ko_VecCos(ax), sx = Ko_VecSin(ax);
-    float cy = Ko_VecCos(ay), sy = Ko_VecSin(ay);
-    float cz = Ko_VecCos(az), sz = Ko_VecSin(az);
-    Ko_VecMatrixSet(&info->matrixX, 1, 0, 0, 0, 0, cx, sx, 0, 0, -sx, cx, 0, 0, 0, 0, 1);
-    Ko_VecMatrixSet(&info->matrixY, cy, 0, -sy, 0, 0, 1, 0, 0, sy, 0, cy, 0, 0, 0, 0, 1);
-    Ko_VecMatrixSet(&info->matrixZ, cz, sz, 0, 0, -sz, cz, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1);
+    int32_t ax = vecWholeDegrees(info->rotation.x);
+    int32_t ay = vecWholeDegrees(info->rotation.y);
+    int32_t az = vecWholeDegrees(info->rotation.z);
+    float cx = vecCos(ax), sx = vecSin(ax);
+    float cy = vecCos(ay), sy = vecSin(ay);
+    float cz = vecCos(az), sz = vecSin(az);
+    info->matrixX = VecMatrix{{1, 0, 0, 0, 0, cx, sx, 0, 0, -sx, cx, 0, 0, 0, 0, 1}};
+    info->matrixY = VecMatrix{{cy, 0, -sy, 0, 0, 1, 0, 0, sy, 0, cy, 0, 0, 0, 0, 1}};
+    info->matrixZ = VecMatrix{{cz, sz, 0, 0, -sz, cz, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}};
 }
 
-void initialise(VecTransformInfo* info, const VecPoint* scale, const VecPoint* rotation,
-                const VecPoint* translation, const VecPoint* center) {
-    copyCoordinates(&info->center, center);
-    copyCoordinates(&info->scale, scale);
-    copyCoordinates(&info->rotation, rotation);
-    copyCoordinates(&info->translation, translation);
+}  // namespace
+
+void vecTransformInitEx(VecTransformInfo* info, const VecPoint* scale, const VecPoint* rotation,
+                        const VecPoint* translation, const VecPoint* center) {
+    vecPointCopy(&info->center, center);
+    vecPointCopy(&info->scale, scale);
+    vecPointCopy(&info->rotation, rotation);
+    vecPointCopy(&info->translation, translation);
     buildMatrices(info);
 }
 
-// Turned about the centre (x axis first), then scaled about it, then moved; every step is
-// rounded to float.
-void transform(const VecTransformInfo* info, VecPoint* result, const VecPoint* point) {
+void vecTransform(const VecTransformInfo* info, VecPoint* result, const VecPoint* point) {
     VecPoint q{point->x - info->center.x, point->y - info->center.y, point->z - info->center.z, 0};
-    Ko_VecMatrixMulByVector(&q, &info->matrixX, &q);
-    Ko_VecMatrixMulByVector(&q, &info->matrixY, &q);
-    Ko_VecMatrixMulByVector(&q, &info->matrixZ, &q);
+    vecMatrixMulByVector(&q, &info->matrixX, &q);
+    vecMatrixMulByVector(&q, &info->matrixY, &q);
+    vecMatrixMulByVector(&q, &info->matrixZ, &q);
     q.x *= info->scale.x;
     q.y *= info->scale.y;
     q.z *= info->scale.z;
@@ -54,15 +50,9 @@ void transform(const VecTransformInfo* info, VecPoint* result, const VecPoint* p
     result->z = q.z + info->center.z;
 }
 
-}  // namespace
 }  // namespace vec
 
 extern "C" {
-
-void VEC_STDCALL Ko_VecTransformInit(VecTransformInfo* info, const VecHandle* handle) {
-    if (info == nullptr || handle == nullptr) return;
-    vec::initialise(info, &handle->scale, &handle->rotation, &handle->translation, &handle->center);
-}
 
 void VEC_STDCALL Ko_VecTransformInitEx(VecTransformInfo* info, const VecPoint* scale,
                                        const VecPoint* rotation, const VecPoint* translation,
@@ -71,13 +61,13 @@ void VEC_STDCALL Ko_VecTransformInitEx(VecTransformInfo* info, const VecPoint* s
         center == nullptr) {
         return;
     }
-    vec::initialise(info, scale, rotation, translation, center);
+    vec::vecTransformInitEx(info, scale, rotation, translation, center);
 }
 
 void VEC_STDCALL Ko_VecTransform(const VecTransformInfo* info, VecPoint* result,
                                  const VecPoint* point) {
     if (info == nullptr || result == nullptr || point == nullptr) return;
-    vec::transform(info, result, point);
+    vec::vecTransform(info, result, point);
 }
 
 }  // extern "C"

@@ -5,7 +5,7 @@
 
 #include "geometry/device_units.h"
 #include "hittest/object_points.h"
-#include "kovec.h"
+#include "view/object_projection.h"
 
 namespace vec {
 namespace {
@@ -17,37 +17,30 @@ bool inRect(const RECT& rect, int64_t x, int64_t y) {
 }
 
 bool inRect(const RECT& rect, const VecPoint& projected) {
-    return inRect(rect, toDevice(projected.x), toDevice(projected.y));
+    return inRect(rect, vecToDevice(projected.x), vecToDevice(projected.y));
 }
 
-struct Pass {
-    const VecHandle* handle;
-    VecTransformInfo transform;
-    VecProjectionInfo projection;
-};
-
-bool lineInRect(const Pass& pass, const VecLineObject& line, const RECT& rect) {
+bool lineInRect(const ViewPass& pass, const VecLineObject& line, const RECT& rect) {
     VecLineInput p{};
-    if (!Ko_VecProjectionLine(pass.handle, &pass.projection, &pass.transform, &line, &p)) {
+    if (!vecProjectLine(pass, line, &p)) {
         return false;
     }
     return inRect(rect, p.startPoint) && inRect(rect, p.endPoint);
 }
 
-bool textInRect(const Pass& pass, const VecTextObject& text, const RECT& rect) {
+bool textInRect(const ViewPass& pass, const VecTextObject& text, const RECT& rect) {
     VecTextInput p{};
-    if (!Ko_VecProjectionText(pass.handle, &pass.projection, &pass.transform, &text, &p)) {
+    if (!vecProjectText(pass, text, &p)) {
         return false;
     }
     return inRect(rect, p.position) &&
-           inRect(rect, toDevice(static_cast<double>(p.position.x) + p.extent.x),
-                  toDevice(static_cast<double>(p.position.y) + p.extent.y));
+           inRect(rect, vecToDevice(static_cast<double>(p.position.x) + p.extent.x),
+                  vecToDevice(static_cast<double>(p.position.y) + p.extent.y));
 }
 
-bool polygonInRect(const Pass& pass, const VecPolygonObject& polygon, const RECT& rect) {
+bool polygonInRect(const ViewPass& pass, const VecPolygonObject& polygon, const RECT& rect) {
     VecPolygonInput p{};
-    if (!Ko_VecProjectionPolygon(pass.handle, &pass.projection, &pass.transform, &polygon, &p,
-                                 nullptr)) {
+    if (!vecProjectPolygon(pass, polygon, &p)) {
         return false;
     }
     for (const VecPoint& corner : p.cornerPoints) {
@@ -58,26 +51,23 @@ bool polygonInRect(const Pass& pass, const VecPolygonObject& polygon, const RECT
 
 // A whole ellipse by its centre and its four extreme points; an arc by its two ends only, so
 // its bulge may leave the rectangle.
-bool ellipticalInRect(const Pass& pass, const VecEllipticalObject& elliptical, const RECT& rect) {
+bool ellipticalInRect(const ViewPass& pass, const VecEllipticalObject& elliptical,
+                      const RECT& rect) {
     VecEllipticalInput p{};
-    if (!Ko_VecProjectionElliptical(pass.handle, &pass.projection, &pass.transform, &elliptical,
-                                    &p)) {
+    if (!vecProjectElliptical(pass, elliptical, &p)) {
         return false;
     }
     if (elliptical.fullEllipse == 0) return inRect(rect, p.startPoint) && inRect(rect, p.endPoint);
-    int64_t cx = toDevice(p.centerPoint.x);
-    int64_t cy = toDevice(p.centerPoint.y);
-    int64_t rx = toDevice(p.radii.x);
-    int64_t ry = toDevice(p.radii.y);
+    int64_t cx = vecToDevice(p.centerPoint.x);
+    int64_t cy = vecToDevice(p.centerPoint.y);
+    int64_t rx = vecToDevice(p.radii.x);
+    int64_t ry = vecToDevice(p.radii.y);
     return inRect(rect, cx, cy) && inRect(rect, cx, cy + ry) && inRect(rect, cx, cy - ry) &&
            inRect(rect, cx + rx, cy) && inRect(rect, cx - rx, cy);
 }
 
 bool insideRect(const VecHandle* handle, const VecObject& object, const RECT& rect) {
-    Pass pass;
-    pass.handle = handle;
-    Ko_VecTransformInit(&pass.transform, handle);
-    Ko_VecProjectionInit(&pass.projection, handle);
+    const ViewPass pass = vecBeginViewPass(handle);
     switch (object.type) {
         case VEC_LINE:
             return lineInRect(pass, reinterpret_cast<const VecLineObject&>(object), rect);
@@ -122,7 +112,7 @@ bool insideBox(const VecHandle& handle, const VecObject& object, const VecPoint*
     }
     // A missing vertex makes the answer no; a spline without points is inside any box.
     bool inside = true;
-    forEachObjectPoint(handle, object, [&](const VecPoint* point) {
+    vecForEachObjectPoint(handle, object, [&](const VecPoint* point) {
         if (inside && !vecPointInBox(point, corner1, corner2)) inside = false;
     });
     return inside;

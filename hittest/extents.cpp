@@ -4,8 +4,9 @@
 #include <cstdint>
 
 #include "hittest/object_points.h"
-#include "kovec.h"
+#include "model/drawing.h"
 #include "model/vertices.h"
+#include "view/view_pass.h"
 
 namespace vec {
 namespace {
@@ -17,10 +18,10 @@ bool objectBox(const VecHandle& handle, const VecObject* object, int32_t selecte
                VecPoint* minPoint, VecPoint* maxPoint) {
     bool firstPoint = true;
     for (int32_t i = 0; i < handle.objects.count; ++i) {
-        auto* record = static_cast<const VecObject*>(Ko_VecArrayGet(&handle.objects, i));
+        const VecObject* record = vecObjectAt(&handle, i);
         if (record == nullptr) continue;
         if (record != object && (selectedOnly == 0 || record->selected == 0)) continue;
-        forEachObjectPoint(handle, *record, [&](const VecPoint* point) {
+        vecForEachObjectPoint(handle, *record, [&](const VecPoint* point) {
             if (point != nullptr) vecExtendBounds(minPoint, maxPoint, point, &firstPoint);
         });
     }
@@ -58,18 +59,13 @@ void getRect(const VecHandle& handle, const VecObject* object, int32_t selectedO
         *rect = RECT{0, 0, 0, 0};  // nothing takes part, so nothing is covered
         return;
     }
-    VecTransformInfo transform;
-    VecProjectionInfo projection;
-    Ko_VecTransformInit(&transform, &handle);
-    Ko_VecProjectionInit(&projection, &handle);
+    const ViewPass pass = vecBeginViewPass(&handle);
     // All eight corners: once turned and tilted, any of them may be the one furthest out.
     for (int corner = 0; corner < 8; ++corner) {
         VecPoint p{(corner & 1) ? high.x : low.x, (corner & 2) ? high.y : low.y,
                    (corner & 4) ? high.z : low.z, 0};
-        VecPoint moved{0, 0, 0, 0};
-        Ko_VecTransform(&transform, &moved, &p);
         POINT device;
-        Ko_VecProjection(&projection, &device, &moved);
+        vecLogicalToPhysical(pass, &device, &p);
         if (corner == 0) {
             *rect = RECT{device.x, device.y, device.x, device.y};
             continue;

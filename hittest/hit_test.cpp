@@ -6,7 +6,8 @@
 
 #include "geometry/device_units.h"
 #include "hittest/outline_rules.h"
-#include "kovec.h"
+#include "model/drawing.h"
+#include "view/object_projection.h"
 
 namespace vec {
 namespace {
@@ -24,7 +25,7 @@ constexpr float kThreeQuarterTurn = 4.713f;
 constexpr float kFullTurn = 6.284f;
 
 DevicePoint devicePoint(const VecPoint& p) {
-    return DevicePoint{toDevice(p.x), toDevice(p.y)};
+    return DevicePoint{vecToDevice(p.x), vecToDevice(p.y)};
 }
 
 // Whether a probe (the point or a neighbour) can lie in the box from `low` to `high`: outside
@@ -78,7 +79,7 @@ bool onOutline(const DeviceEllipse& e, DevicePoint q) {
     if (e.rx == e.ry) {
         auto value = static_cast<float>(x * x + y * y);
         auto reference = static_cast<float>(static_cast<double>(e.rx) * static_cast<double>(e.rx));
-        return passesTolerance(static_cast<double>(value) - reference, reference);
+        return vecPassesTolerance(static_cast<double>(value) - reference, reference);
     }
     if (e.rx == 0 || e.ry == 0) {
         // Flattened to a line (the other radius being nonzero): its outline is the segment
@@ -90,7 +91,7 @@ bool onOutline(const DeviceEllipse& e, DevicePoint q) {
     double across = x / static_cast<double>(e.rx);
     double up = y / static_cast<double>(e.ry);
     auto value = static_cast<float>(across * across + up * up);
-    return passesTolerance(static_cast<double>(value) - 1.0, 1.0);
+    return vecPassesTolerance(static_cast<double>(value) - 1.0, 1.0);
 }
 
 // The direction of t seen from the centre, counterclockwise on the screen from the positive x
@@ -119,15 +120,9 @@ bool onArc(const DeviceEllipse& e, DevicePoint start, DevicePoint end, DevicePoi
     return gamma <= beta;
 }
 
-struct Pass {
-    const VecHandle* handle;
-    VecTransformInfo transform;
-    VecProjectionInfo projection;
-};
-
-bool hitsLine(const Pass& pass, const VecLineObject& line, const POINT& point) {
+bool hitsLine(const ViewPass& pass, const VecLineObject& line, const POINT& point) {
     VecLineInput projected{};
-    if (!Ko_VecProjectionLine(pass.handle, &pass.projection, &pass.transform, &line, &projected)) {
+    if (!vecProjectLine(pass, line, &projected)) {
         return false;
     }
     const DevicePoint ends[2] = {devicePoint(projected.startPoint),
@@ -138,24 +133,23 @@ bool hitsLine(const Pass& pass, const VecLineObject& line, const POINT& point) {
 }
 
 // Anywhere inside the box, its edges included; no tolerance around it.
-bool hitsText(const Pass& pass, const VecTextObject& text, const POINT& point) {
+bool hitsText(const ViewPass& pass, const VecTextObject& text, const POINT& point) {
     VecTextInput projected{};
-    if (!Ko_VecProjectionText(pass.handle, &pass.projection, &pass.transform, &text, &projected)) {
+    if (!vecProjectText(pass, text, &projected)) {
         return false;
     }
     const VecPoint& p = projected.position;
-    int32_t left = toDevice(p.x);
-    int32_t top = toDevice(p.y);
-    int32_t right = toDevice(static_cast<double>(p.x) + projected.extent.x);
-    int32_t bottom = toDevice(static_cast<double>(p.y) + projected.extent.y);
+    int32_t left = vecToDevice(p.x);
+    int32_t top = vecToDevice(p.y);
+    int32_t right = vecToDevice(static_cast<double>(p.x) + projected.extent.x);
+    int32_t bottom = vecToDevice(static_cast<double>(p.y) + projected.extent.y);
     return left <= point.x && point.x <= right && top <= point.y && point.y <= bottom;
 }
 
 // Only the outline: a polygon's inside is never hit, however it is filled.
-bool hitsPolygon(const Pass& pass, const VecPolygonObject& polygon, const POINT& point) {
+bool hitsPolygon(const ViewPass& pass, const VecPolygonObject& polygon, const POINT& point) {
     VecPolygonInput projected{};
-    if (!Ko_VecProjectionPolygon(pass.handle, &pass.projection, &pass.transform, &polygon,
-                                 &projected, nullptr)) {
+    if (!vecProjectPolygon(pass, polygon, &projected)) {
         return false;
     }
     DevicePoint c[4];
@@ -169,14 +163,14 @@ bool hitsPolygon(const Pass& pass, const VecPolygonObject& polygon, const POINT&
     });
 }
 
-bool hitsElliptical(const Pass& pass, const VecEllipticalObject& elliptical, const POINT& point) {
+bool hitsElliptical(const ViewPass& pass, const VecEllipticalObject& elliptical,
+                    const POINT& point) {
     VecEllipticalInput projected{};
-    if (!Ko_VecProjectionElliptical(pass.handle, &pass.projection, &pass.transform, &elliptical,
-                                    &projected)) {
+    if (!vecProjectElliptical(pass, elliptical, &projected)) {
         return false;
     }
-    DeviceEllipse e{devicePoint(projected.centerPoint), toDevice(projected.radii.x),
-                    toDevice(projected.radii.y)};
+    DeviceEllipse e{devicePoint(projected.centerPoint), vecToDevice(projected.radii.x),
+                    vecToDevice(projected.radii.y)};
     // The outline tolerance lets no point pass beyond about 1.02 radii from the centre on
     // either axis; twice the radius and two units more leaves room for every rounding.
     const int64_t reachX = 2 * (e.rx < 0 ? -e.rx : e.rx) + 2;
@@ -194,7 +188,7 @@ bool hitsElliptical(const Pass& pass, const VecEllipticalObject& elliptical, con
                     [&](DevicePoint q) { return onOutline(e, q) && onArc(e, start, end, q); });
 }
 
-bool hits(const Pass& pass, const VecObject& object, const POINT& point) {
+bool hits(const ViewPass& pass, const VecObject& object, const POINT& point) {
     switch (object.type) {
         case VEC_LINE:
             return hitsLine(pass, reinterpret_cast<const VecLineObject&>(object), point);
@@ -211,12 +205,9 @@ bool hits(const Pass& pass, const VecObject& object, const POINT& point) {
 }
 
 VecObject* hitTest(VecHandle* handle, const POINT& point) {
-    Pass pass;
-    pass.handle = handle;
-    Ko_VecTransformInit(&pass.transform, handle);
-    Ko_VecProjectionInit(&pass.projection, handle);
+    const ViewPass pass = vecBeginViewPass(handle);
     for (int32_t i = 0; i < handle->objects.count; ++i) {
-        auto* object = static_cast<VecObject*>(Ko_VecArrayGet(&handle->objects, i));
+        VecObject* object = vecObjectAt(handle, i);
         if (object != nullptr && hits(pass, *object, point)) return object;
     }
     return nullptr;

@@ -7,12 +7,9 @@
 #include <cstdint>
 
 #include "kovec.h"
+#include "model/drawing.h"
 
 namespace vec {
-
-inline const VecPoint* vertexAt(const VecHandle& handle, int32_t index) {
-    return static_cast<const VecPoint*>(Ko_VecArrayGet(&handle.vertices, index));
-}
 
 // Calls visit(point) for each point of the object in order, with null for a vertex that does
 // not exist. An elliptical object whose centre is missing, or an arc one of whose ends is, is
@@ -20,32 +17,33 @@ inline const VecPoint* vertexAt(const VecHandle& handle, int32_t index) {
 // extreme points right, left, up and down (sums in single precision). An unknown type, and a
 // spline without points, visit nothing.
 template <class Visit>
-void forEachObjectPoint(const VecHandle& handle, const VecObject& object, Visit&& visit) {
+void vecForEachObjectPoint(const VecHandle& handle, const VecObject& object, Visit&& visit) {
     switch (object.type) {
         case VEC_LINE: {
             const auto& line = reinterpret_cast<const VecLineObject&>(object);
-            visit(vertexAt(handle, line.startVertex));
-            visit(vertexAt(handle, line.endVertex));
+            visit(vecVertexAt(&handle, line.startVertex));
+            visit(vecVertexAt(&handle, line.endVertex));
             break;
         }
         case VEC_TEXT:
-            visit(vertexAt(handle, reinterpret_cast<const VecTextObject&>(object).positionVertex));
+            visit(vecVertexAt(&handle,
+                              reinterpret_cast<const VecTextObject&>(object).positionVertex));
             break;
         case VEC_POLYGON:
             for (int32_t corner : reinterpret_cast<const VecPolygonObject&>(object).corners) {
-                visit(vertexAt(handle, corner));
+                visit(vecVertexAt(&handle, corner));
             }
             break;
         case VEC_ELLIPTICAL: {
             const auto& elliptical = reinterpret_cast<const VecEllipticalObject&>(object);
-            const VecPoint* center = vertexAt(handle, elliptical.centerVertex);
+            const VecPoint* center = vecVertexAt(&handle, elliptical.centerVertex);
             if (center == nullptr) {
                 visit(static_cast<const VecPoint*>(nullptr));
                 break;
             }
             if (elliptical.fullEllipse == 0) {
-                const VecPoint* start = vertexAt(handle, elliptical.startVertex);
-                const VecPoint* end = vertexAt(handle, elliptical.endVertex);
+                const VecPoint* start = vecVertexAt(&handle, elliptical.startVertex);
+                const VecPoint* end = vecVertexAt(&handle, elliptical.endVertex);
                 if (start == nullptr || end == nullptr) {
                     visit(static_cast<const VecPoint*>(nullptr));
                     break;
@@ -68,8 +66,9 @@ void forEachObjectPoint(const VecHandle& handle, const VecObject& object, Visit&
             const auto& spline = reinterpret_cast<const VecSplineObject&>(object);
             for (int32_t i = 0; i < spline.pointCount; ++i) {
                 // A count without its index block names no vertex.
-                visit(spline.vertexIndices != nullptr ? vertexAt(handle, spline.vertexIndices[i])
-                                                      : nullptr);
+                visit(spline.vertexIndices != nullptr
+                          ? vecVertexAt(&handle, spline.vertexIndices[i])
+                          : nullptr);
             }
             break;
         }

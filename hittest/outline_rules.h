@@ -59,7 +59,7 @@ inline constexpr double kOutlineTolerance = static_cast<double>(0.04f);
 // Whether the relative deviation |difference / divisor| stays below the tolerance. A deviation
 // that is undefined (both 0) passes; one that is infinite (only the divisor 0) fails, as does
 // one that is not a number for any other reason.
-inline bool passesTolerance(double difference, double divisor) {
+inline bool vecPassesTolerance(double difference, double divisor) {
     if (divisor == 0) return difference == 0;
     double deviation = difference / divisor;
     if (deviation < 0) deviation = -deviation;

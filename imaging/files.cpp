@@ -17,14 +17,22 @@ namespace {
 using NativeFile = HANDLE;
 const NativeFile kNoFile = INVALID_HANDLE_VALUE;
 // A slot holds the handle's value; an open file's handle is never 0.
-intptr_t encode(NativeFile f) { return reinterpret_cast<intptr_t>(f); }
-NativeFile decode(intptr_t slot) { return reinterpret_cast<NativeFile>(slot); }
+intptr_t encode(NativeFile f) {
+    return reinterpret_cast<intptr_t>(f);
+}
+NativeFile decode(intptr_t slot) {
+    return reinterpret_cast<NativeFile>(slot);
+}
 #else
 using NativeFile = int;
 constexpr NativeFile kNoFile = -1;
 // A slot holds the descriptor plus one, so that descriptor 0 is not an empty slot.
-intptr_t encode(NativeFile f) { return f + 1; }
-NativeFile decode(intptr_t slot) { return static_cast<NativeFile>(slot - 1); }
+intptr_t encode(NativeFile f) {
+    return f + 1;
+}
+NativeFile decode(intptr_t slot) {
+    return static_cast<NativeFile>(slot - 1);
+}
 #endif
 
 constexpr int32_t kMaxFiles = 256;
@@ -128,6 +136,8 @@ int32_t IK_STDCALL IkRead(int32_t file, void* buffer, int32_t count) {
     return total;
 }
 
-void IK_STDCALL IkShortReads(int32_t on) { ik::shortReads.store(on != 0 ? 1 : 0); }
+void IK_STDCALL IkShortReads(int32_t on) {
+    ik::shortReads.store(on != 0 ? 1 : 0);
+}
 
 }  // extern "C"

@@ -43,9 +43,9 @@ extern "C" {
 /* ---- Status codes, type codes and constants ----------------------------------------------- */
 
 #define VEC_OK 1
-#define VEC_ERR_FAILURE (-1) /* allocation or operation failed */
-#define VEC_ERR_READ (-7)    /* a file cannot be read */
-#define VEC_ERR_PARAM (-13)  /* null or foreign argument, missing engine entry */
+#define VEC_ERR_FAILURE (-1)        /* allocation or operation failed */
+#define VEC_ERR_READ (-7)           /* a file cannot be read */
+#define VEC_ERR_PARAM (-13)         /* null or foreign argument, missing engine entry */
 #define VEC_ERR_INVALID_ARGUMENT 87 /* Ko_VecSelectObject's answer to a null handle or object */
 
 #define VEC_LINE 0
@@ -118,10 +118,10 @@ typedef struct VecBrush {
 /* ---- Model: stored objects ----------------------------------------------------------------- */
 
 /* The header every stored object and every input record starts with. */
-#define VEC_OBJECT_HEADER                                                                          \
-    int32_t size;   /* byte size of this record */                                                 \
-    int32_t type;   /* VEC_LINE ... VEC_SPLINE */                                                  \
-    int32_t tag;    /* the caller's value, kept and copied, never interpreted */                   \
+#define VEC_OBJECT_HEADER                                                         \
+    int32_t size;    /* byte size of this record */                               \
+    int32_t type;    /* VEC_LINE ... VEC_SPLINE */                                \
+    int32_t tag;     /* the caller's value, kept and copied, never interpreted */ \
     int32_t selected /* 1 when selected */
 
 typedef struct VecObject {
@@ -233,20 +233,20 @@ typedef struct VecCamera {
 /* The drawing. The record is the caller's; the library owns the blocks of its arrays, the text
  * strings and spline index blocks of its objects, and its palette. Engines read it in place. */
 typedef struct VecHandle {
-    int32_t size;  /* 304 */
-    int32_t is3D;  /* 1 once the drawing has depth */
-    int32_t frozen; /* nonzero while attached through engine 2: the model refuses changes */
+    int32_t size;      /* 304 */
+    int32_t is3D;      /* 1 once the drawing has depth */
+    int32_t frozen;    /* nonzero while attached through engine 2: the model refuses changes */
     VecPoint minPoint; /* bounding box of the vertices */
     VecPoint maxPoint;
-    VecPoint center; /* midpoint of the box, the pivot of the drawing's transform */
+    VecPoint center;          /* midpoint of the box, the pivot of the drawing's transform */
     int32_t bindVerticesMode; /* 0: equal points share a vertex; 1: every point its own */
-    VecArray objects;  /* VecObject records in drawing order, 56-byte slots */
-    VecArray vertices; /* VecPoint with use counts */
-    VecArray pens;     /* VecPen */
-    VecArray fonts;    /* VecFont */
-    VecArray brushes;  /* VecBrush */
-    RECT viewport;     /* device rectangle the drawing is shown in */
-    POINT pan;         /* pan offset in device units */
+    VecArray objects;         /* VecObject records in drawing order, 56-byte slots */
+    VecArray vertices;        /* VecPoint with use counts */
+    VecArray pens;            /* VecPen */
+    VecArray fonts;           /* VecFont */
+    VecArray brushes;         /* VecBrush */
+    RECT viewport;            /* device rectangle the drawing is shown in */
+    POINT pan;                /* pan offset in device units */
     VecCamera camera;
     COLORREF backgroundColor;
     int32_t anySelected;
@@ -254,11 +254,11 @@ typedef struct VecHandle {
     VecPoint scale;
     VecPoint rotation; /* degrees about x, y, z */
     VecPoint translation;
-    int32_t polygonMode; /* stored for engines; not read by the library */
-    int32_t useLights;   /* stored for engines; not read by the library */
+    int32_t polygonMode;  /* stored for engines; not read by the library */
+    int32_t useLights;    /* stored for engines; not read by the library */
     int32_t ambientLight; /* stored for engines; not read by the library */
-    HPALETTE palette;  /* owned duplicate of the caller's palette, or null */
-    void* engineObject; /* owned by the active engine that made it */
+    HPALETTE palette;     /* owned duplicate of the caller's palette, or null */
+    void* engineObject;   /* owned by the active engine that made it */
 } VecHandle;
 
 /* ---- View and transform snapshots ---------------------------------------------------------- */
@@ -659,8 +659,7 @@ VEC_DECL HMETAFILE VEC_STDCALL Ko_VecConvertToWMF(HDC dc, VecHandle* handle);
 VEC_DECL HENHMETAFILE VEC_STDCALL Ko_VecConvertToEMF(HDC dc, VecHandle* handle);
 /* The handle is initialised first: free a drawing it holds before importing into it. */
 VEC_DECL int32_t VEC_STDCALL Ko_VecConvertFromWMF(HDC dc, VecHandle* handle, HMETAFILE metafile);
-VEC_DECL int32_t VEC_STDCALL Ko_VecConvertFromEMF(HDC dc, VecHandle* handle,
-                                                  HENHMETAFILE metafile);
+VEC_DECL int32_t VEC_STDCALL Ko_VecConvertFromEMF(HDC dc, VecHandle* handle, HENHMETAFILE metafile);
 
 /* Reads the bytes of a Windows metafile (with or without its placeable header) or of an
  * enhanced metafile, told apart by their content, and replays them as the platform plays

@@ -69,7 +69,8 @@ typedef struct tagLOGFONTA {
     CHAR lfFaceName[LF_FACESIZE];
 } LOGFONTA;
 
-#define RGB(r, g, b) ((COLORREF)(((BYTE)(r) | ((uint32_t)((BYTE)(g)) << 8)) | (((uint32_t)(BYTE)(b)) << 16)))
+#define RGB(r, g, b) \
+    ((COLORREF)(((BYTE)(r) | ((uint32_t)((BYTE)(g)) << 8)) | (((uint32_t)(BYTE)(b)) << 16)))
 #define PS_SOLID 0
 #define PS_DOT 2
 #define BS_SOLID 0

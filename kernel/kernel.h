@@ -12,25 +12,25 @@ namespace vec {
 
 // A block of `bytes` bytes, or null on failure and for sizes the kernel cannot hand out
 // (0, or anything that does not fit in 32 bits).
-inline void* allocateBytes(uint64_t bytes) {
+inline void* vecAllocateBytes(uint64_t bytes) {
     if (bytes == 0 || bytes > 0xFFFFFFFFu) return nullptr;
     return IkAllocate(static_cast<uint32_t>(bytes));
 }
 
 // A block for `count` elements of T; null for a count of 0 or less.
 template <class T>
-T* allocateArray(int64_t count) {
+T* vecAllocateArray(int64_t count) {
     if (count <= 0) return nullptr;
-    return static_cast<T*>(allocateBytes(static_cast<uint64_t>(count) * sizeof(T)));
+    return static_cast<T*>(vecAllocateBytes(static_cast<uint64_t>(count) * sizeof(T)));
 }
 
 // The block at its new size, or null with the old block untouched.
-inline void* reallocateBytes(void* block, uint64_t bytes) {
+inline void* vecReallocateBytes(void* block, uint64_t bytes) {
     if (bytes == 0 || bytes > 0xFFFFFFFFu) return nullptr;
     return IkReallocate(block, static_cast<uint32_t>(bytes));
 }
 
-inline void releaseBlock(void* block) {
+inline void vecReleaseBlock(void* block) {
     if (block != nullptr) IkFree(block);
 }
 

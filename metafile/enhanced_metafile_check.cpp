@@ -1,8 +1,9 @@
-// enhanced_metafile_check.cpp: the walk over an enhanced metafile's bytes. Every record type
-// the format defines has its fixed length here and, where the record carries counts, offsets or
-// object indices, the check that what they name lies inside the record or the handle table. A
-// record of a type not listed fails the walk, because the conversion cannot be trusted with
-// what it does not know.
+// enhanced_metafile_check.cpp: the walk over an enhanced metafile's bytes. One table describes
+// every record type the format defines: its number, its fixed length and the check of what it
+// carries beyond that (counts, offsets and object indices that must name something inside the
+// record or the handle table). A record of a type not in the table fails the walk, because the
+// conversion cannot be trusted with what it does not know. Fields are read by the names the
+// layouts below give their offsets.
 #include <array>
 #include <cstdint>
 
@@ -11,131 +12,7 @@
 namespace vec {
 namespace {
 
-// Record types, as the format numbers them.
-enum RecordType : uint32_t {
-    kHeader = 1,
-    kPolyBezier = 2,
-    kPolygon = 3,
-    kPolyline = 4,
-    kPolyBezierTo = 5,
-    kPolylineTo = 6,
-    kPolyPolyline = 7,
-    kPolyPolygon = 8,
-    kSetWindowExtEx = 9,
-    kSetWindowOrgEx = 10,
-    kSetViewportExtEx = 11,
-    kSetViewportOrgEx = 12,
-    kSetBrushOrgEx = 13,
-    kEof = 14,
-    kSetPixelV = 15,
-    kSetMapperFlags = 16,
-    kSetMapMode = 17,
-    kSetBkMode = 18,
-    kSetPolyFillMode = 19,
-    kSetRop2 = 20,
-    kSetStretchBltMode = 21,
-    kSetTextAlign = 22,
-    kSetColorAdjustment = 23,
-    kSetTextColor = 24,
-    kSetBkColor = 25,
-    kOffsetClipRgn = 26,
-    kMoveToEx = 27,
-    kSetMetaRgn = 28,
-    kExcludeClipRect = 29,
-    kIntersectClipRect = 30,
-    kScaleViewportExtEx = 31,
-    kScaleWindowExtEx = 32,
-    kSaveDC = 33,
-    kRestoreDC = 34,
-    kSetWorldTransform = 35,
-    kModifyWorldTransform = 36,
-    kSelectObject = 37,
-    kCreatePen = 38,
-    kCreateBrushIndirect = 39,
-    kDeleteObject = 40,
-    kAngleArc = 41,
-    kEllipse = 42,
-    kRectangle = 43,
-    kRoundRect = 44,
-    kArc = 45,
-    kChord = 46,
-    kPie = 47,
-    kSelectPalette = 48,
-    kCreatePalette = 49,
-    kSetPaletteEntries = 50,
-    kResizePalette = 51,
-    kRealizePalette = 52,
-    kExtFloodFill = 53,
-    kLineTo = 54,
-    kArcTo = 55,
-    kPolyDraw = 56,
-    kSetArcDirection = 57,
-    kSetMiterLimit = 58,
-    kBeginPath = 59,
-    kEndPath = 60,
-    kCloseFigure = 61,
-    kFillPath = 62,
-    kStrokeAndFillPath = 63,
-    kStrokePath = 64,
-    kFlattenPath = 65,
-    kWidenPath = 66,
-    kSelectClipPath = 67,
-    kAbortPath = 68,
-    kGdiComment = 70,
-    kFillRgn = 71,
-    kFrameRgn = 72,
-    kInvertRgn = 73,
-    kPaintRgn = 74,
-    kExtSelectClipRgn = 75,
-    kBitBlt = 76,
-    kStretchBlt = 77,
-    kMaskBlt = 78,
-    kPlgBlt = 79,
-    kSetDIBitsToDevice = 80,
-    kStretchDIBits = 81,
-    kExtCreateFontIndirectW = 82,
-    kExtTextOutA = 83,
-    kExtTextOutW = 84,
-    kPolyBezier16 = 85,
-    kPolygon16 = 86,
-    kPolyline16 = 87,
-    kPolyBezierTo16 = 88,
-    kPolylineTo16 = 89,
-    kPolyPolyline16 = 90,
-    kPolyPolygon16 = 91,
-    kPolyDraw16 = 92,
-    kCreateMonoBrush = 93,
-    kCreateDIBPatternBrushPt = 94,
-    kExtCreatePen = 95,
-    kPolyTextOutA = 96,
-    kPolyTextOutW = 97,
-    kSetIcmMode = 98,
-    kCreateColorSpace = 99,
-    kSetColorSpace = 100,
-    kDeleteColorSpace = 101,
-    kGlsRecord = 102,
-    kGlsBoundedRecord = 103,
-    kPixelFormat = 104,
-    kDrawEscape = 105,
-    kExtEscape = 106,
-    kSmallTextOut = 108,
-    kForceUfiMapping = 109,
-    kNamedEscape = 110,
-    kColorCorrectPalette = 111,
-    kSetIcmProfileA = 112,
-    kSetIcmProfileW = 113,
-    kAlphaBlend = 114,
-    kSetLayout = 115,
-    kTransparentBlt = 116,
-    kGradientFill = 118,
-    kSetLinkedUfis = 119,
-    kSetTextJustification = 120,
-    kColorMatchToTargetW = 121,
-    kCreateColorSpaceW = 122,
-};
-
 constexpr uint32_t kSignature = 0x464D4520;  // " EMF"
-constexpr uint32_t kSmallestHeader = 88;     // the header without its pixel-format extension
 constexpr uint32_t kStockObject = 0x80000000u;
 
 constexpr uint32_t kTextOptionPdy = 0x2000;         // the spacing holds x and y per character
@@ -147,13 +24,159 @@ uint32_t doubleWord(const uint8_t* p) {
            static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
 }
 
+uint32_t word(const uint8_t* p) {
+    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8;
+}
+
+// ---- Layouts: byte offsets of the fields the checks read, from the start of the record ------
+
+// Every record: its type and its size in bytes.
+namespace record {
+constexpr uint32_t type = 0, size = 4;
+}
+
+namespace header {
+constexpr uint32_t signature = 40, bytes = 48, handles = 56 /* 16 bits */;
+constexpr uint32_t descriptionCharacters = 60, descriptionOffset = 64;
+constexpr uint32_t pixelFormatLength = 88, pixelFormatOffset = 92;
+constexpr uint32_t smallest = 88;          // without the pixel-format extension
+constexpr uint32_t withPixelFormat = 100;  // with it
+}  // namespace header
+
+// Any record that creates, selects or deletes an object names it first.
+namespace object {
+constexpr uint32_t index = 8;
+}
+
+// Polylines, polygons, Béziers and poly-draws: a bounding box, a count and the points.
+namespace poly {
+constexpr uint32_t count = 24, points = 28;
+}
+
+// Poly-polylines and poly-polygons: the number of figures, the number of points, the point
+// count of every figure, then the points.
+namespace polyPoly {
+constexpr uint32_t figures = 24, points = 28, counts = 32;
+}
+
+namespace eof {
+constexpr uint32_t paletteEntries = 8, paletteOffset = 12;
+}
+
+namespace createPalette {
+constexpr uint32_t versionAndEntries = 12 /* the entries in the high 16 bits */, entries = 16;
+}
+
+namespace setPaletteEntries {
+constexpr uint32_t count = 16, entries = 20;
+}
+
+namespace createBrushIndirect {
+constexpr uint32_t style = 12;
+}
+
+namespace createColorSpaceW {
+constexpr uint32_t dataLength = 604, data = 608;
+}
+
+namespace extCreatePen {
+constexpr uint32_t brushStyle = 36, styleEntries = 48, styleEntry = 52;
+}
+
+// Comments and the bounded and unbounded GL records: a length and the data.
+namespace comment {
+constexpr uint32_t dataLength = 8, data = 12;
+}
+namespace glsBounded {
+constexpr uint32_t dataLength = 24, data = 28;
+}
+namespace escape {
+constexpr uint32_t dataLength = 12, data = 16;
+}
+namespace namedEscape {
+constexpr uint32_t driverNameLength = 12, dataLength = 16, data = 20;
+}
+namespace icmProfile {
+constexpr uint32_t nameLength = 12, dataLength = 16, data = 20;
+}
+namespace colorMatchToTarget {
+constexpr uint32_t nameLength = 16, dataLength = 20, data = 24;
+}
+namespace linkedUfis {
+constexpr uint32_t count = 8, ufis = 12;
+}
+namespace pixelFormat {
+constexpr uint32_t descriptor = 8 /* its size in the low 16 bits */;
+}
+
+// Regions: a length and the region data, some with a brush.
+namespace fillRgn {
+constexpr uint32_t regionLength = 24, brush = 28, region = 32;
+}
+namespace frameRgn {
+constexpr uint32_t regionLength = 24, brush = 28, region = 40;
+}
+namespace paintRgn {
+constexpr uint32_t regionLength = 24, region = 28;
+}
+namespace extSelectClipRgn {
+constexpr uint32_t regionLength = 8, region = 16;
+}
+// The region data itself: a 32-byte header, then its rectangles of 16 bytes.
+namespace regionData {
+constexpr uint32_t headerSize = 0, rectangles = 8, smallest = 32, rectangle = 16;
+}
+
+// A device-independent bitmap carried by a record: where the record keeps its colour-table
+// usage, the offset and length of its header, and the offset and length of its bits.
+struct BitmapFields {
+    uint32_t usage, header, headerLength, bits, bitsLength;
+};
+constexpr BitmapFields kBltSource{80, 84, 88, 92, 96};  // bit, stretch, transparent, alpha blts
+constexpr BitmapFields kMaskBltMask{108, 112, 116, 120, 124};
+constexpr BitmapFields kPlgBltSource{92, 96, 100, 104, 108};
+constexpr BitmapFields kPlgBltMask{120, 124, 128, 132, 136};
+constexpr BitmapFields kDIBits{64, 48, 52, 56, 60};  // set-DI-bits and stretch-DI-bits
+constexpr BitmapFields kPatternBrush{12, 16, 20, 24, 28};
+// A pen's brush keeps the usage where a plain one keeps its colour.
+constexpr BitmapFields kPenPattern{40, 12, 16, 20, 24};
+
+// The bitmap's own header (BITMAPINFOHEADER or a later one), from its start.
+namespace bitmapInfo {
+constexpr uint32_t size = 0, width = 4, height = 8, bitCount = 14 /* 16 bits */;
+constexpr uint32_t compression = 16, imageSize = 20, coloursUsed = 32;
+constexpr uint32_t smallest = 40;
+}  // namespace bitmapInfo
+
+// Texts: an EMRTEXT (the single text out keeps one at `text`, the poly text outs an array).
+namespace extTextOut {
+constexpr uint32_t text = 36;
+}
+namespace emrText {
+constexpr uint32_t characters = 8, stringOffset = 12, options = 16, spacingOffset = 36;
+constexpr uint32_t length = 40;
+}  // namespace emrText
+namespace polyTextOut {
+constexpr uint32_t strings = 36, texts = 40;
+}
+namespace smallTextOut {
+constexpr uint32_t characters = 16, options = 20, textWithoutRect = 36, textWithRect = 52;
+}
+
+namespace gradientFill {
+constexpr uint32_t vertices = 24, shapes = 28, mode = 32, vertexArray = 36;
+constexpr uint32_t vertex = 16;
+}  // namespace gradientFill
+
+// ---- The record and its checks ---------------------------------------------------------------
+
 // One record: its bytes and its length, which lies inside the file.
 struct Record {
     const uint8_t* bytes;
     uint32_t size;
     uint32_t handles;  // entries of the handle table, from the header
 
-    // The 32-bit value at `offset`; callers have checked that the fixed part holds it.
+    // The 32-bit value at `offset`; the fixed part of the record's type holds it.
     uint32_t at(uint32_t offset) const { return doubleWord(bytes + offset); }
 
     // Whether `length` bytes at `offset` lie inside the record; 64-bit, so nothing wraps.
@@ -167,255 +190,120 @@ struct Record {
     bool namesOrStock(uint32_t index) const { return (index & kStockObject) != 0 || names(index); }
 };
 
-// The fixed length of every record type the format defines, its type and size included.
-struct KnownType {
-    uint32_t type;
-    uint32_t fixedLength;
-};
-
-constexpr KnownType kKnownTypes[] = {
-    {kHeader, kSmallestHeader},
-    {kPolyBezier, 28},
-    {kPolygon, 28},
-    {kPolyline, 28},
-    {kPolyBezierTo, 28},
-    {kPolylineTo, 28},
-    {kPolyPolyline, 32},
-    {kPolyPolygon, 32},
-    {kSetWindowExtEx, 16},
-    {kSetWindowOrgEx, 16},
-    {kSetViewportExtEx, 16},
-    {kSetViewportOrgEx, 16},
-    {kSetBrushOrgEx, 16},
-    {kEof, 20},
-    {kSetPixelV, 20},
-    {kSetMapperFlags, 12},
-    {kSetMapMode, 12},
-    {kSetBkMode, 12},
-    {kSetPolyFillMode, 12},
-    {kSetRop2, 12},
-    {kSetStretchBltMode, 12},
-    {kSetTextAlign, 12},
-    {kSetColorAdjustment, 32},
-    {kSetTextColor, 12},
-    {kSetBkColor, 12},
-    {kOffsetClipRgn, 16},
-    {kMoveToEx, 16},
-    {kSetMetaRgn, 8},
-    {kExcludeClipRect, 24},
-    {kIntersectClipRect, 24},
-    {kScaleViewportExtEx, 24},
-    {kScaleWindowExtEx, 24},
-    {kSaveDC, 8},
-    {kRestoreDC, 12},
-    {kSetWorldTransform, 32},
-    {kModifyWorldTransform, 36},
-    {kSelectObject, 12},
-    {kCreatePen, 28},
-    {kCreateBrushIndirect, 24},
-    {kDeleteObject, 12},
-    {kAngleArc, 28},
-    {kEllipse, 24},
-    {kRectangle, 24},
-    {kRoundRect, 32},
-    {kArc, 40},
-    {kChord, 40},
-    {kPie, 40},
-    {kSelectPalette, 12},
-    {kCreatePalette, 16},
-    {kSetPaletteEntries, 20},
-    {kResizePalette, 16},
-    {kRealizePalette, 8},
-    {kExtFloodFill, 24},
-    {kLineTo, 16},
-    {kArcTo, 40},
-    {kPolyDraw, 28},
-    {kSetArcDirection, 12},
-    {kSetMiterLimit, 12},
-    {kBeginPath, 8},
-    {kEndPath, 8},
-    {kCloseFigure, 8},
-    {kFillPath, 24},
-    {kStrokeAndFillPath, 24},
-    {kStrokePath, 24},
-    {kFlattenPath, 8},
-    {kWidenPath, 8},
-    {kSelectClipPath, 12},
-    {kAbortPath, 8},
-    {kGdiComment, 12},
-    {kFillRgn, 32},
-    {kFrameRgn, 40},
-    {kInvertRgn, 28},
-    {kPaintRgn, 28},
-    {kExtSelectClipRgn, 16},
-    {kBitBlt, 100},
-    {kStretchBlt, 108},
-    {kMaskBlt, 128},
-    {kPlgBlt, 140},
-    {kSetDIBitsToDevice, 76},
-    {kStretchDIBits, 80},
-    {kExtCreateFontIndirectW, 104},  // at least a whole LOGFONTW
-    {kExtTextOutA, 76},
-    {kExtTextOutW, 76},
-    {kPolyBezier16, 28},
-    {kPolygon16, 28},
-    {kPolyline16, 28},
-    {kPolyBezierTo16, 28},
-    {kPolylineTo16, 28},
-    {kPolyPolyline16, 32},
-    {kPolyPolygon16, 32},
-    {kPolyDraw16, 28},
-    {kCreateMonoBrush, 32},
-    {kCreateDIBPatternBrushPt, 32},
-    {kExtCreatePen, 52},
-    {kPolyTextOutA, 40},
-    {kPolyTextOutW, 40},
-    {kSetIcmMode, 12},
-    {kCreateColorSpace, 340},
-    {kSetColorSpace, 12},
-    {kDeleteColorSpace, 12},
-    {kGlsRecord, 12},
-    {kGlsBoundedRecord, 28},
-    {kPixelFormat, 48},
-    {kDrawEscape, 16},
-    {kExtEscape, 16},
-    {kSmallTextOut, 36},
-    {kForceUfiMapping, 16},
-    {kNamedEscape, 20},
-    {kColorCorrectPalette, 24},
-    {kSetIcmProfileA, 20},
-    {kSetIcmProfileW, 20},
-    {kAlphaBlend, 108},
-    {kSetLayout, 12},
-    {kTransparentBlt, 108},
-    {kGradientFill, 36},
-    {kSetLinkedUfis, 12},
-    {kSetTextJustification, 16},
-    {kColorMatchToTargetW, 24},
-    {kCreateColorSpaceW, 608},
-};
-
-constexpr uint32_t kLastType = kCreateColorSpaceW;
-
-constexpr auto kFixedLengths = [] {
-    std::array<uint16_t, kLastType + 1> lengths{};
-    for (const KnownType& known : kKnownTypes)
-        lengths[known.type] = static_cast<uint16_t>(known.fixedLength);
-    return lengths;
-}();
-
-// 0 for a type the format does not define.
-uint32_t fixedLength(uint32_t type) {
-    return type <= kLastType ? kFixedLengths[type] : 0;
-}
-
 // `count` elements of `size` bytes at `offset`.
 bool holdsArray(const Record& r, uint64_t offset, uint64_t count, uint64_t size) {
     return r.holds(offset, count * size);
 }
 
-// Region data of `length` bytes at `offset`: its 32-byte header and the rectangles it counts.
+// Region data of `length` bytes at `offset`: its header and the rectangles it counts.
 bool holdsRegion(const Record& r, uint32_t offset, uint32_t length) {
-    if (!r.holds(offset, length) || length < 32) return false;
-    const uint64_t headerSize = r.at(offset);
-    const uint64_t rectangles = static_cast<uint64_t>(r.at(offset + 8)) * 16;
-    return headerSize >= 32 && headerSize <= length && rectangles <= length - headerSize;
+    if (!r.holds(offset, length) || length < regionData::smallest) return false;
+    const uint64_t headerSize = r.at(offset + regionData::headerSize);
+    const uint64_t rectangles =
+        static_cast<uint64_t>(r.at(offset + regionData::rectangles)) * regionData::rectangle;
+    return headerSize >= regionData::smallest && headerSize <= length &&
+           rectangles <= length - headerSize;
 }
 
 constexpr uint32_t kPaletteIndices = 1;  // a colour table of 16-bit indices, not RGBQUADs
 constexpr uint32_t kNoColourTable = 2;   // a monochrome bitmap with no colour table at all
 
+// The header of a bitmap as the checks need it.
+struct BitmapHeader {
+    uint32_t size;
+    int32_t width;
+    int32_t height;
+    uint32_t bitCount;
+    uint32_t compression;
+    uint32_t imageSize;
+    uint32_t coloursUsed;
+};
+
+BitmapHeader bitmapHeaderAt(const uint8_t* info) {
+    return BitmapHeader{doubleWord(info + bitmapInfo::size),
+                        static_cast<int32_t>(doubleWord(info + bitmapInfo::width)),
+                        static_cast<int32_t>(doubleWord(info + bitmapInfo::height)),
+                        word(info + bitmapInfo::bitCount),
+                        doubleWord(info + bitmapInfo::compression),
+                        doubleWord(info + bitmapInfo::imageSize),
+                        doubleWord(info + bitmapInfo::coloursUsed)};
+}
+
+enum : uint32_t { kRgb = 0, kRle8 = 1, kRle4 = 2, kBitFields = 3 };
+
+// The bytes of the scan lines a plain bitmap header describes.
+uint64_t lineBytes(const BitmapHeader& h) {
+    return (static_cast<uint64_t>(h.width) * h.bitCount + 31) / 32 * 4;
+}
+
+uint64_t lineCount(const BitmapHeader& h) {
+    return h.height < 0 ? 0 - static_cast<int64_t>(h.height) : h.height;
+}
+
 // A device-independent bitmap: its header (BITMAPINFOHEADER or a later one) with its masks and
-// colour table inside its `headerLength` bytes, and every scan line it describes inside its
-// `bitsLength` bytes. Compressed bits must hold the size the header gives them.
+// colour table inside its header length, and every scan line it describes inside its bits
+// length. Compressed bits must hold the size the header gives them.
 bool holdsBitmap(const Record& r, uint32_t headerOffset, uint32_t headerLength, uint32_t bitsOffset,
                  uint32_t bitsLength, uint32_t usage) {
     if (!r.holds(headerOffset, headerLength) || !r.holds(bitsOffset, bitsLength)) return false;
-    if (headerLength < 40) return false;
-    const uint8_t* info = r.bytes + headerOffset;
-    const uint32_t infoSize = doubleWord(info);
-    const int32_t width = static_cast<int32_t>(doubleWord(info + 4));
-    const int32_t height = static_cast<int32_t>(doubleWord(info + 8));
-    const uint32_t bitCount = static_cast<uint32_t>(info[14] | info[15] << 8);
-    const uint32_t compression = doubleWord(info + 16);
-    const uint32_t imageSize = doubleWord(info + 20);
-    const uint32_t coloursUsed = doubleWord(info + 32);
-    if (infoSize < 40 || infoSize > headerLength || width < 0) return false;
-    if (bitCount != 1 && bitCount != 4 && bitCount != 8 && bitCount != 16 && bitCount != 24 &&
-        bitCount != 32) {
+    if (headerLength < bitmapInfo::smallest) return false;
+    const BitmapHeader h = bitmapHeaderAt(r.bytes + headerOffset);
+    if (h.size < bitmapInfo::smallest || h.size > headerLength || h.width < 0) return false;
+    if (h.bitCount != 1 && h.bitCount != 4 && h.bitCount != 8 && h.bitCount != 16 &&
+        h.bitCount != 24 && h.bitCount != 32) {
         return false;
     }
-    enum : uint32_t { kRgb = 0, kRle8 = 1, kRle4 = 2, kBitFields = 3 };
     uint64_t masks = 0;
-    switch (compression) {
+    switch (h.compression) {
         case kRgb:
             break;
         case kRle8:
-            if (bitCount != 8 || height < 0) return false;
+            if (h.bitCount != 8 || h.height < 0) return false;
             break;
         case kRle4:
-            if (bitCount != 4 || height < 0) return false;
+            if (h.bitCount != 4 || h.height < 0) return false;
             break;
         case kBitFields:
-            if (bitCount != 16 && bitCount != 32) return false;
-            if (infoSize == 40) masks = 12;  // later headers hold their masks
+            if (h.bitCount != 16 && h.bitCount != 32) return false;
+            if (h.size == bitmapInfo::smallest) masks = 12;  // later headers hold their masks
             break;
         default:
             return false;
     }
-    uint64_t colours = coloursUsed;
-    if (colours == 0 && bitCount <= 8) colours = uint64_t{1} << bitCount;
+    uint64_t colours = h.coloursUsed;
+    if (colours == 0 && h.bitCount <= 8) colours = uint64_t{1} << h.bitCount;
     uint64_t colourBytes = colours * (usage == kPaletteIndices ? 2 : 4);
     if (usage == kNoColourTable) colourBytes = 0;
-    if (masks + colourBytes > headerLength - infoSize) return false;
+    if (masks + colourBytes > headerLength - h.size) return false;
 
     // The image size, where the header gives one, is what a copy of the bits takes, whatever
     // the lines would need.
-    if (imageSize > bitsLength) return false;
-    if (compression == kRle8 || compression == kRle4) return imageSize > 0;
-    const uint64_t lineBytes = (static_cast<uint64_t>(width) * bitCount + 31) / 32 * 4;
-    const uint64_t lines = height < 0 ? 0 - static_cast<int64_t>(height) : height;
-    return lineBytes == 0 || lines <= bitsLength / lineBytes;
+    if (h.imageSize > bitsLength) return false;
+    if (h.compression == kRle8 || h.compression == kRle4) return h.imageSize > 0;
+    const uint64_t bytesPerLine = lineBytes(h);
+    return bytesPerLine == 0 || lineCount(h) <= bitsLength / bytesPerLine;
 }
 
-// The bitmap whose header offset, header length, bits offset and bits length are at `at`, its
-// usage just before them.
-bool holdsBitmapAt(const Record& r, uint32_t at) {
-    return holdsBitmap(r, r.at(at), r.at(at + 4), r.at(at + 8), r.at(at + 12), r.at(at - 4));
+bool holdsBitmap(const Record& r, const BitmapFields& f) {
+    return holdsBitmap(r, r.at(f.header), r.at(f.headerLength), r.at(f.bits), r.at(f.bitsLength),
+                       r.at(f.usage));
 }
 
 // A blt's source, which a header offset of 0 leaves out (the blt is then a pattern fill); any
 // other offset is followed, whatever the lengths say.
-bool holdsOptionalBitmap(const Record& r, uint32_t at) {
-    return r.at(at) == 0 || holdsBitmapAt(r, at);
-}
-
-// An alpha blend copies its bits length whole into a bitmap made from its header, so the bits
-// must not be longer than the lines that header describes.
-bool holdsBlendSource(const Record& r) {
-    constexpr uint32_t at = 84;
-    if (r.at(at) == 0) return true;
-    if (!holdsBitmapAt(r, at)) return false;
-    const uint8_t* info = r.bytes + r.at(at);
-    const int32_t width = static_cast<int32_t>(doubleWord(info + 4));
-    const int32_t height = static_cast<int32_t>(doubleWord(info + 8));
-    const uint32_t bitCount = static_cast<uint32_t>(info[14] | info[15] << 8);
-    const uint32_t compression = doubleWord(info + 16);
-    if (compression != 0 && compression != 3) return false;  // only plain and bit-field bits
-    const uint64_t lineBytes = (static_cast<uint64_t>(width) * bitCount + 31) / 32 * 4;
-    const uint64_t lines = height < 0 ? 0 - static_cast<int64_t>(height) : height;
-    return r.at(at + 12) <= lineBytes * lines;
+bool holdsOptionalBitmap(const Record& r, const BitmapFields& f) {
+    return r.at(f.header) == 0 || holdsBitmap(r, f);
 }
 
 // The text of an EMRTEXT at `at`: its characters and their spacing. A single text out leaves the
 // spacing out with an offset of 0; the texts of a poly text out are read with theirs always.
 bool holdsText(const Record& r, uint32_t at, uint32_t characterSize, bool spacingOptional) {
-    const uint32_t characters = r.at(at + 8);
+    const uint32_t characters = r.at(at + emrText::characters);
     if (characters == 0) return true;
-    const uint32_t options = r.at(at + 16);
+    const uint32_t options = r.at(at + emrText::options);
     const uint64_t spacing = (options & kTextOptionPdy) != 0 ? 8 : 4;
-    const uint32_t spacingAt = r.at(at + 36);
-    return holdsArray(r, r.at(at + 12), characters, characterSize) &&
+    const uint32_t spacingAt = r.at(at + emrText::spacingOffset);
+    return holdsArray(r, r.at(at + emrText::stringOffset), characters, characterSize) &&
            ((spacingOptional && spacingAt == 0) || holdsArray(r, spacingAt, characters, spacing));
 }
 
@@ -424,23 +312,190 @@ bool isPlainBrushStyle(uint32_t style) {
     return style == 0 || style == 1 || style == 2;
 }
 
-// Poly-polygons and poly-polylines: the counts, then the points, with the counts adding up to
-// no more points than there are.
-bool holdsPolyPoly(const Record& r, uint32_t pointSize) {
-    const uint32_t polygons = r.at(24), points = r.at(28);
-    if (!holdsArray(r, 32, polygons, 4)) return false;
-    const uint64_t pointsAt = 32 + static_cast<uint64_t>(polygons) * 4;
+bool nothingMore(const Record&) {
+    return true;
+}
+
+template <uint32_t pointSize>
+bool holdsPoints(const Record& r) {
+    return holdsArray(r, poly::points, r.at(poly::count), pointSize);
+}
+
+// The point counts adding up to no more points than there are.
+template <uint32_t pointSize>
+bool holdsFigures(const Record& r) {
+    const uint32_t figures = r.at(polyPoly::figures), points = r.at(polyPoly::points);
+    if (!holdsArray(r, polyPoly::counts, figures, 4)) return false;
+    const uint64_t pointsAt = polyPoly::counts + static_cast<uint64_t>(figures) * 4;
     if (!holdsArray(r, pointsAt, points, pointSize)) return false;
     uint64_t counted = 0;
-    for (uint32_t i = 0; i < polygons; ++i) counted += r.at(32 + 4 * i);
+    for (uint32_t i = 0; i < figures; ++i) counted += r.at(polyPoly::counts + 4 * i);
     return counted <= points;
 }
 
+bool holdsEofPalette(const Record& r) {
+    return r.at(eof::paletteEntries) == 0 ||
+           holdsArray(r, r.at(eof::paletteOffset), r.at(eof::paletteEntries), 4);
+}
+
+bool namesObject(const Record& r) {
+    return r.names(r.at(object::index));
+}
+
+bool namesObjectOrStock(const Record& r) {
+    return r.namesOrStock(r.at(object::index));
+}
+
+bool holdsPalette(const Record& r) {
+    return namesObject(r) &&
+           holdsArray(r, createPalette::entries, r.at(createPalette::versionAndEntries) >> 16, 4);
+}
+
+bool holdsPaletteEntries(const Record& r) {
+    return namesObject(r) &&
+           holdsArray(r, setPaletteEntries::entries, r.at(setPaletteEntries::count), 4);
+}
+
+// The conversion makes the brush from the description as it stands, so a pattern style would
+// have it take the hatch for the address of a bitmap.
+bool holdsPlainBrush(const Record& r) {
+    return namesObject(r) && isPlainBrushStyle(r.at(createBrushIndirect::style));
+}
+
+bool holdsColorSpaceData(const Record& r) {
+    return namesObject(r) && r.holds(createColorSpaceW::data, r.at(createColorSpaceW::dataLength));
+}
+
+bool holdsPatternBrush(const Record& r) {
+    return namesObject(r) && holdsBitmap(r, kPatternBrush);
+}
+
+// The same for the brush of a pen: the conversion passes its hatch on as it is.
+bool holdsPen(const Record& r) {
+    return namesObject(r) &&
+           holdsArray(r, extCreatePen::styleEntry, r.at(extCreatePen::styleEntries), 4) &&
+           isPlainBrushStyle(r.at(extCreatePen::brushStyle)) &&
+           ((r.at(kPenPattern.headerLength) == 0 && r.at(kPenPattern.bitsLength) == 0) ||
+            holdsBitmap(r, kPenPattern));
+}
+
+bool holdsComment(const Record& r) {
+    return r.holds(comment::data, r.at(comment::dataLength));
+}
+
+bool holdsBoundedData(const Record& r) {
+    return r.holds(glsBounded::data, r.at(glsBounded::dataLength));
+}
+
+bool holdsEscape(const Record& r) {
+    return r.holds(escape::data, r.at(escape::dataLength));
+}
+
+bool holdsNamedEscape(const Record& r) {
+    return r.holds(namedEscape::data,
+                   uint64_t{r.at(namedEscape::driverNameLength)} + r.at(namedEscape::dataLength));
+}
+
+bool holdsProfile(const Record& r) {
+    return r.holds(icmProfile::data,
+                   uint64_t{r.at(icmProfile::nameLength)} + r.at(icmProfile::dataLength));
+}
+
+bool holdsColorMatch(const Record& r) {
+    return r.holds(colorMatchToTarget::data, uint64_t{r.at(colorMatchToTarget::nameLength)} +
+                                                 r.at(colorMatchToTarget::dataLength));
+}
+
+bool holdsUfis(const Record& r) {
+    return holdsArray(r, linkedUfis::ufis, r.at(linkedUfis::count), 8);
+}
+
+bool holdsPixelFormat(const Record& r) {
+    return (r.at(pixelFormat::descriptor) & 0xFFFF) <= r.size - pixelFormat::descriptor;
+}
+
+bool holdsFilledRegion(const Record& r) {
+    return r.names(r.at(fillRgn::brush)) &&
+           holdsRegion(r, fillRgn::region, r.at(fillRgn::regionLength));
+}
+
+bool holdsFramedRegion(const Record& r) {
+    return r.names(r.at(frameRgn::brush)) &&
+           holdsRegion(r, frameRgn::region, r.at(frameRgn::regionLength));
+}
+
+bool holdsPaintedRegion(const Record& r) {
+    return holdsRegion(r, paintRgn::region, r.at(paintRgn::regionLength));
+}
+
+// The conversion reads a region wherever the record has room for one, whatever its length says.
+bool holdsClipRegion(const Record& r) {
+    const uint32_t room = r.size - extSelectClipRgn::region;
+    if (room >= regionData::smallest && !holdsRegion(r, extSelectClipRgn::region, room)) {
+        return false;
+    }
+    return r.at(extSelectClipRgn::regionLength) == 0 ||
+           holdsRegion(r, extSelectClipRgn::region, r.at(extSelectClipRgn::regionLength));
+}
+
+bool holdsBltSource(const Record& r) {
+    return holdsOptionalBitmap(r, kBltSource);
+}
+
+// An alpha blend copies its bits length whole into a bitmap made from its header, so the bits
+// must not be longer than the lines that header describes.
+bool holdsBlendSource(const Record& r) {
+    if (r.at(kBltSource.header) == 0) return true;
+    if (!holdsBitmap(r, kBltSource)) return false;
+    const BitmapHeader h = bitmapHeaderAt(r.bytes + r.at(kBltSource.header));
+    if (h.compression != kRgb && h.compression != kBitFields) return false;
+    return r.at(kBltSource.bitsLength) <= lineBytes(h) * lineCount(h);
+}
+
+// The conversion reads both the source and the mask of these, there or not.
+bool holdsMaskBlt(const Record& r) {
+    return holdsBitmap(r, kBltSource) && holdsBitmap(r, kMaskBltMask);
+}
+
+bool holdsPlgBlt(const Record& r) {
+    return holdsBitmap(r, kPlgBltSource) && holdsBitmap(r, kPlgBltMask);
+}
+
+bool holdsDIBits(const Record& r) {
+    return holdsBitmap(r, kDIBits);
+}
+
+template <uint32_t characterSize>
+bool holdsExtText(const Record& r) {
+    return holdsText(r, extTextOut::text, characterSize, true);
+}
+
+template <uint32_t characterSize>
+bool holdsPolyText(const Record& r) {
+    const uint32_t strings = r.at(polyTextOut::strings);
+    if (!holdsArray(r, polyTextOut::texts, strings, emrText::length)) return false;
+    for (uint32_t i = 0; i < strings; ++i) {
+        if (!holdsText(r, polyTextOut::texts + emrText::length * i, characterSize, false)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool holdsSmallText(const Record& r) {
+    const uint32_t characters = r.at(smallTextOut::characters);
+    const uint32_t options = r.at(smallTextOut::options);
+    const uint32_t textAt = (options & kTextOptionNoRect) != 0 ? smallTextOut::textWithoutRect
+                                                               : smallTextOut::textWithRect;
+    return holdsArray(r, textAt, characters, (options & kTextOptionSmallChars) != 0 ? 1 : 2);
+}
+
 bool holdsGradient(const Record& r) {
-    const uint32_t vertices = r.at(24), shapes = r.at(28), mode = r.at(32);
+    const uint32_t vertices = r.at(gradientFill::vertices);
+    const uint32_t shapes = r.at(gradientFill::shapes);
     enum : uint32_t { kRectH = 0, kRectV = 1, kTriangle = 2 };
     uint32_t corners;
-    switch (mode) {
+    switch (r.at(gradientFill::mode)) {
         case kRectH:
         case kRectV:
             corners = 2;
@@ -451,8 +506,9 @@ bool holdsGradient(const Record& r) {
         default:
             return false;
     }
-    if (!holdsArray(r, 36, vertices, 16)) return false;
-    const uint64_t meshAt = 36 + static_cast<uint64_t>(vertices) * 16;
+    if (!holdsArray(r, gradientFill::vertexArray, vertices, gradientFill::vertex)) return false;
+    const uint64_t meshAt =
+        gradientFill::vertexArray + static_cast<uint64_t>(vertices) * gradientFill::vertex;
     if (!holdsArray(r, meshAt, shapes, uint64_t{corners} * 4)) return false;
     // Every corner names one of the vertices.
     const uint64_t entries = uint64_t{shapes} * corners;
@@ -462,186 +518,201 @@ bool holdsGradient(const Record& r) {
     return true;
 }
 
-// What a record of a known type carries beyond its fixed part.
-bool recordIsSound(const Record& r, uint32_t type) {
-    switch (type) {
-        case kPolyBezier:
-        case kPolygon:
-        case kPolyline:
-        case kPolyBezierTo:
-        case kPolylineTo:
-            return holdsArray(r, 28, r.at(24), 8);
-        case kPolyBezier16:
-        case kPolygon16:
-        case kPolyline16:
-        case kPolyBezierTo16:
-        case kPolylineTo16:
-            return holdsArray(r, 28, r.at(24), 4);
-        case kPolyDraw:
-            return holdsArray(r, 28, r.at(24), 8 + 1);
-        case kPolyDraw16:
-            return holdsArray(r, 28, r.at(24), 4 + 1);
-        case kPolyPolyline:
-        case kPolyPolygon:
-            return holdsPolyPoly(r, 8);
-        case kPolyPolyline16:
-        case kPolyPolygon16:
-            return holdsPolyPoly(r, 4);
+// ---- The table of record types ---------------------------------------------------------------
 
-        case kEof:
-            return r.at(8) == 0 || holdsArray(r, r.at(12), r.at(8), 4);
-        case kCreatePalette:
-            return r.names(r.at(8)) && holdsArray(r, 16, r.at(12) >> 16, 4);
-        case kSetPaletteEntries:
-            return r.names(r.at(8)) && holdsArray(r, 20, r.at(16), 4);
-        case kResizePalette:
-            return r.names(r.at(8));
-        case kSelectPalette:
-            return r.namesOrStock(r.at(8));
-        case kColorCorrectPalette:
-            return r.names(r.at(8));
+// One record type: its number, its name, the length of its fixed part (its type and size
+// included) and the check of what it carries beyond it.
+struct RecordDescription {
+    uint32_t type;
+    const char* name;  // as the format spells it, without its EMR_ prefix
+    uint32_t fixedLength;
+    bool (*carries)(const Record&);
+};
 
-        case kSelectObject:
-            return r.namesOrStock(r.at(8));
-        case kDeleteObject:
-            // Only a selection turns the stock bit into a stock object; a deletion, like the
-            // colour-space records, takes the index into the table as it stands.
-            return r.names(r.at(8));
-        case kCreateBrushIndirect:
-            // The conversion makes the brush from the description as it stands, so a pattern
-            // style would have it take the hatch for the address of a bitmap.
-            return r.names(r.at(8)) && isPlainBrushStyle(r.at(12));
-        case kCreatePen:
-        case kExtCreateFontIndirectW:
-        case kCreateColorSpace:
-        case kDeleteColorSpace:
-            return r.names(r.at(8));
-        case kSetColorSpace:
-            return r.names(r.at(8));
-        case kCreateColorSpaceW:
-            return r.names(r.at(8)) && r.holds(608, r.at(604));
-        case kCreateMonoBrush:
-        case kCreateDIBPatternBrushPt:
-            return r.names(r.at(8)) &&
-                   holdsBitmap(r, r.at(16), r.at(20), r.at(24), r.at(28), r.at(12));
-        case kExtCreatePen:
-            // The same for the brush of a pen: the conversion passes its hatch on as it is.
-            return r.names(r.at(8)) && holdsArray(r, 52, r.at(48), 4) &&
-                   isPlainBrushStyle(r.at(36)) &&
-                   ((r.at(16) == 0 && r.at(24) == 0) ||
-                    holdsBitmap(r, r.at(12), r.at(16), r.at(20), r.at(24), r.at(40)));
+constexpr uint32_t kHeader = 1;
+constexpr uint32_t kEof = 14;
 
-        case kGdiComment:
-        case kGlsRecord:
-            return r.holds(12, r.at(8));
-        case kGlsBoundedRecord:
-            return r.holds(28, r.at(24));
-        case kDrawEscape:
-        case kExtEscape:
-            return r.holds(16, r.at(12));
-        case kNamedEscape:
-            return r.holds(20, uint64_t{r.at(12)} + r.at(16));
-        case kSetIcmProfileA:
-        case kSetIcmProfileW:
-            return r.holds(20, uint64_t{r.at(12)} + r.at(16));
-        case kColorMatchToTargetW:
-            return r.holds(24, uint64_t{r.at(16)} + r.at(20));
-        case kSetLinkedUfis:
-            return holdsArray(r, 12, r.at(8), 8);
-        case kPixelFormat:
-            return (r.at(8) & 0xFFFF) <= r.size - 8;
+constexpr RecordDescription kRecordTypes[] = {
+    {kHeader, "HEADER", header::smallest, nothingMore},  // checked on its own, first
+    {2, "POLYBEZIER", 28, holdsPoints<8>},
+    {3, "POLYGON", 28, holdsPoints<8>},
+    {4, "POLYLINE", 28, holdsPoints<8>},
+    {5, "POLYBEZIERTO", 28, holdsPoints<8>},
+    {6, "POLYLINETO", 28, holdsPoints<8>},
+    {7, "POLYPOLYLINE", 32, holdsFigures<8>},
+    {8, "POLYPOLYGON", 32, holdsFigures<8>},
+    {9, "SETWINDOWEXTEX", 16, nothingMore},
+    {10, "SETWINDOWORGEX", 16, nothingMore},
+    {11, "SETVIEWPORTEXTEX", 16, nothingMore},
+    {12, "SETVIEWPORTORGEX", 16, nothingMore},
+    {13, "SETBRUSHORGEX", 16, nothingMore},
+    {kEof, "EOF", 20, holdsEofPalette},
+    {15, "SETPIXELV", 20, nothingMore},
+    {16, "SETMAPPERFLAGS", 12, nothingMore},
+    {17, "SETMAPMODE", 12, nothingMore},
+    {18, "SETBKMODE", 12, nothingMore},
+    {19, "SETPOLYFILLMODE", 12, nothingMore},
+    {20, "SETROP2", 12, nothingMore},
+    {21, "SETSTRETCHBLTMODE", 12, nothingMore},
+    {22, "SETTEXTALIGN", 12, nothingMore},
+    {23, "SETCOLORADJUSTMENT", 32, nothingMore},
+    {24, "SETTEXTCOLOR", 12, nothingMore},
+    {25, "SETBKCOLOR", 12, nothingMore},
+    {26, "OFFSETCLIPRGN", 16, nothingMore},
+    {27, "MOVETOEX", 16, nothingMore},
+    {28, "SETMETARGN", 8, nothingMore},
+    {29, "EXCLUDECLIPRECT", 24, nothingMore},
+    {30, "INTERSECTCLIPRECT", 24, nothingMore},
+    {31, "SCALEVIEWPORTEXTEX", 24, nothingMore},
+    {32, "SCALEWINDOWEXTEX", 24, nothingMore},
+    {33, "SAVEDC", 8, nothingMore},
+    {34, "RESTOREDC", 12, nothingMore},
+    {35, "SETWORLDTRANSFORM", 32, nothingMore},
+    {36, "MODIFYWORLDTRANSFORM", 36, nothingMore},
+    {37, "SELECTOBJECT", 12, namesObjectOrStock},
+    {38, "CREATEPEN", 28, namesObject},
+    {39, "CREATEBRUSHINDIRECT", 24, holdsPlainBrush},
+    // Only a selection turns the stock bit into a stock object; a deletion, like the
+    // colour-space records, takes the index into the table as it stands.
+    {40, "DELETEOBJECT", 12, namesObject},
+    {41, "ANGLEARC", 28, nothingMore},
+    {42, "ELLIPSE", 24, nothingMore},
+    {43, "RECTANGLE", 24, nothingMore},
+    {44, "ROUNDRECT", 32, nothingMore},
+    {45, "ARC", 40, nothingMore},
+    {46, "CHORD", 40, nothingMore},
+    {47, "PIE", 40, nothingMore},
+    {48, "SELECTPALETTE", 12, namesObjectOrStock},
+    {49, "CREATEPALETTE", 16, holdsPalette},
+    {50, "SETPALETTEENTRIES", 20, holdsPaletteEntries},
+    {51, "RESIZEPALETTE", 16, namesObject},
+    {52, "REALIZEPALETTE", 8, nothingMore},
+    {53, "EXTFLOODFILL", 24, nothingMore},
+    {54, "LINETO", 16, nothingMore},
+    {55, "ARCTO", 40, nothingMore},
+    {56, "POLYDRAW", 28, holdsPoints<8 + 1>},  // points and their kinds
+    {57, "SETARCDIRECTION", 12, nothingMore},
+    {58, "SETMITERLIMIT", 12, nothingMore},
+    {59, "BEGINPATH", 8, nothingMore},
+    {60, "ENDPATH", 8, nothingMore},
+    {61, "CLOSEFIGURE", 8, nothingMore},
+    {62, "FILLPATH", 24, nothingMore},
+    {63, "STROKEANDFILLPATH", 24, nothingMore},
+    {64, "STROKEPATH", 24, nothingMore},
+    {65, "FLATTENPATH", 8, nothingMore},
+    {66, "WIDENPATH", 8, nothingMore},
+    {67, "SELECTCLIPPATH", 12, nothingMore},
+    {68, "ABORTPATH", 8, nothingMore},
+    {70, "GDICOMMENT", 12, holdsComment},
+    {71, "FILLRGN", 32, holdsFilledRegion},
+    {72, "FRAMERGN", 40, holdsFramedRegion},
+    {73, "INVERTRGN", 28, holdsPaintedRegion},
+    {74, "PAINTRGN", 28, holdsPaintedRegion},
+    {75, "EXTSELECTCLIPRGN", 16, holdsClipRegion},
+    {76, "BITBLT", 100, holdsBltSource},
+    {77, "STRETCHBLT", 108, holdsBltSource},
+    {78, "MASKBLT", 128, holdsMaskBlt},
+    {79, "PLGBLT", 140, holdsPlgBlt},
+    {80, "SETDIBITSTODEVICE", 76, holdsDIBits},
+    {81, "STRETCHDIBITS", 80, holdsDIBits},
+    {82, "EXTCREATEFONTINDIRECTW", 104, namesObject},  // at least a whole LOGFONTW
+    {83, "EXTTEXTOUTA", 76, holdsExtText<1>},
+    {84, "EXTTEXTOUTW", 76, holdsExtText<2>},
+    {85, "POLYBEZIER16", 28, holdsPoints<4>},
+    {86, "POLYGON16", 28, holdsPoints<4>},
+    {87, "POLYLINE16", 28, holdsPoints<4>},
+    {88, "POLYBEZIERTO16", 28, holdsPoints<4>},
+    {89, "POLYLINETO16", 28, holdsPoints<4>},
+    {90, "POLYPOLYLINE16", 32, holdsFigures<4>},
+    {91, "POLYPOLYGON16", 32, holdsFigures<4>},
+    {92, "POLYDRAW16", 28, holdsPoints<4 + 1>},
+    {93, "CREATEMONOBRUSH", 32, holdsPatternBrush},
+    {94, "CREATEDIBPATTERNBRUSHPT", 32, holdsPatternBrush},
+    {95, "EXTCREATEPEN", 52, holdsPen},
+    {96, "POLYTEXTOUTA", 40, holdsPolyText<1>},
+    {97, "POLYTEXTOUTW", 40, holdsPolyText<2>},
+    {98, "SETICMMODE", 12, nothingMore},
+    {99, "CREATECOLORSPACE", 340, namesObject},
+    {100, "SETCOLORSPACE", 12, namesObject},
+    {101, "DELETECOLORSPACE", 12, namesObject},
+    {102, "GLSRECORD", 12, holdsComment},
+    {103, "GLSBOUNDEDRECORD", 28, holdsBoundedData},
+    {104, "PIXELFORMAT", 48, holdsPixelFormat},
+    {105, "DRAWESCAPE", 16, holdsEscape},
+    {106, "EXTESCAPE", 16, holdsEscape},
+    {108, "SMALLTEXTOUT", 36, holdsSmallText},
+    {109, "FORCEUFIMAPPING", 16, nothingMore},
+    {110, "NAMEDESCAPE", 20, holdsNamedEscape},
+    {111, "COLORCORRECTPALETTE", 24, namesObject},
+    {112, "SETICMPROFILEA", 20, holdsProfile},
+    {113, "SETICMPROFILEW", 20, holdsProfile},
+    {114, "ALPHABLEND", 108, holdsBlendSource},
+    {115, "SETLAYOUT", 12, nothingMore},
+    {116, "TRANSPARENTBLT", 108, holdsBltSource},
+    {118, "GRADIENTFILL", 36, holdsGradient},
+    {119, "SETLINKEDUFIS", 12, holdsUfis},
+    {120, "SETTEXTJUSTIFICATION", 16, nothingMore},
+    {121, "COLORMATCHTOTARGETW", 24, holdsColorMatch},
+    {122, "CREATECOLORSPACEW", 608, holdsColorSpaceData},
+};
 
-        case kFillRgn:
-            return r.names(r.at(28)) && holdsRegion(r, 32, r.at(24));
-        case kFrameRgn:
-            return r.names(r.at(28)) && holdsRegion(r, 40, r.at(24));
-        case kInvertRgn:
-        case kPaintRgn:
-            return holdsRegion(r, 28, r.at(24));
-        case kExtSelectClipRgn:
-            // The conversion reads a region wherever the record has room for one, whatever its
-            // length says.
-            if (r.size - 16 >= 32 && !holdsRegion(r, 16, r.size - 16)) return false;
-            return r.at(8) == 0 || holdsRegion(r, 16, r.at(8));
+constexpr uint32_t kLastType = 122;
 
-        case kBitBlt:
-        case kStretchBlt:
-        case kTransparentBlt:
-            return holdsOptionalBitmap(r, 84);
-        case kAlphaBlend:
-            return holdsBlendSource(r);
-        case kMaskBlt:
-            // The conversion reads both the source and the mask of these, there or not.
-            return holdsBitmapAt(r, 84) && holdsBitmapAt(r, 112);
-        case kPlgBlt:
-            return holdsBitmapAt(r, 96) && holdsBitmapAt(r, 124);
-        case kSetDIBitsToDevice:
-        case kStretchDIBits:
-            return holdsBitmap(r, r.at(48), r.at(52), r.at(56), r.at(60), r.at(64));
+// The descriptions by type number; a type the format does not define has none.
+constexpr auto kDescriptions = [] {
+    std::array<const RecordDescription*, kLastType + 1> byType{};
+    for (const RecordDescription& description : kRecordTypes)
+        byType[description.type] = &description;
+    return byType;
+}();
 
-        case kExtTextOutA:
-            return holdsText(r, 36, 1, true);
-        case kExtTextOutW:
-            return holdsText(r, 36, 2, true);
-        case kPolyTextOutA:
-        case kPolyTextOutW: {
-            const uint32_t strings = r.at(36);
-            if (!holdsArray(r, 40, strings, 40)) return false;
-            for (uint32_t i = 0; i < strings; ++i) {
-                if (!holdsText(r, 40 + 40 * i, type == kPolyTextOutA ? 1 : 2, false)) return false;
-            }
-            return true;
-        }
-        case kSmallTextOut: {
-            const uint32_t characters = r.at(16), options = r.at(20);
-            const uint32_t textAt = (options & kTextOptionNoRect) != 0 ? 36 : 52;
-            return holdsArray(r, textAt, characters,
-                              (options & kTextOptionSmallChars) != 0 ? 1 : 2);
-        }
-        case kGradientFill:
-            return holdsGradient(r);
-        default:
-            return true;  // a fixed part and nothing more
-    }
+const RecordDescription* describe(uint32_t type) {
+    return type <= kLastType ? kDescriptions[type] : nullptr;
 }
 
 // The header: the file's own length, the signature, and its description and pixel format
 // inside the header record.
 bool headerIsSound(const uint8_t* bytes, size_t count, uint32_t* headerSize) {
-    if (count < kSmallestHeader) return false;
-    const Record header{bytes, doubleWord(bytes + 4), 0};
-    if (header.at(0) != kHeader || header.size < kSmallestHeader || header.size % 4 != 0 ||
-        header.size > count) {
+    if (count < header::smallest) return false;
+    const Record h{bytes, doubleWord(bytes + record::size), 0};
+    if (h.at(record::type) != kHeader || h.size < header::smallest || h.size % 4 != 0 ||
+        h.size > count) {
         return false;
     }
     // A count beyond 32 bits never equals nBytes.
-    if (header.at(40) != kSignature || header.at(48) != count) return false;
-    if (header.at(60) != 0 && !holdsArray(header, header.at(64), header.at(60), 2)) return false;
-    if (header.size >= 100 && header.at(88) != 0 && !header.holds(header.at(92), header.at(88))) {
+    if (h.at(header::signature) != kSignature || h.at(header::bytes) != count) return false;
+    if (h.at(header::descriptionCharacters) != 0 &&
+        !holdsArray(h, h.at(header::descriptionOffset), h.at(header::descriptionCharacters), 2)) {
         return false;
     }
-    *headerSize = header.size;
+    if (h.size >= header::withPixelFormat && h.at(header::pixelFormatLength) != 0 &&
+        !h.holds(h.at(header::pixelFormatOffset), h.at(header::pixelFormatLength))) {
+        return false;
+    }
+    *headerSize = h.size;
     return true;
 }
 
 }  // namespace
 
-bool enhancedMetafileIsSound(const uint8_t* bytes, size_t count) {
+bool vecEnhancedMetafileIsSound(const uint8_t* bytes, size_t count) {
     uint32_t headerSize = 0;
     if (bytes == nullptr || !headerIsSound(bytes, count, &headerSize)) return false;
-    const uint32_t handles = static_cast<uint32_t>(bytes[56] | bytes[57] << 8);
+    const uint32_t handles = word(bytes + header::handles);
     const uint32_t total = static_cast<uint32_t>(count);
     // The enumeration goes on past an end record to the end of the file, so every record up to
     // there is checked.
     bool ended = false;
     for (uint32_t offset = headerSize; offset < total;) {
         if (total - offset < 8) return false;
-        const uint32_t type = doubleWord(bytes + offset);
-        const uint32_t size = doubleWord(bytes + offset + 4);
+        const uint32_t type = doubleWord(bytes + offset + record::type);
+        const uint32_t size = doubleWord(bytes + offset + record::size);
         if (size < 8 || size % 4 != 0 || size > total - offset) return false;
-        const uint32_t fixed = fixedLength(type);
-        if (fixed == 0 || type == kHeader || size < fixed) return false;
-        if (!recordIsSound(Record{bytes + offset, size, handles}, type)) return false;
+        const RecordDescription* description = describe(type);
+        if (description == nullptr || type == kHeader || size < description->fixedLength) {
+            return false;
+        }
+        if (!description->carries(Record{bytes + offset, size, handles})) return false;
         ended = ended || type == kEof;
         offset += size;
     }

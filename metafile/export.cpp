@@ -4,7 +4,8 @@
 // The drawing's viewport is lent to the recording and given back.
 #include "geometry/device_units.h"
 #include "kernel/kernel.h"
-#include "kovec.h"
+#include "render/realize_dc.h"
+#include "render/window.h"
 
 namespace vec {
 namespace {
@@ -21,17 +22,17 @@ RECT fittedArea(const VecHandle& handle, int32_t width, int32_t height) {
     if (dx == 0.0f && dy == 0.0f) return RECT{0, 0, 0, height};
     if (dy >= dx) {
         const float right = static_cast<float>(height) / dy * dx + 0.5f;
-        return RECT{0, 0, toDevice(right), height};
+        return RECT{0, 0, vecToDevice(right), height};
     }
     const float bottom = static_cast<float>(width) / dx * dy + 0.5f;
-    return RECT{0, 0, width, toDevice(bottom)};
+    return RECT{0, 0, width, vecToDevice(bottom)};
 }
 
 // Gives the drawing back the viewport it had. The engine may refuse the change (a back buffer
 // of the old size that cannot be made again); the drawing then still reports its own viewport
 // rather than the recording's, and the engine makes its buffer at the next change.
 void restoreViewport(VecHandle* handle, const RECT& kept) {
-    if (Ko_VecSetViewport(handle, &kept) != VEC_OK) handle->viewport = kept;
+    if (vecSetViewport(handle, &kept) != VEC_OK) handle->viewport = kept;
 }
 
 // The drawing recorded as it is drawn on screen into a memory Windows metafile with the given
@@ -50,10 +51,9 @@ HMETAFILE vecRecordMetafile(VecHandle* handle, int32_t width, int32_t height, bo
     // The area takes effect only where the engine accepts it; otherwise the drawing is
     // recorded in the viewport it has.
     const RECT area = fittedArea(*handle, width, height);
-    RECT kept;
-    Ko_VecGetViewport(handle, &kept);
-    Ko_VecSetViewport(handle, &area);
-    Ko_VecRealizeDC(dc, handle, 1);
+    const RECT kept = handle->viewport;
+    vecSetViewport(handle, &area);
+    vecRealizeDC(dc, handle, 1);
     restoreViewport(handle, kept);
     return CloseMetaFile(dc);
 }
@@ -63,14 +63,14 @@ HMETAFILE vecRecordMetafile(VecHandle* handle, int32_t width, int32_t height, bo
 HENHMETAFILE enhancedFrom(HDC dc, HMETAFILE recorded) {
     const UINT size = GetMetaFileBitsEx(recorded, 0, nullptr);
     if (size == 0) return nullptr;
-    auto* bits = static_cast<BYTE*>(allocateBytes(size));
+    auto* bits = static_cast<BYTE*>(vecAllocateBytes(size));
     if (bits == nullptr) return nullptr;
     HENHMETAFILE enhanced = nullptr;
     if (GetMetaFileBitsEx(recorded, size, bits) != 0) {
         METAFILEPICT picture = {MM_ANISOTROPIC, 0, 0, recorded};
         enhanced = SetWinMetaFileBits(size, bits, dc, &picture);
     }
-    releaseBlock(bits);
+    vecReleaseBlock(bits);
     return enhanced;
 }
 

@@ -8,37 +8,39 @@
 #include "kernel/kernel.h"
 #include "metafile/import_state.h"
 #include "metafile/metafile_checks.h"
+#include "model/handle.h"
+#include "model/objects.h"
+#include "model/resources.h"
 #include "model/vertex_index.h"
 
 namespace vec {
 namespace {
 
-// VEC_OK when the metafile's bytes make a sound metafile, VEC_ERR_READ when they do not, and
-// VEC_ERR_FAILURE when they cannot be had.
-int32_t checkWindowsMetafile(HMETAFILE metafile) {
-    const UINT size = GetMetaFileBitsEx(metafile, 0, nullptr);
-    if (size == 0) return VEC_ERR_FAILURE;
-    auto* bits = static_cast<uint8_t*>(allocateBytes(size));
+// VEC_OK when the metafile's bytes, as getBits(metafile, size, buffer) hands them out, pass
+// `isSound`; VEC_ERR_READ when they do not; `unsized` when the metafile gives no size, and
+// VEC_ERR_FAILURE when the bytes cannot be had.
+template <class Metafile, class GetBits>
+int32_t checkBytes(Metafile metafile, GetBits getBits, bool (*isSound)(const uint8_t*, size_t),
+                   int32_t unsized) {
+    const UINT size = getBits(metafile, 0, nullptr);
+    if (size == 0) return unsized;
+    auto* bits = static_cast<uint8_t*>(vecAllocateBytes(size));
     if (bits == nullptr) return VEC_ERR_FAILURE;
-    const UINT copied = std::min(GetMetaFileBitsEx(metafile, size, bits), size);
+    const UINT copied = std::min(getBits(metafile, size, bits), size);
     int32_t result = VEC_ERR_FAILURE;
-    if (copied > 0) result = windowsMetafileIsSound(bits, copied) ? VEC_OK : VEC_ERR_READ;
-    releaseBlock(bits);
+    if (copied > 0) result = isSound(bits, copied) ? VEC_OK : VEC_ERR_READ;
+    vecReleaseBlock(bits);
     return result;
 }
 
-// The same for an enhanced metafile. Bytes that cannot be had give VEC_ERR_PARAM, which is
-// what the conversion answers for a metafile it cannot size.
+int32_t checkWindowsMetafile(HMETAFILE metafile) {
+    return checkBytes(metafile, GetMetaFileBitsEx, vecWindowsMetafileIsSound, VEC_ERR_FAILURE);
+}
+
+// Bytes that cannot be had give VEC_ERR_PARAM, which is what the conversion answers for an
+// enhanced metafile it cannot size.
 int32_t checkEnhancedMetafile(HENHMETAFILE metafile) {
-    const UINT size = GetEnhMetaFileBits(metafile, 0, nullptr);
-    if (size == 0) return VEC_ERR_PARAM;
-    auto* bits = static_cast<uint8_t*>(allocateBytes(size));
-    if (bits == nullptr) return VEC_ERR_FAILURE;
-    const UINT copied = std::min(GetEnhMetaFileBits(metafile, size, bits), size);
-    int32_t result = VEC_ERR_FAILURE;
-    if (copied > 0) result = enhancedMetafileIsSound(bits, copied) ? VEC_OK : VEC_ERR_READ;
-    releaseBlock(bits);
-    return result;
+    return checkBytes(metafile, GetEnhMetaFileBits, vecEnhancedMetafileIsSound, VEC_ERR_PARAM);
 }
 
 // The description of the pen, brush or font selected in the device context, read by putting a
@@ -52,54 +54,52 @@ void readSelected(HDC dc, int stockObject, Description* description) {
     SelectObject(dc, selected);
 }
 
+// A resource record of the description selected in the device context.
+template <class Record, class Description>
+Record selectedResource(HDC dc, int stockObject, Description Record::*description) {
+    Record record;
+    std::memset(&record, 0, sizeof record);
+    record.size = static_cast<int32_t>(sizeof record);
+    readSelected(dc, stockObject, &(record.*description));
+    return record;
+}
+
 // The reference device context's pen, brush and font become the drawing's first resources
 // and the state's current ones.
 bool addDefaults(HDC dc, VecMetafileImportState& state) {
-    VecPen pen;
-    std::memset(&pen, 0, sizeof pen);
-    pen.size = static_cast<int32_t>(sizeof pen);
-    readSelected(dc, BLACK_PEN, &pen.logPen);
-    state.pen = Ko_VecAddPen(state.handle, &pen);
+    const auto pen = selectedResource(dc, BLACK_PEN, &VecPen::logPen);
+    state.pen = vecAddPen(state.handle, &pen);
     if (state.pen < 0) return false;
-
-    VecBrush brush;
-    std::memset(&brush, 0, sizeof brush);
-    brush.size = static_cast<int32_t>(sizeof brush);
-    readSelected(dc, BLACK_BRUSH, &brush.logBrush);
-    state.brush = Ko_VecAddBrush(state.handle, &brush);
+    const auto brush = selectedResource(dc, BLACK_BRUSH, &VecBrush::logBrush);
+    state.brush = vecAddBrush(state.handle, &brush);
     if (state.brush < 0) return false;
-
-    VecFont font;
-    std::memset(&font, 0, sizeof font);
-    font.size = static_cast<int32_t>(sizeof font);
-    readSelected(dc, SYSTEM_FONT, &font.logFont);
-    state.font = Ko_VecAddFont(state.handle, &font);
+    const auto font = selectedResource(dc, SYSTEM_FONT, &VecFont::logFont);
+    state.font = vecAddFont(state.handle, &font);
     return state.font >= 0;
 }
 
 // The import proper, into a handle that is initialised first; on failure it is freed.
 int32_t importMetafile(HDC dc, VecHandle* handle, HMETAFILE metafile) {
-    Ko_VecInit(handle);
+    vecInit(handle);
     const int32_t checked = checkWindowsMetafile(metafile);
     if (checked != VEC_OK) {
-        Ko_VecFree(handle);
+        vecFree(handle);
         return checked;
     }
     VertexIndex index;
     VecMetafileImportState state = {handle, -1, VecPoint{0, 0, 0, 0}, 0, 0, 0, &index};
     if (!addDefaults(dc, state)) {
-        Ko_VecFree(handle);
+        vecFree(handle);
         return VEC_ERR_FAILURE;
     }
     state.result = -1;
     const BOOL enumerated =
         EnumMetaFile(dc, metafile, vecImportRecord, reinterpret_cast<LPARAM>(&state));
     if (enumerated || state.result == VEC_OK) {
-        const int32_t finished = Ko_VecCreateObjects(handle);
-        if (finished != VEC_OK) Ko_VecFree(handle);
-        return finished;
+        vecCreateObjects(handle);
+        return VEC_OK;
     }
-    Ko_VecFree(handle);
+    vecFree(handle);
     return state.result;
 }
 
@@ -110,12 +110,12 @@ int32_t convertToWindowsMetafile(HDC dc, HENHMETAFILE metafile, HMETAFILE* conve
     if (checked != VEC_OK) return checked;
     const UINT size = GetWinMetaFileBits(metafile, 0, nullptr, MM_ANISOTROPIC, dc);
     if (size == 0) return VEC_ERR_PARAM;
-    auto* bits = static_cast<BYTE*>(allocateBytes(size));
+    auto* bits = static_cast<BYTE*>(vecAllocateBytes(size));
     if (bits == nullptr) return VEC_ERR_FAILURE;
     const UINT filled =
         std::min(GetWinMetaFileBits(metafile, size, bits, MM_ANISOTROPIC, dc), size);
     *converted = filled != 0 ? SetMetaFileBitsEx(filled, bits) : nullptr;
-    releaseBlock(bits);
+    vecReleaseBlock(bits);
     return *converted != nullptr ? VEC_OK : VEC_ERR_FAILURE;
 }
 

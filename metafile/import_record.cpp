@@ -6,7 +6,9 @@
 
 #include "kernel/kernel.h"
 #include "metafile/import_state.h"
-#include "model/object_building.h"
+#include "model/drawing.h"
+#include "model/objects.h"
+#include "model/resources.h"
 
 namespace vec {
 namespace {
@@ -67,26 +69,25 @@ Input newInput(int32_t type) {
 // for the state; without the counts per object, deleting one imported object would remove the
 // pen the others still name and shift their references onto other pens.
 template <class Record>
-void countUse(VecArray& array, int32_t index) {
-    auto* record = static_cast<Record*>(Ko_VecArrayGet(&array, index));
-    if (record != nullptr) ++record->refCount;
+void countUse(Record* record) {
+    if (record != nullptr) record->refCount = vecStepCount(record->refCount, 1);
 }
 
 int32_t counted(VecMetafileImportState& s, int32_t result, int32_t pen, int32_t brush,
                 int32_t font) {
     if (result != VEC_OK) return result;
-    if (pen >= 0) countUse<VecPen>(s.handle->pens, pen);
-    if (brush >= 0) countUse<VecBrush>(s.handle->brushes, brush);
-    if (font >= 0) countUse<VecFont>(s.handle->fonts, font);
+    if (pen >= 0) countUse(vecPenAt(s.handle, pen));
+    if (brush >= 0) countUse(vecBrushAt(s.handle, brush));
+    if (font >= 0) countUse(vecFontAt(s.handle, font));
     return result;
 }
 
-int32_t addLine(VecMetafileImportState& s, const VecPoint& start, const VecPoint& end) {
+int32_t importLine(VecMetafileImportState& s, const VecPoint& start, const VecPoint& end) {
     auto line = newInput<VecLineInput>(VEC_LINE);
     line.startPoint = start;
     line.endPoint = end;
     line.pen = s.pen;
-    int32_t result = counted(s, vec::addLine(s.handle, line, s.vertices), line.pen, -1, -1);
+    int32_t result = counted(s, vecAddLine(s.handle, line, s.vertices), line.pen, -1, -1);
     if (result == VEC_OK) s.position = end;
     return result;
 }
@@ -111,7 +112,7 @@ int32_t addRectangle(VecMetafileImportState& s, const Sides& sides) {
     polygon.pen = s.pen;
     polygon.brush = s.brush;
     int32_t result =
-        counted(s, vec::addPolygon(s.handle, polygon, s.vertices), polygon.pen, polygon.brush, -1);
+        counted(s, vecAddPolygon(s.handle, polygon, s.vertices), polygon.pen, polygon.brush, -1);
     if (result == VEC_OK) s.position = polygon.cornerPoints[2];
     return result;
 }
@@ -133,8 +134,8 @@ VecEllipticalInput ellipseWithin(const VecMetafileImportState& s, const Sides& s
 int32_t addEllipse(VecMetafileImportState& s, const Parameters& p) {
     auto ellipse = ellipseWithin(s, sidesFrom(p, 0));
     ellipse.fullEllipse = 1;
-    int32_t result = counted(s, vec::addElliptical(s.handle, ellipse, s.vertices), ellipse.pen,
-                             ellipse.brush, -1);
+    int32_t result =
+        counted(s, vecAddElliptical(s.handle, ellipse, s.vertices), ellipse.pen, ellipse.brush, -1);
     if (result == VEC_OK) s.position = ellipse.centerPoint;
     return result;
 }
@@ -146,18 +147,18 @@ int32_t addArc(VecMetafileImportState& s, const Parameters& p, bool pie) {
     arc.startPoint = drawingPoint(p.signedWord(3), p.signedWord(2));
     arc.endPoint = drawingPoint(p.signedWord(1), p.signedWord(0));
     int32_t result =
-        counted(s, vec::addElliptical(s.handle, arc, s.vertices), arc.pen, arc.brush, -1);
+        counted(s, vecAddElliptical(s.handle, arc, s.vertices), arc.pen, arc.brush, -1);
     if (result != VEC_OK) return result;
     s.position = arc.endPoint;
     if (!pie) return VEC_OK;
-    result = addLine(s, arc.centerPoint, arc.startPoint);
+    result = importLine(s, arc.centerPoint, arc.startPoint);
     if (result != VEC_OK) return result;
-    return addLine(s, arc.centerPoint, arc.endPoint);
+    return importLine(s, arc.centerPoint, arc.endPoint);
 }
 
 // META_POLYGON and META_POLYLINE alike: three or four points make a filled polygon, any other
 // count a closed run of lines.
-int32_t addPolygon(VecMetafileImportState& s, const Parameters& p) {
+int32_t importPolygon(VecMetafileImportState& s, const Parameters& p) {
     if (!p.hold(1)) return VEC_ERR_READ;
     const int32_t count = p.signedWord(0);
     if (count <= 0) return VEC_OK;
@@ -171,13 +172,13 @@ int32_t addPolygon(VecMetafileImportState& s, const Parameters& p) {
         for (int32_t i = 0; i < 4; ++i) polygon.cornerPoints[i] = point(i < count ? i : 2);
         polygon.pen = s.pen;
         polygon.brush = s.brush;
-        int32_t result = counted(s, vec::addPolygon(s.handle, polygon, s.vertices), polygon.pen,
+        int32_t result = counted(s, vecAddPolygon(s.handle, polygon, s.vertices), polygon.pen,
                                  polygon.brush, -1);
         if (result == VEC_OK) s.position = polygon.cornerPoints[3];
         return result;
     }
     for (int32_t i = 0; i < count; ++i) {
-        int32_t result = addLine(s, point(i), point(i + 1 < count ? i + 1 : 0));
+        int32_t result = importLine(s, point(i), point(i + 1 < count ? i + 1 : 0));
         if (result != VEC_OK) return result;
     }
     return VEC_OK;
@@ -191,7 +192,7 @@ int32_t addPen(VecMetafileImportState& s, UINT style, LONG width, COLORREF color
     pen.logPen.lopnWidth.x = width;
     pen.logPen.lopnWidth.y = 0;
     pen.logPen.lopnColor = color;
-    int32_t index = Ko_VecAddPen(s.handle, &pen);
+    int32_t index = vecAddPen(s.handle, &pen);
     if (index < 0) return VEC_ERR_FAILURE;
     s.pen = index;
     return VEC_OK;
@@ -213,7 +214,7 @@ int32_t addBrush(VecMetafileImportState& s, const Parameters& p) {
         brush.logBrush.lbStyle = BS_SOLID;
         brush.logBrush.lbColor = RGB(0, 0, 0);
     }
-    int32_t index = Ko_VecAddBrush(s.handle, &brush);
+    int32_t index = vecAddBrush(s.handle, &brush);
     if (index < 0) return VEC_ERR_FAILURE;
     s.brush = index;
     return VEC_OK;
@@ -223,12 +224,12 @@ int32_t addPixel(VecMetafileImportState& s, const Parameters& p) {
     int32_t result = addPen(s, PS_SOLID, 1, p.doubleWord(0));
     if (result != VEC_OK) return result;
     const VecPoint point = drawingPoint(p.signedWord(3), p.signedWord(2));
-    return addLine(s, point, point);
+    return importLine(s, point, point);
 }
 
 // A text in the state's font, measured in the reference device context with that font, in
 // the context's text colour. A font that cannot be had passes the record over.
-int32_t addText(VecMetafileImportState& s, HDC dc, const Parameters& p) {
+int32_t importText(VecMetafileImportState& s, HDC dc, const Parameters& p) {
     if (!p.hold(1)) return VEC_ERR_READ;
     const int32_t length = p.signedWord(0);
     if (length < 0) return VEC_ERR_READ;
@@ -236,12 +237,12 @@ int32_t addText(VecMetafileImportState& s, HDC dc, const Parameters& p) {
     const uint32_t stringWords = (static_cast<uint32_t>(length) + 1) / 2;
     if (!p.hold(1 + int64_t{stringWords} + 2)) return VEC_ERR_READ;
 
-    char* text = static_cast<char*>(allocateBytes(static_cast<uint64_t>(length) + 1));
+    char* text = static_cast<char*>(vecAllocateBytes(static_cast<uint64_t>(length) + 1));
     if (text == nullptr) return VEC_ERR_FAILURE;
-    const auto* font = static_cast<const VecFont*>(Ko_VecArrayGet(&s.handle->fonts, s.font));
+    const VecFont* font = vecFontAt(s.handle, s.font);
     HFONT made = font != nullptr ? CreateFontIndirectA(&font->logFont) : nullptr;
     if (made == nullptr) {
-        releaseBlock(text);
+        vecReleaseBlock(text);
         return VEC_OK;
     }
     HGDIOBJ previous = SelectObject(dc, made);
@@ -258,11 +259,11 @@ int32_t addText(VecMetafileImportState& s, HDC dc, const Parameters& p) {
     input.font = s.font;
     input.angle = font->logFont.lfEscapement / 10;
     input.text = text;
-    int32_t result = counted(s, vec::addText(s.handle, input, s.vertices), -1, -1, input.font);
+    int32_t result = counted(s, vecAddText(s.handle, input, s.vertices), -1, -1, input.font);
 
     SelectObject(dc, previous);
     DeleteObject(made);
-    releaseBlock(text);
+    vecReleaseBlock(text);
     return result;
 }
 
@@ -280,7 +281,7 @@ int32_t importRecord(HDC dc, const METARECORD* record, VecMetafileImportState& s
             return VEC_OK;
         case META_LINETO:
             if (!p.hold(2)) return VEC_ERR_READ;
-            return addLine(s, s.position, drawingPoint(p.signedWord(1), p.signedWord(0)));
+            return importLine(s, s.position, drawingPoint(p.signedWord(1), p.signedWord(0)));
         case META_MOVETO:
             if (!p.hold(2)) return VEC_ERR_READ;
             s.position = drawingPoint(p.signedWord(1), p.signedWord(0));
@@ -293,7 +294,7 @@ int32_t importRecord(HDC dc, const METARECORD* record, VecMetafileImportState& s
             return addBrush(s, p);
         case META_POLYGON:
         case META_POLYLINE:
-            return addPolygon(s, p);
+            return importPolygon(s, p);
         case META_ELLIPSE:
             if (!p.hold(4)) return VEC_ERR_READ;
             return addEllipse(s, p);
@@ -307,7 +308,7 @@ int32_t importRecord(HDC dc, const METARECORD* record, VecMetafileImportState& s
             if (!p.hold(4)) return VEC_ERR_READ;
             return addPixel(s, p);
         case META_TEXTOUT:
-            return addText(s, dc, p);
+            return importText(s, dc, p);
         case META_ARC:
         case META_PIE:
             if (!p.hold(8)) return VEC_ERR_READ;

@@ -15,7 +15,7 @@ namespace vec {
 // (disk) and version 0x0100 or 0x0300, then records of at least 3 words (a 32-bit size in
 // words and a 16-bit function), each inside the bytes, up to and including the end record
 // (function 0), which must be there.
-bool windowsMetafileIsSound(const uint8_t* bytes, size_t count);
+bool vecWindowsMetafileIsSound(const uint8_t* bytes, size_t count);
 
 // An enhanced metafile as its bits read: a header record (type 1, at least 88 bytes, the
 // " EMF" signature, nBytes equal to `count`), then records whose sizes are multiples of 4, at
@@ -23,7 +23,7 @@ bool windowsMetafileIsSound(const uint8_t* bytes, size_t count);
 // every count times its element size and every offset plus its length inside the record (with
 // no 32-bit wrap), every object index inside the header's handle table, to the end of the
 // file (the enumeration goes on past an end record); an end record must be among them.
-bool enhancedMetafileIsSound(const uint8_t* bytes, size_t count);
+bool vecEnhancedMetafileIsSound(const uint8_t* bytes, size_t count);
 
 }  // namespace vec
 

@@ -25,7 +25,7 @@ uint32_t doubleWord(const uint8_t* p) {
 
 }  // namespace
 
-bool windowsMetafileIsSound(const uint8_t* bytes, size_t count) {
+bool vecWindowsMetafileIsSound(const uint8_t* bytes, size_t count) {
     if (bytes == nullptr || count < kHeaderBytes) return false;
     const uint16_t type = word(bytes);
     if (type != kMemoryMetafile && type != kDiskMetafile) return false;

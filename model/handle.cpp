@@ -1,8 +1,10 @@
 // handle.cpp: the drawing handle's life cycle (init, free, deep copy) and its plain attributes.
 // The handle record is the caller's; everything hanging off it is released here.
-#include <cstring>
+#include "model/handle.h"
 
-#include "kovec.h"
+#include "geometry/point.h"
+#include "model/array.h"
+#include "model/drawing.h"
 #include "model/object_blocks.h"
 #include "model/platform.h"
 
@@ -15,13 +17,52 @@ void setPoint(VecPoint* point, float x, float y, float z) {
     point->z = z;
 }
 
-void copyCoordinates(VecPoint* destination, const VecPoint& source) {
-    setPoint(destination, source.x, source.y, source.z);
+// The deep-copying steps of vecCopy; false at the first allocation that fails.
+bool copyContents(VecHandle* destination, const VecHandle* source) {
+    destination->is3D = source->is3D;
+    destination->frozen = source->frozen;
+    vecPointCopy(&destination->minPoint, &source->minPoint);
+    vecPointCopy(&destination->maxPoint, &source->maxPoint);
+    vecPointCopy(&destination->center, &source->center);
+    destination->bindVerticesMode = source->bindVerticesMode;
+
+    if (!vecArrayCopy(&destination->objects, &source->objects)) return false;
+    for (int32_t i = 0; i < destination->objects.count; ++i) {
+        vecForgetObjectBlocks(vecObjectAt(destination, i));
+    }
+    if (!vecArrayCopy(&destination->vertices, &source->vertices)) return false;
+    for (int32_t i = 0; i < source->objects.count; ++i) {
+        if (!vecDuplicateObjectBlocks(vecObjectAt(destination, i), vecObjectAt(source, i))) {
+            return false;
+        }
+    }
+    if (!vecArrayCopy(&destination->pens, &source->pens)) return false;
+    if (!vecArrayCopy(&destination->fonts, &source->fonts)) return false;
+    if (!vecArrayCopy(&destination->brushes, &source->brushes)) return false;
+
+    destination->camera = source->camera;
+    destination->backgroundColor = source->backgroundColor;
+    destination->anySelected = source->anySelected;
+    destination->viewMode = source->viewMode;
+    destination->viewport = source->viewport;
+    destination->pan = source->pan;
+    vecPointCopy(&destination->scale, &source->scale);
+    vecPointCopy(&destination->rotation, &source->rotation);
+    vecPointCopy(&destination->translation, &source->translation);
+    destination->polygonMode = source->polygonMode;
+    destination->useLights = source->useLights;
+    destination->ambientLight = source->ambientLight;
+
+    if (source->palette != nullptr) {
+        destination->palette = vecDuplicatePalette(source->palette);
+        if (destination->palette == nullptr) return false;
+    }
+    return true;
 }
 
-// The defaults of a new drawing. Nothing is released; the fourth words of the point fields
-// stay as they were.
-void initialise(VecHandle* handle) {
+}  // namespace
+
+void vecInit(VecHandle* handle) {
     handle->size = static_cast<int32_t>(sizeof(VecHandle));
     handle->is3D = 0;
     handle->frozen = 0;
@@ -29,11 +70,11 @@ void initialise(VecHandle* handle) {
     setPoint(&handle->maxPoint, 0, 0, 0);
     setPoint(&handle->center, 0, 0, 0);
     handle->bindVerticesMode = 0;
-    Ko_VecArrayReset(&handle->objects, 56, 500);
-    Ko_VecArrayReset(&handle->vertices, static_cast<int32_t>(sizeof(VecPoint)), 500);
-    Ko_VecArrayReset(&handle->pens, static_cast<int32_t>(sizeof(VecPen)), 500);
-    Ko_VecArrayReset(&handle->fonts, static_cast<int32_t>(sizeof(VecFont)), 50);
-    Ko_VecArrayReset(&handle->brushes, static_cast<int32_t>(sizeof(VecBrush)), 500);
+    vecArrayReset(&handle->objects, 56, 500);
+    vecArrayReset(&handle->vertices, static_cast<int32_t>(sizeof(VecPoint)), 500);
+    vecArrayReset(&handle->pens, static_cast<int32_t>(sizeof(VecPen)), 500);
+    vecArrayReset(&handle->fonts, static_cast<int32_t>(sizeof(VecFont)), 50);
+    vecArrayReset(&handle->brushes, static_cast<int32_t>(sizeof(VecBrush)), 500);
     handle->viewport = RECT{0, 0, 0, 0};
     handle->pan = POINT{0, 0};
     handle->camera = VecCamera{static_cast<int32_t>(sizeof(VecCamera)), 0, 0, 100};
@@ -50,84 +91,48 @@ void initialise(VecHandle* handle) {
     handle->engineObject = nullptr;
 }
 
-VecObject* objectAt(const VecHandle* handle, int32_t index) {
-    return static_cast<VecObject*>(Ko_VecArrayGet(&handle->objects, index));
+void vecFree(VecHandle* handle) {
+    vecEngineReleaseDrawing(handle);
+    handle->frozen = 0;
+    for (int32_t i = 0; i < handle->objects.count; ++i) {
+        vecReleaseObjectBlocks(vecObjectAt(handle, i));
+    }
+    vecArrayFree(&handle->objects);
+    vecArrayFree(&handle->vertices);
+    vecArrayFree(&handle->pens);
+    vecArrayFree(&handle->fonts);
+    vecArrayFree(&handle->brushes);
+    if (handle->palette != nullptr) vecReleasePalette(handle->palette);
+    vecInit(handle);
 }
 
-// The deep-copying steps of Ko_VecCopy; false at the first allocation that fails. The
-// destination then owns only what it copied, never a block of the source.
-bool copyContents(VecHandle* destination, const VecHandle* source) {
-    destination->is3D = source->is3D;
-    destination->frozen = source->frozen;
-    copyCoordinates(&destination->minPoint, source->minPoint);
-    copyCoordinates(&destination->maxPoint, source->maxPoint);
-    copyCoordinates(&destination->center, source->center);
-    destination->bindVerticesMode = source->bindVerticesMode;
-
-    if (!Ko_VecArrayCopy(&destination->objects, &source->objects)) return false;
-    for (int32_t i = 0; i < destination->objects.count; ++i) forgetObjectBlocks(objectAt(destination, i));
-    if (!Ko_VecArrayCopy(&destination->vertices, &source->vertices)) return false;
-    for (int32_t i = 0; i < source->objects.count; ++i) {
-        if (!duplicateObjectBlocks(objectAt(destination, i), objectAt(source, i))) return false;
-    }
-    if (!Ko_VecArrayCopy(&destination->pens, &source->pens)) return false;
-    if (!Ko_VecArrayCopy(&destination->fonts, &source->fonts)) return false;
-    if (!Ko_VecArrayCopy(&destination->brushes, &source->brushes)) return false;
-
-    destination->camera = source->camera;
-    destination->backgroundColor = source->backgroundColor;
-    destination->anySelected = source->anySelected;
-    destination->viewMode = source->viewMode;
-    destination->viewport = source->viewport;
-    destination->pan = source->pan;
-    copyCoordinates(&destination->scale, source->scale);
-    copyCoordinates(&destination->rotation, source->rotation);
-    copyCoordinates(&destination->translation, source->translation);
-    destination->polygonMode = source->polygonMode;
-    destination->useLights = source->useLights;
-    destination->ambientLight = source->ambientLight;
-
-    if (source->palette != nullptr) {
-        destination->palette = paletteDuplicate(source->palette);
-        if (destination->palette == nullptr) return false;
-    }
-    return true;
+bool vecCopy(VecHandle* destination, const VecHandle* source) {
+    void* engineObject = destination->engineObject;
+    vecInit(destination);
+    bool copied = copyContents(destination, source);
+    destination->engineObject = engineObject;
+    return copied;
 }
 
-}  // namespace
 }  // namespace vec
 
 extern "C" {
 
 int32_t VEC_STDCALL Ko_VecInit(VecHandle* handle) {
     if (handle == nullptr) return VEC_ERR_PARAM;
-    vec::initialise(handle);
+    vec::vecInit(handle);
     return VEC_OK;
 }
 
 int32_t VEC_STDCALL Ko_VecFree(VecHandle* handle) {
     if (handle == nullptr) return 0;
-    vec::engineReleaseDrawing(handle);
-    handle->frozen = 0;
-    for (int32_t i = 0; i < handle->objects.count; ++i) {
-        vec::releaseObjectBlocks(vec::objectAt(handle, i));
-    }
-    Ko_VecArrayFree(&handle->objects);
-    Ko_VecArrayFree(&handle->vertices);
-    Ko_VecArrayFree(&handle->pens);
-    Ko_VecArrayFree(&handle->fonts);
-    Ko_VecArrayFree(&handle->brushes);
-    if (handle->palette != nullptr) vec::paletteRelease(handle->palette);
-    return Ko_VecInit(handle);
+    vec::vecFree(handle);
+    return VEC_OK;
 }
 
 int32_t VEC_STDCALL Ko_VecCopy(VecHandle* destination, const VecHandle* source) {
     if (destination == nullptr || source == nullptr) return VEC_ERR_PARAM;
-    void* engineObject = destination->engineObject;
-    vec::initialise(destination);
-    bool copied = vec::copyContents(destination, source);
-    destination->engineObject = engineObject;
-    return copied ? VEC_OK : VEC_ERR_FAILURE;
+    return vec::vecCopy(destination, source) ? VEC_OK : VEC_ERR_FAILURE;
 }
 
 int32_t VEC_STDCALL Ko_VecIs3D(const VecHandle* handle) {
@@ -187,11 +192,11 @@ int32_t VEC_STDCALL Ko_VecGetAmbientLight(const VecHandle* handle) {
 int32_t VEC_STDCALL Ko_VecSetPalette(VecHandle* handle, HPALETTE palette) {
     if (handle == nullptr) return VEC_ERR_PARAM;
     if (handle->palette != nullptr) {
-        vec::paletteRelease(handle->palette);
+        vec::vecReleasePalette(handle->palette);
         handle->palette = nullptr;
     }
     if (palette == nullptr) return VEC_OK;
-    handle->palette = vec::paletteDuplicate(palette);
+    handle->palette = vec::vecDuplicatePalette(palette);
     return handle->palette != nullptr ? VEC_OK : VEC_ERR_FAILURE;
 }
 

@@ -8,15 +8,15 @@
 namespace vec {
 
 // Releases the object's own blocks and clears their addresses.
-void releaseObjectBlocks(VecObject* object);
+void vecReleaseObjectBlocks(VecObject* object);
 
 // Clears the block addresses of a byte copy of another drawing's object without releasing
 // them, so that the copy never frees the other drawing's blocks.
-void forgetObjectBlocks(VecObject* copy);
+void vecForgetObjectBlocks(VecObject* copy);
 
 // Gives `copy` (forgotten as above) blocks of its own with the contents of `original`'s.
 // False when a block cannot be allocated; `copy` then owns nothing.
-bool duplicateObjectBlocks(VecObject* copy, const VecObject* original);
+bool vecDuplicateObjectBlocks(VecObject* copy, const VecObject* original);
 
 }  // namespace vec
 

@@ -1,23 +1,15 @@
 // object_building.cpp: the five add functions, which turn a caller's input record with
-// coordinates into a stored object with vertex indices, and Ko_VecCreateObjects, which finishes
-// a built drawing. A failed add stores no object and releases the object's own text copy or
-// index block; the vertices it inserted before failing stay, with their uses, inside the box.
+// coordinates into a stored object with vertex indices, and the finish of a built drawing.
 #include <cstring>
 
 #include "kernel/kernel.h"
-#include "kovec.h"
-#include "model/object_building.h"
+#include "model/array.h"
+#include "model/drawing.h"
+#include "model/objects.h"
 #include "model/vertices.h"
 
 namespace vec {
 namespace {
-
-// A point of the drawing as a vertex index, widening the box; equal points share a vertex
-// unless the drawing gives every point its own.
-int32_t insertPoint(VecHandle* handle, const VecPoint& point, VertexIndex* index = nullptr) {
-    return vecInsertVertex(&handle->vertices, &point, &handle->minPoint, &handle->maxPoint,
-                           handle->bindVerticesMode == 0, index);
-}
 
 template <class Record>
 Record newRecord(int32_t type, int32_t tag) {
@@ -32,7 +24,7 @@ Record newRecord(int32_t type, int32_t tag) {
 
 template <class Record>
 bool append(VecHandle* handle, const Record& record) {
-    return Ko_VecArrayAdd(&handle->objects, &record, sizeof record) != 0;
+    return vecArrayAdd(&handle->objects, &record, sizeof record);
 }
 
 // A whole ellipse keeps only its centre as a vertex; the box is widened to the ends of its two
@@ -51,9 +43,9 @@ void extendByRadii(VecHandle* handle, const VecPoint& center, const VecPoint& ra
 
 }  // namespace
 
-int32_t addLine(VecHandle* handle, const VecLineInput& input, VertexIndex* index) {
-    int32_t start = insertPoint(handle, input.startPoint, index);
-    int32_t end = insertPoint(handle, input.endPoint, index);
+int32_t vecAddLine(VecHandle* handle, const VecLineInput& input, VertexIndex* index) {
+    int32_t start = vecInsertDrawingVertex(handle, input.startPoint, index);
+    int32_t end = vecInsertDrawingVertex(handle, input.endPoint, index);
     if (start < 0 || end < 0) return VEC_ERR_FAILURE;
     auto line = newRecord<VecLineObject>(VEC_LINE, input.tag);
     line.startVertex = start;
@@ -62,13 +54,13 @@ int32_t addLine(VecHandle* handle, const VecLineInput& input, VertexIndex* index
     return append(handle, line) ? VEC_OK : VEC_ERR_FAILURE;
 }
 
-int32_t addText(VecHandle* handle, const VecTextInput& input, VertexIndex* index) {
+int32_t vecAddText(VecHandle* handle, const VecTextInput& input, VertexIndex* index) {
     size_t bytes = std::strlen(input.text) + 1;
-    char* copy = static_cast<char*>(allocateBytes(bytes));
+    char* copy = static_cast<char*>(vecAllocateBytes(bytes));
     if (copy == nullptr) return VEC_ERR_FAILURE;
-    int32_t position = insertPoint(handle, input.position, index);
+    int32_t position = vecInsertDrawingVertex(handle, input.position, index);
     if (position < 0) {
-        releaseBlock(copy);
+        vecReleaseBlock(copy);
         return VEC_ERR_FAILURE;
     }
     std::memcpy(copy, input.text, bytes);
@@ -81,15 +73,15 @@ int32_t addText(VecHandle* handle, const VecTextInput& input, VertexIndex* index
     text.angle = input.angle;
     text.text = copy;
     if (append(handle, text)) return VEC_OK;
-    releaseBlock(copy);
+    vecReleaseBlock(copy);
     return VEC_ERR_FAILURE;
 }
 
-int32_t addPolygon(VecHandle* handle, const VecPolygonInput& input, VertexIndex* index) {
+int32_t vecAddPolygon(VecHandle* handle, const VecPolygonInput& input, VertexIndex* index) {
     auto polygon = newRecord<VecPolygonObject>(VEC_POLYGON, input.tag);
     bool inserted = true;
     for (int corner = 0; corner < 4; ++corner) {
-        polygon.corners[corner] = insertPoint(handle, input.cornerPoints[corner], index);
+        polygon.corners[corner] = vecInsertDrawingVertex(handle, input.cornerPoints[corner], index);
         inserted = inserted && polygon.corners[corner] >= 0;
     }
     if (!inserted) return VEC_ERR_FAILURE;
@@ -98,13 +90,13 @@ int32_t addPolygon(VecHandle* handle, const VecPolygonInput& input, VertexIndex*
     return append(handle, polygon) ? VEC_OK : VEC_ERR_FAILURE;
 }
 
-int32_t addElliptical(VecHandle* handle, const VecEllipticalInput& input, VertexIndex* index) {
+int32_t vecAddElliptical(VecHandle* handle, const VecEllipticalInput& input, VertexIndex* index) {
     auto elliptical = newRecord<VecEllipticalObject>(VEC_ELLIPTICAL, input.tag);
-    elliptical.centerVertex = insertPoint(handle, input.centerPoint, index);
+    elliptical.centerVertex = vecInsertDrawingVertex(handle, input.centerPoint, index);
     bool inserted = elliptical.centerVertex >= 0;
     if (input.fullEllipse == 0) {
-        elliptical.startVertex = insertPoint(handle, input.startPoint, index);
-        elliptical.endVertex = insertPoint(handle, input.endPoint, index);
+        elliptical.startVertex = vecInsertDrawingVertex(handle, input.startPoint, index);
+        elliptical.endVertex = vecInsertDrawingVertex(handle, input.endPoint, index);
         inserted = inserted && elliptical.startVertex >= 0 && elliptical.endVertex >= 0;
     } else {
         elliptical.startVertex = -1;
@@ -120,15 +112,13 @@ int32_t addElliptical(VecHandle* handle, const VecEllipticalInput& input, Vertex
     return append(handle, elliptical) ? VEC_OK : VEC_ERR_FAILURE;
 }
 
-namespace {
-
-int32_t addSpline(VecHandle* handle, const VecSplineInput& input) {
-    int32_t* indices = allocateArray<int32_t>(input.pointCount);
+int32_t vecAddSpline(VecHandle* handle, const VecSplineInput& input, VertexIndex* index) {
+    int32_t* indices = vecAllocateArray<int32_t>(input.pointCount);
     if (indices == nullptr) return VEC_ERR_FAILURE;
     for (int32_t i = 0; i < input.pointCount; ++i) {
-        indices[i] = insertPoint(handle, input.points[i]);
+        indices[i] = vecInsertDrawingVertex(handle, input.points[i], index);
         if (indices[i] < 0) {
-            releaseBlock(indices);
+            vecReleaseBlock(indices);
             return VEC_ERR_FAILURE;
         }
     }
@@ -137,11 +127,15 @@ int32_t addSpline(VecHandle* handle, const VecSplineInput& input) {
     spline.pointCount = input.pointCount;
     spline.pen = input.pen;
     if (append(handle, spline)) return VEC_OK;
-    releaseBlock(indices);
+    vecReleaseBlock(indices);
     return VEC_ERR_FAILURE;
 }
 
-}  // namespace
+void vecCreateObjects(VecHandle* handle) {
+    vecCenterOnBox(handle);
+    if (handle->maxPoint.z > handle->minPoint.z) handle->is3D = 1;
+}
+
 }  // namespace vec
 
 extern "C" {
@@ -149,25 +143,25 @@ extern "C" {
 int32_t VEC_STDCALL Ko_VecAddLine(VecHandle* handle, const VecLineInput* line) {
     if (handle == nullptr || line == nullptr) return VEC_ERR_PARAM;
     if (handle->frozen != 0) return VEC_OK;
-    return vec::addLine(handle, *line);
+    return vec::vecAddLine(handle, *line);
 }
 
 int32_t VEC_STDCALL Ko_VecAddText(VecHandle* handle, const VecTextInput* text) {
     if (handle == nullptr || text == nullptr || text->text == nullptr) return VEC_ERR_PARAM;
     if (handle->frozen != 0) return VEC_OK;
-    return vec::addText(handle, *text);
+    return vec::vecAddText(handle, *text);
 }
 
 int32_t VEC_STDCALL Ko_VecAddPolygon(VecHandle* handle, const VecPolygonInput* polygon) {
     if (handle == nullptr || polygon == nullptr) return VEC_ERR_PARAM;
     if (handle->frozen != 0) return VEC_OK;
-    return vec::addPolygon(handle, *polygon);
+    return vec::vecAddPolygon(handle, *polygon);
 }
 
 int32_t VEC_STDCALL Ko_VecAddElliptical(VecHandle* handle, const VecEllipticalInput* elliptical) {
     if (handle == nullptr || elliptical == nullptr) return VEC_ERR_PARAM;
     if (handle->frozen != 0) return VEC_OK;
-    return vec::addElliptical(handle, *elliptical);
+    return vec::vecAddElliptical(handle, *elliptical);
 }
 
 // A spline needs at least one point, and the caller's points to read them from.
@@ -175,15 +169,12 @@ int32_t VEC_STDCALL Ko_VecAddSpline(VecHandle* handle, const VecSplineInput* spl
     if (handle == nullptr || spline == nullptr) return VEC_ERR_PARAM;
     if (spline->pointCount <= 0 || spline->points == nullptr) return VEC_ERR_PARAM;
     if (handle->frozen != 0) return VEC_OK;
-    return vec::addSpline(handle, *spline);
+    return vec::vecAddSpline(handle, *spline);
 }
 
 int32_t VEC_STDCALL Ko_VecCreateObjects(VecHandle* handle) {
     if (handle == nullptr) return VEC_ERR_PARAM;
-    handle->center.x = (handle->minPoint.x + handle->maxPoint.x) * 0.5f;
-    handle->center.y = (handle->minPoint.y + handle->maxPoint.y) * 0.5f;
-    handle->center.z = (handle->minPoint.z + handle->maxPoint.z) * 0.5f;
-    if (handle->maxPoint.z > handle->minPoint.z) handle->is3D = 1;
+    vec::vecCreateObjects(handle);
     return VEC_OK;
 }
 

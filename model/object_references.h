@@ -18,7 +18,7 @@ enum class ReferenceKind { vertex, pen, font, brush };
 // removes a vertex) sees them already renumbered. A whole ellipse's start and end are not
 // references (they hold -1); a spline without an index block and an unknown type have none.
 template <class Visit>
-void forEachReference(VecObject* object, Visit&& visit) {
+void vecForEachReference(VecObject* object, Visit&& visit) {
     switch (object->type) {
         case VEC_LINE: {
             auto* line = reinterpret_cast<VecLineObject*>(object);
@@ -68,23 +68,23 @@ void forEachReference(VecObject* object, Visit&& visit) {
 
 // The same walk over an object that is only read.
 template <class Visit>
-void forEachReference(const VecObject* object, Visit&& visit) {
-    forEachReference(const_cast<VecObject*>(object), [&](ReferenceKind kind, int32_t& field) {
+void vecForEachReference(const VecObject* object, Visit&& visit) {
+    vecForEachReference(const_cast<VecObject*>(object), [&](ReferenceKind kind, int32_t& field) {
         visit(kind, static_cast<const int32_t&>(field));
     });
 }
 
 // Only the vertex references: visit(field).
 template <class Object, class Visit>
-void forEachVertexReference(Object* object, Visit&& visit) {
-    forEachReference(object, [&](ReferenceKind kind, auto& field) {
+void vecForEachVertexReference(Object* object, Visit&& visit) {
+    vecForEachReference(object, [&](ReferenceKind kind, auto& field) {
         if (kind == ReferenceKind::vertex) visit(field);
     });
 }
 
 // After the element at `removed` left its array: every reference of that kind in every object
 // of the drawing that is at or above `removed` moves down by one.
-void renumberReferences(VecHandle* handle, ReferenceKind kind, int32_t removed);
+void vecRenumberReferences(VecHandle* handle, ReferenceKind kind, int32_t removed);
 
 }  // namespace vec
 

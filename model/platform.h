@@ -1,6 +1,6 @@
 // platform.h: what the portable drawing model needs from the Windows side. The model itself
 // calls no Windows function; the Windows build implements these in render/, the native host
-// build in its test support (no engine, no palettes).
+// build in model/platform_host.cpp (no engine, no palettes).
 #ifndef KOVEC_MODEL_PLATFORM_H
 #define KOVEC_MODEL_PLATFORM_H
 
@@ -10,13 +10,13 @@ namespace vec {
 
 // Hands the drawing's engine object to the active engine's Free entry when the engine has
 // one; forgets the object when the engine released it.
-void engineReleaseDrawing(VecHandle* handle);
+void vecEngineReleaseDrawing(VecHandle* handle);
 
 // Deletes a palette the handle owns.
-void paletteRelease(HPALETTE palette);
+void vecReleasePalette(HPALETTE palette);
 
 // A duplicate of the palette owned by the caller, or null.
-HPALETTE paletteDuplicate(HPALETTE palette);
+HPALETTE vecDuplicatePalette(HPALETTE palette);
 
 }  // namespace vec
 

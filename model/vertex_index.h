@@ -21,7 +21,7 @@ namespace vec {
 class VertexIndex {
   public:
     VertexIndex() = default;
-    ~VertexIndex() { releaseBlock(slots_); }
+    ~VertexIndex() { vecReleaseBlock(slots_); }
     VertexIndex(const VertexIndex&) = delete;
     VertexIndex& operator=(const VertexIndex&) = delete;
 
@@ -94,7 +94,7 @@ class VertexIndex {
 
     // A table of `capacity` slots (a power of two) holding the distinct vertices below covered_.
     bool resize(const VecArray* vertices, uint32_t capacity) {
-        auto* slots = allocateArray<int32_t>(capacity);
+        auto* slots = vecAllocateArray<int32_t>(capacity);
         if (slots == nullptr) return false;
         for (uint32_t i = 0; i < capacity; ++i) slots[i] = kEmpty;
         int32_t* old = slots_;
@@ -106,13 +106,13 @@ class VertexIndex {
             for (uint32_t i = 0; i < oldCapacity; ++i) {
                 if (old[i] != kEmpty) store(vertices, old[i]);
             }
-            releaseBlock(old);
+            vecReleaseBlock(old);
         }
         return true;
     }
 
     void fail() {
-        releaseBlock(slots_);
+        vecReleaseBlock(slots_);
         slots_ = nullptr;
         failed_ = true;
     }
@@ -123,7 +123,7 @@ class VertexIndex {
         if (failed_) return false;
         if (vertices->elementSize < static_cast<int32_t>(sizeof(VecPoint))) return false;
         if (vertices->count < covered_) {
-            releaseBlock(slots_);
+            vecReleaseBlock(slots_);
             slots_ = nullptr;
             mask_ = 0;
             stored_ = 0;

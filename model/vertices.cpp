@@ -9,6 +9,8 @@
 #include <bit>
 #include <cstddef>
 
+#include "model/array.h"
+#include "model/drawing.h"
 #include "model/object_references.h"
 #include "model/vertex_index.h"
 
@@ -60,11 +62,6 @@ int32_t findVertex(const VecArray* vertices, const VecPoint* point) {
     return -1;
 }
 
-// Counts kept in signed 32-bit fields that callers may write: stepped with wrap-around.
-int32_t stepped(int32_t count, int32_t step) {
-    return static_cast<int32_t>(static_cast<uint32_t>(count) + static_cast<uint32_t>(step));
-}
-
 }  // namespace
 
 int32_t vecInsertVertex(VecArray* vertices, const VecPoint* point, VecPoint* minPoint,
@@ -75,13 +72,13 @@ int32_t vecInsertVertex(VecArray* vertices, const VecPoint* point, VecPoint* min
             found = findVertex(vertices, point);
         }
         if (found >= 0) {
-            auto* vertex = static_cast<VecPoint*>(Ko_VecArrayGet(vertices, found));
-            vertex->useCount = stepped(vertex->useCount, 1);
+            auto* vertex = static_cast<VecPoint*>(vecArrayGet(vertices, found));
+            vertex->useCount = vecStepCount(vertex->useCount, 1);
             return found;
         }
     }
     const VecPoint vertex{point->x, point->y, point->z, 1};
-    if (Ko_VecArrayAdd(vertices, &vertex, sizeof vertex) == 0) return -1;
+    if (!vecArrayAdd(vertices, &vertex, sizeof vertex)) return -1;
     if (minPoint != nullptr && maxPoint != nullptr) {
         // The box encloses the vertices inserted since the array was last empty.
         bool firstPoint = vertices->count == 1;
@@ -90,14 +87,19 @@ int32_t vecInsertVertex(VecArray* vertices, const VecPoint* point, VecPoint* min
     return vertices->count - 1;
 }
 
+int32_t vecInsertDrawingVertex(VecHandle* handle, const VecPoint& point, VertexIndex* index) {
+    return vecInsertVertex(&handle->vertices, &point, &handle->minPoint, &handle->maxPoint,
+                           handle->bindVerticesMode == 0, index);
+}
+
 int32_t vecReleaseVertex(VecHandle* handle, int32_t index) {
-    auto* vertex = static_cast<VecPoint*>(Ko_VecArrayGet(&handle->vertices, index));
+    VecPoint* vertex = vecVertexAt(handle, index);
     if (vertex == nullptr) return VEC_ERR_PARAM;
-    vertex->useCount = stepped(vertex->useCount, -1);
+    vertex->useCount = vecStepCount(vertex->useCount, -1);
     if (vertex->useCount > 0) return VEC_OK;
     // A failed shrink has removed the vertex as well, so the references follow it either way.
-    bool shrunk = Ko_VecArrayRemove(&handle->vertices, index) != 0;
-    renumberReferences(handle, ReferenceKind::vertex, index);
+    bool shrunk = vecArrayRemove(&handle->vertices, index);
+    vecRenumberReferences(handle, ReferenceKind::vertex, index);
     return shrunk ? VEC_OK : VEC_ERR_FAILURE;
 }
 

@@ -21,6 +21,11 @@ class VertexIndex;
 int32_t vecInsertVertex(VecArray* vertices, const VecPoint* point, VecPoint* minPoint,
                         VecPoint* maxPoint, bool share, VertexIndex* index = nullptr);
 
+// The drawing's vertex for a point, shared unless the drawing gives every reference a vertex
+// of its own, with the box widened by a new vertex: what every object addition does per point.
+int32_t vecInsertDrawingVertex(VecHandle* handle, const VecPoint& point,
+                               VertexIndex* index = nullptr);
+
 // One use of the vertex fewer; at no use left the vertex leaves the array and every vertex
 // reference of every object at or above its index moves down by one (the box stays).
 // VEC_ERR_PARAM when no vertex has the index; VEC_ERR_FAILURE when the array could not give

@@ -39,11 +39,11 @@ LONG nearest(double v) {
 
 }  // namespace
 
-bool drawBezierAsLines(HDC dc, const POINT* points, int32_t count) {
+bool vecDrawBezierAsLines(HDC dc, const POINT* points, int32_t count) {
     if (count < 4 || (count - 1) % 3 != 0) return true;
     int64_t total = 1;
     for (int32_t s = 0; s + 3 < count; s += 3) total += piecesOf(points + s);
-    POINT* line = allocateArray<POINT>(total);
+    POINT* line = vecAllocateArray<POINT>(total);
     if (line == nullptr) return false;
     int32_t n = 0;
     line[n++] = points[0];
@@ -59,7 +59,7 @@ bool drawBezierAsLines(HDC dc, const POINT* points, int32_t count) {
     }
     MoveToEx(dc, line[0].x, line[0].y, nullptr);
     for (int32_t i = 1; i < n; ++i) LineTo(dc, line[i].x, line[i].y);
-    releaseBlock(line);
+    vecReleaseBlock(line);
     return true;
 }
 

@@ -13,7 +13,7 @@ namespace vec {
 // Draws `count` points (one more than a multiple of three, as PolyBezier takes them) as the
 // lines of a polyline through each segment's curve, with the segment ends exactly on the given
 // points. Other counts draw nothing, as PolyBezier would not. False when no memory is left.
-bool drawBezierAsLines(HDC dc, const POINT* points, int32_t count);
+bool vecDrawBezierAsLines(HDC dc, const POINT* points, int32_t count);
 
 }  // namespace vec
 

@@ -3,6 +3,7 @@
 // contract as the engine libraries and rejects records that are not its own.
 #include "kernel/kernel.h"
 #include "render/engine_table.h"
+#include "render/realize_dc.h"
 #include "render/viewport_blit.h"
 
 namespace vec {
@@ -26,7 +27,7 @@ void releaseBackBuffer(VecBuiltinWindow* w) {
 }
 
 void* VEC_STDCALL builtinInit(void*, int32_t flags, int32_t* status) {
-    auto* c = static_cast<VecBuiltinContext*>(allocateBytes(sizeof(VecBuiltinContext)));
+    auto* c = static_cast<VecBuiltinContext*>(vecAllocateBytes(sizeof(VecBuiltinContext)));
     if (c == nullptr) {
         *status = VEC_ERR_FAILURE;
         return nullptr;
@@ -40,12 +41,12 @@ void* VEC_STDCALL builtinInit(void*, int32_t flags, int32_t* status) {
 int32_t VEC_STDCALL builtinDeinit(void* context) {
     VecBuiltinContext* c = ownContext(context);
     if (c == nullptr) return VEC_ERR_PARAM;
-    releaseBlock(c);
+    vecReleaseBlock(c);
     return VEC_OK;
 }
 
 void* VEC_STDCALL builtinCreate(void*, HWND window, VecHandle*, int32_t* status) {
-    auto* w = static_cast<VecBuiltinWindow*>(allocateBytes(sizeof(VecBuiltinWindow)));
+    auto* w = static_cast<VecBuiltinWindow*>(vecAllocateBytes(sizeof(VecBuiltinWindow)));
     if (w == nullptr) {
         *status = VEC_ERR_FAILURE;
         return nullptr;
@@ -62,7 +63,7 @@ int32_t VEC_STDCALL builtinFree(void*, void* object) {
     VecBuiltinWindow* w = ownWindow(object);
     if (w == nullptr) return VEC_ERR_PARAM;
     releaseBackBuffer(w);
-    releaseBlock(w);
+    vecReleaseBlock(w);
     return VEC_OK;
 }
 
@@ -100,10 +101,10 @@ int32_t VEC_STDCALL builtinPaint(void*, HDC dc, VecHandle* handle, int32_t fillB
     }
     int32_t result;
     if (w->backDC != nullptr) {
-        result = Ko_VecRealizeDC(w->backDC, handle, fillBackground);
-        copyViewport(target, w->backDC, handle->viewport);
+        result = vecRealizeDC(w->backDC, handle, fillBackground);
+        vecCopyViewport(target, w->backDC, handle->viewport);
     } else {
-        result = Ko_VecRealizeDC(target, handle, fillBackground);
+        result = vecRealizeDC(target, handle, fillBackground);
     }
     if (dc == nullptr) ReleaseDC(w->window, target);
     return result;
@@ -112,12 +113,12 @@ int32_t VEC_STDCALL builtinPaint(void*, HDC dc, VecHandle* handle, int32_t fillB
 int32_t VEC_STDCALL builtinRealize(void*, HDC dc, VecHandle* handle, int32_t,
                                    int32_t fillBackground) {
     if (ownWindow(handle->engineObject) == nullptr) return VEC_ERR_PARAM;
-    return Ko_VecRealizeDC(dc, handle, fillBackground);
+    return vecRealizeDC(dc, handle, fillBackground);
 }
 
 }  // namespace
 
-void installBuiltinEntries(VecEngineTable& table) {
+void vecInstallBuiltinEngine(VecEngineTable& table) {
     table.init = builtinInit;
     table.deinit = builtinDeinit;
     table.create = builtinCreate;

@@ -10,7 +10,7 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID reserved) {
     switch (reason) {
         case DLL_PROCESS_ATTACH:
             if (attachCount == 0)
-                Ko_VecSetEngine(nullptr, VEC_ENGINE_BUILTIN, VEC_ENGINE_BACKBUFFER);
+                vec::vecSetEngine(nullptr, VEC_ENGINE_BUILTIN, VEC_ENGINE_BACKBUFFER);
             ++attachCount;
             break;
         case DLL_PROCESS_DETACH:
@@ -18,9 +18,9 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID reserved) {
             // A non-null reserved means the process is ending: other libraries may already be
             // gone, so no engine entry is called and no library freed.
             if (attachCount == 0 && reserved == nullptr) {
-                Ko_VecSetEngine(nullptr, VEC_ENGINE_BUILTIN, 0);
+                vec::vecSetEngine(nullptr, VEC_ENGINE_BUILTIN, 0);
                 // The library is going away: its last built-in context goes with it.
-                VecEngineTable& table = vec::engineTable();
+                vec::VecEngineTable& table = vec::vecEngineTable();
                 if (table.deinit != nullptr && table.context != nullptr)
                     table.deinit(table.context);
                 table.context = nullptr;

@@ -8,12 +8,12 @@
 namespace vec {
 namespace {
 
-// kovec.dll's own module, found from an address inside it.
+// kovec.dll's own module, found from an address inside it: this very function's.
 HMODULE ownModule() {
     HMODULE module = nullptr;
     GetModuleHandleExA(
         GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-        reinterpret_cast<LPCSTR>(&Ko_VecGetEngine), &module);
+        reinterpret_cast<LPCSTR>(&ownModule), &module);
     return module;
 }
 
@@ -84,7 +84,7 @@ int32_t switchToBuiltin(VecEngineTable& table, void* engineData, int32_t flags) 
     shutDownActiveEngine(table);
     // Even when Init fails, the built-in entries take over (with no context, so they answer
     // VEC_ERR_PARAM) rather than leave entries of a library about to be released.
-    installBuiltinEntries(table);
+    vecInstallBuiltinEngine(table);
     int32_t status = VEC_ERR_FAILURE;
     void* context = table.init(engineData, flags, &status);
     releaseLibrary(table);
@@ -95,20 +95,27 @@ int32_t switchToBuiltin(VecEngineTable& table, void* engineData, int32_t flags) 
 }
 
 }  // namespace
+
+int32_t vecSetEngine(void* engineData, int32_t engine, int32_t flags) {
+    VecEngineTable& table = vecEngineTable();
+    if (engine == VEC_ENGINE_BUILTIN) return switchToBuiltin(table, engineData, flags);
+    return switchToLibrary(table, engineData, engine, flags);
+}
+
 }  // namespace vec
 
 extern "C" {
 
 int32_t VEC_STDCALL Ko_VecSetEngine(void* engineData, int32_t engine, int32_t flags) {
-    VecEngineTable& table = vec::engineTable();
-    if (engine == VEC_ENGINE_BUILTIN) return vec::switchToBuiltin(table, engineData, flags);
-    if (engine != VEC_ENGINE_GL && engine != VEC_ENGINE_DX) return VEC_ERR_PARAM;
-    if (engineData == nullptr) return VEC_ERR_PARAM;
-    return vec::switchToLibrary(table, engineData, engine, flags);
+    if (engine != VEC_ENGINE_BUILTIN && engine != VEC_ENGINE_GL && engine != VEC_ENGINE_DX) {
+        return VEC_ERR_PARAM;
+    }
+    if (engine != VEC_ENGINE_BUILTIN && engineData == nullptr) return VEC_ERR_PARAM;
+    return vec::vecSetEngine(engineData, engine, flags);
 }
 
 int32_t VEC_STDCALL Ko_VecGetEngine(void) {
-    return vec::engineTable().current;
+    return vec::vecEngineTable().current;
 }
 
 }  // extern "C"

@@ -5,7 +5,7 @@
 
 namespace vec {
 
-VecEngineTable& engineTable() {
+VecEngineTable& vecEngineTable() {
     static VecEngineTable table = {{"", "kovgl11n.dll", "kovdx11n.dll"},
                                    nullptr,
                                    nullptr,
@@ -20,8 +20,8 @@ VecEngineTable& engineTable() {
     return table;
 }
 
-void engineReleaseDrawing(VecHandle* handle) {
-    VecEngineTable& table = engineTable();
+void vecEngineReleaseDrawing(VecHandle* handle) {
+    VecEngineTable& table = vecEngineTable();
     if (table.free == nullptr) return;
     if (table.free(table.context, handle->engineObject) == VEC_OK) handle->engineObject = nullptr;
     handle->frozen = 0;

@@ -1,10 +1,12 @@
 // engine_table.h: the process-wide table of the active rendering engine, and the built-in
 // engine's records. Every call that ties a drawing to a window or a device goes through the
-// table; only Ko_VecSetEngine and DllMain change it.
+// table; only the engine switch and DllMain change it.
 #ifndef KOVEC_RENDER_ENGINE_TABLE_H
 #define KOVEC_RENDER_ENGINE_TABLE_H
 
 #include "kovec.h"
+
+namespace vec {
 
 struct VecEngineTable {
     const char* libraryNames[3];  // file names by engine index; "" for the built-in engine
@@ -37,13 +39,15 @@ struct VecBuiltinWindow {
 static_assert(sizeof(VecBuiltinContext) == 8 && sizeof(VecBuiltinWindow) == 16,
               "the built-in engine recognises its records by these sizes");
 
-namespace vec {
-
 // The one instance. Unguarded: switching engines must not overlap other engine calls.
-VecEngineTable& engineTable();
+VecEngineTable& vecEngineTable();
 
 // Installs the built-in engine's seven entries in the table.
-void installBuiltinEntries(VecEngineTable& table);
+void vecInstallBuiltinEngine(VecEngineTable& table);
+
+// Makes `engine` the process's engine (see engine_switch.cpp): VEC_OK, or the failure of the
+// library or its Init, with the previous engine still active.
+int32_t vecSetEngine(void* engineData, int32_t engine, int32_t flags);
 
 }  // namespace vec
 

@@ -10,7 +10,7 @@
 
 namespace vec {
 
-void usePen(RenderPass& pass, const VecPen* record, bool selected) {
+void vecUsePen(RenderPass& pass, const VecPen* record, bool selected) {
     if (record == nullptr) return;
     LOGPEN wanted = record->logPen;
     if (selected) wanted.lopnStyle = PS_DOT;
@@ -26,7 +26,7 @@ void usePen(RenderPass& pass, const VecPen* record, bool selected) {
     pass.penDescription = wanted;
 }
 
-void useBrush(RenderPass& pass, const VecBrush* record, bool selected, COLORREF hatchColor) {
+void vecUseBrush(RenderPass& pass, const VecBrush* record, bool selected, COLORREF hatchColor) {
     if (record == nullptr) return;
     LOGBRUSH wanted = record->logBrush;
     if (selected) {
@@ -45,7 +45,7 @@ void useBrush(RenderPass& pass, const VecBrush* record, bool selected, COLORREF 
     pass.brushDescription = wanted;
 }
 
-void useFont(RenderPass& pass, const LOGFONTA& wanted) {
+void vecUseFont(RenderPass& pass, const LOGFONTA& wanted) {
     if (pass.font != nullptr && std::memcmp(&pass.fontDescription, &wanted, sizeof wanted) == 0) {
         return;
     }
@@ -57,12 +57,12 @@ void useFont(RenderPass& pass, const LOGFONTA& wanted) {
     pass.fontDescription = wanted;
 }
 
-void drawMarker(HDC dc, int32_t x, int32_t y) {
+void vecDrawMarker(HDC dc, int32_t x, int32_t y) {
     HPEN markerPen = CreatePen(PS_SOLID, 1, 0x00FF0000);
     HGDIOBJ keptBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
     HGDIOBJ keptPen = markerPen != nullptr ? SelectObject(dc, markerPen) : nullptr;
     // Corners wrap rather than overflow for points far outside any device.
-    Rectangle(dc, deviceSub(x, 4), deviceSub(y, 4), deviceAdd(x, 4), deviceAdd(y, 4));
+    Rectangle(dc, vecDeviceSub(x, 4), vecDeviceSub(y, 4), vecDeviceAdd(x, 4), vecDeviceAdd(y, 4));
     SelectObject(dc, keptBrush);
     if (markerPen != nullptr) {
         SelectObject(dc, keptPen);

@@ -6,11 +6,11 @@
 
 namespace vec {
 
-void paletteRelease(HPALETTE palette) {
+void vecReleasePalette(HPALETTE palette) {
     DeleteObject(palette);
 }
 
-HPALETTE paletteDuplicate(HPALETTE palette) {
+HPALETTE vecDuplicatePalette(HPALETTE palette) {
     return IkDuplicatePalette(palette);
 }
 

@@ -1,6 +1,8 @@
-// realize_dc.cpp: Ko_VecRealizeDC, which draws a whole drawing into any device context: a
-// window, a back buffer, a bitmap or a metafile. Objects are drawn in array order, clipped to
-// the viewport; the device context is handed back with the caller's objects selected again.
+// realize_dc.cpp: one rendering pass of a whole drawing into a device context (see
+// realize_dc.h).
+#include "render/realize_dc.h"
+
+#include "model/drawing.h"
 #include "render/render_pass.h"
 
 namespace vec {
@@ -13,19 +15,19 @@ bool isFrontal(const VecHandle& h) {
 void drawObject(RenderPass& pass, const VecObject* object) {
     switch (object->type) {
         case VEC_LINE:
-            drawLine(pass, *reinterpret_cast<const VecLineObject*>(object));
+            vecDrawLine(pass, *reinterpret_cast<const VecLineObject*>(object));
             break;
         case VEC_TEXT:
-            drawText(pass, *reinterpret_cast<const VecTextObject*>(object));
+            vecDrawText(pass, *reinterpret_cast<const VecTextObject*>(object));
             break;
         case VEC_POLYGON:
-            drawPolygon(pass, *reinterpret_cast<const VecPolygonObject*>(object));
+            vecDrawPolygon(pass, *reinterpret_cast<const VecPolygonObject*>(object));
             break;
         case VEC_ELLIPTICAL:
-            drawElliptical(pass, *reinterpret_cast<const VecEllipticalObject*>(object));
+            vecDrawElliptical(pass, *reinterpret_cast<const VecEllipticalObject*>(object));
             break;
         case VEC_SPLINE:
-            drawSpline(pass, *reinterpret_cast<const VecSplineObject*>(object));
+            vecDrawSpline(pass, *reinterpret_cast<const VecSplineObject*>(object));
             break;
         default:
             break;  // not an object type: skipped
@@ -39,12 +41,12 @@ void restore(HDC dc, HGDIOBJ callers, HGDIOBJ made) {
     DeleteObject(made);
 }
 
-int32_t realize(HDC dc, VecHandle* handle, int32_t fillBackground) {
+}  // namespace
+
+int32_t vecRealizeDC(HDC dc, const VecHandle* handle, int32_t fillBackground) {
     RenderPass pass = {};
     pass.dc = dc;
-    pass.handle = handle;
-    Ko_VecTransformInit(&pass.transform, handle);
-    Ko_VecProjectionInit(&pass.projection, handle);
+    pass.view = vecBeginViewPass(handle);
     SetBkMode(dc, TRANSPARENT);
     HRGN clip = CreateRectRgnIndirect(&handle->viewport);
     if (clip != nullptr) SelectClipRgn(dc, clip);
@@ -60,7 +62,7 @@ int32_t realize(HDC dc, VecHandle* handle, int32_t fillBackground) {
     }
     pass.frontal = isFrontal(*handle);
     for (int32_t i = 0; i < handle->objects.count; ++i) {
-        const auto* object = static_cast<const VecObject*>(Ko_VecArrayGet(&handle->objects, i));
+        const VecObject* object = vecObjectAt(handle, i);
         if (object != nullptr) drawObject(pass, object);
     }
     restore(dc, callersPen, pass.pen);
@@ -73,10 +75,9 @@ int32_t realize(HDC dc, VecHandle* handle, int32_t fillBackground) {
     return VEC_OK;
 }
 
-}  // namespace
 }  // namespace vec
 
 extern "C" int32_t VEC_STDCALL Ko_VecRealizeDC(HDC dc, VecHandle* handle, int32_t fillBackground) {
     if (dc == nullptr || handle == nullptr) return VEC_ERR_PARAM;
-    return vec::realize(dc, handle, fillBackground);
+    return vec::vecRealizeDC(dc, handle, fillBackground);
 }

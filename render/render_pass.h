@@ -4,14 +4,13 @@
 #define KOVEC_RENDER_RENDER_PASS_H
 
 #include "kovec.h"
+#include "view/view_pass.h"
 
 namespace vec {
 
 struct RenderPass {
     HDC dc;
-    const VecHandle* handle;
-    VecTransformInfo transform;
-    VecProjectionInfo projection;
+    ViewPass view;
     bool frontal;  // no turn out of the drawing plane: texts and ellipses are drawn
     // The GDI objects the renderer made last and that are selected in dc, or null.
     HPEN pen;
@@ -26,20 +25,20 @@ struct RenderPass {
 };
 
 // Per-type drawing; each skips its object when the projection fails.
-void drawLine(RenderPass& pass, const VecLineObject& line);
-void drawText(RenderPass& pass, const VecTextObject& text);
-void drawPolygon(RenderPass& pass, const VecPolygonObject& polygon);
-void drawElliptical(RenderPass& pass, const VecEllipticalObject& elliptical);
-void drawSpline(RenderPass& pass, const VecSplineObject& spline);
+void vecDrawLine(RenderPass& pass, const VecLineObject& line);
+void vecDrawText(RenderPass& pass, const VecTextObject& text);
+void vecDrawPolygon(RenderPass& pass, const VecPolygonObject& polygon);
+void vecDrawElliptical(RenderPass& pass, const VecEllipticalObject& elliptical);
+void vecDrawSpline(RenderPass& pass, const VecSplineObject& spline);
 
 // The pen, brush and font for the next object: the current one when its description already
 // matches, otherwise a new one that replaces (and deletes) the current one.
-void usePen(RenderPass& pass, const VecPen* record, bool selected);
-void useBrush(RenderPass& pass, const VecBrush* record, bool selected, COLORREF hatchColor);
-void useFont(RenderPass& pass, const LOGFONTA& wanted);
+void vecUsePen(RenderPass& pass, const VecPen* record, bool selected);
+void vecUseBrush(RenderPass& pass, const VecBrush* record, bool selected, COLORREF hatchColor);
+void vecUseFont(RenderPass& pass, const LOGFONTA& wanted);
 
 // A hollow blue square of 8 units around (x, y); leaves the current pen and brush selected.
-void drawMarker(HDC dc, int32_t x, int32_t y);
+void vecDrawMarker(HDC dc, int32_t x, int32_t y);
 
 }  // namespace vec
 

@@ -8,7 +8,7 @@
 namespace vec {
 
 // Copies `viewport` of `source` to the same place in `target`.
-inline void copyViewport(HDC target, HDC source, const RECT& viewport) {
+inline void vecCopyViewport(HDC target, HDC source, const RECT& viewport) {
     BitBlt(target, viewport.left, viewport.top, viewport.right - viewport.left,
            viewport.bottom - viewport.top, source, viewport.left, viewport.top, SRCCOPY);
 }

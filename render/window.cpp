@@ -1,6 +1,8 @@
 // window.cpp: tying a drawing to a window or a device through the active engine: attaching,
 // viewport changes, painting, and realizing into an imaging-kernel bitmap. Each forwards to one
 // engine entry and keeps engineObject, frozen and viewport in step with the engine's answers.
+#include "render/window.h"
+
 #include "kernel/kernel.h"
 #include "render/engine_table.h"
 #include "render/viewport_blit.h"
@@ -25,7 +27,7 @@ int32_t realizeIntoBitmap(const VecEngineTable& table, IkBitmap* bitmap, VecHand
         GetObjectA(memoryBitmap, sizeof description, &description);
         result =
             table.realize(table.context, memoryDC, handle, description.bmBitsPixel, fillBackground);
-        if (result == VEC_OK) copyViewport(bitmapDC, memoryDC, handle->viewport);
+        if (result == VEC_OK) vecCopyViewport(bitmapDC, memoryDC, handle->viewport);
         SelectObject(memoryDC, displaced);
     }
     if (memoryDC != nullptr) DeleteDC(memoryDC);
@@ -35,13 +37,22 @@ int32_t realizeIntoBitmap(const VecEngineTable& table, IkBitmap* bitmap, VecHand
 }
 
 }  // namespace
+
+int32_t vecSetViewport(VecHandle* handle, const RECT* viewport) {
+    VecEngineTable& table = vecEngineTable();
+    if (table.setViewport == nullptr) return VEC_ERR_PARAM;
+    int32_t result = table.setViewport(table.context, handle, viewport);
+    if (result == VEC_OK) handle->viewport = *viewport;
+    return result;
+}
+
 }  // namespace vec
 
 extern "C" {
 
 int32_t VEC_STDCALL Ko_VecAttachToWindow(HWND window, VecHandle* handle) {
     if (handle == nullptr) return VEC_ERR_PARAM;
-    VecEngineTable& table = vec::engineTable();
+    vec::VecEngineTable& table = vec::vecEngineTable();
     if (handle->engineObject != nullptr) {
         if (table.free == nullptr) return VEC_ERR_PARAM;
         int32_t released = table.free(table.context, handle->engineObject);
@@ -64,12 +75,8 @@ int32_t VEC_STDCALL Ko_VecAttachToWindow(HWND window, VecHandle* handle) {
 }
 
 int32_t VEC_STDCALL Ko_VecSetViewport(VecHandle* handle, const RECT* viewport) {
-    VecEngineTable& table = vec::engineTable();
-    if (handle == nullptr || viewport == nullptr || table.setViewport == nullptr)
-        return VEC_ERR_PARAM;
-    int32_t result = table.setViewport(table.context, handle, viewport);
-    if (result == VEC_OK) CopyRect(&handle->viewport, viewport);
-    return result;
+    if (handle == nullptr || viewport == nullptr) return VEC_ERR_PARAM;
+    return vec::vecSetViewport(handle, viewport);
 }
 
 void VEC_STDCALL Ko_VecGetViewport(const VecHandle* handle, RECT* viewport) {
@@ -78,13 +85,13 @@ void VEC_STDCALL Ko_VecGetViewport(const VecHandle* handle, RECT* viewport) {
 }
 
 int32_t VEC_STDCALL Ko_VecPaint(HDC dc, VecHandle* handle, int32_t fillBackground) {
-    VecEngineTable& table = vec::engineTable();
+    vec::VecEngineTable& table = vec::vecEngineTable();
     if (handle == nullptr || table.paint == nullptr) return VEC_ERR_PARAM;
     return table.paint(table.context, dc, handle, fillBackground);
 }
 
 int32_t VEC_STDCALL Ko_VecRealize(IkBitmap* bitmap, VecHandle* handle, int32_t fillBackground) {
-    VecEngineTable& table = vec::engineTable();
+    vec::VecEngineTable& table = vec::vecEngineTable();
     if (bitmap == nullptr || handle == nullptr || table.realize == nullptr) return VEC_ERR_PARAM;
     return vec::realizeIntoBitmap(table, bitmap, handle, fillBackground);
 }

@@ -34,7 +34,7 @@ float nearestFloat(double value) {
 
 }  // namespace
 
-int32_t parseInteger(const char* text) {
+int32_t vecParseInteger(const char* text) {
     const char* s = text;
     while (isSpace(*s)) ++s;
     bool negative = false;
@@ -45,7 +45,7 @@ int32_t parseInteger(const char* text) {
     return static_cast<int32_t>(value);
 }
 
-float parseFloat(char* text) {
+float vecParseFloat(char* text) {
     char* s = text;
     while (isSpace(*s)) ++s;
     char* first = s;  // what the exact conversion below is given: it takes a '-' but no '+'

@@ -10,14 +10,14 @@ namespace vec {
 
 // Optional sign and decimal digits, accumulated as value * 10 + digit with 32-bit wrap-around
 // (so 4294967297 gives 1), the way the classic atoi behaves on common platforms.
-int32_t parseInteger(const char* text);
+int32_t vecParseInteger(const char* text);
 
 // Optional sign, digits with an optional '.', and an optional exponent introduced by e, E, d
 // or D. The decimal value is rounded to the nearest double and that to the nearest float; a
 // value beyond the double range gives an infinity or a zero. No hexadecimal, infinity or NaN
 // forms. The text is left as it was on return (a d or D exponent letter is lent an e while
 // the digits are converted).
-float parseFloat(char* text);
+float vecParseFloat(char* text);
 
 }  // namespace vec
 

@@ -50,10 +50,10 @@ int32_t parserOpen(VecParser* parser, int32_t file) {
     int32_t length = static_cast<int32_t>(size);
     if (length <= 0) return VEC_ERR_READ;
 
-    auto* buffer = static_cast<char*>(allocateBytes(static_cast<uint64_t>(length) + 1));
+    auto* buffer = static_cast<char*>(vecAllocateBytes(static_cast<uint64_t>(length) + 1));
     if (buffer == nullptr) return VEC_ERR_FAILURE;
     if (IkRead(file, buffer, length) != length) {
-        releaseBlock(buffer);
+        vecReleaseBlock(buffer);
         return VEC_ERR_READ;
     }
     buffer[length] = 0;
@@ -127,7 +127,7 @@ int32_t VEC_STDCALL Ko_VecParserOpen(VecParser* parser, int32_t file) {
 }
 
 int32_t VEC_STDCALL Ko_VecParserClose(VecParser* parser) {
-    vec::releaseBlock(parser->buffer);
+    vec::vecReleaseBlock(parser->buffer);
     vec::clearParser(parser);
     return 0;
 }
@@ -140,14 +140,14 @@ int32_t VEC_STDCALL Ko_VecParserGetInteger(VecParser* parser, int32_t* value) {
     }
     const char* line = vec::vecParserNextLine(parser, 1);
     if (line == nullptr) return 0;
-    *value = vec::parseInteger(line);
+    *value = vec::vecParseInteger(line);
     return 1;
 }
 
 int32_t VEC_STDCALL Ko_VecParserGetFloat(VecParser* parser, float* value) {
     char* line = vec::vecParserNextLine(parser, 1);
     if (line == nullptr) return 0;
-    *value = vec::parseFloat(line);
+    *value = vec::vecParseFloat(line);
     return 1;
 }
 

@@ -28,7 +28,7 @@ int32_t writerOpen(VecWriter* writer, int32_t size, VecWriterCallback callback, 
     writer->userData = userData;
     writer->bufferSize = size;
     // A size of 0 or less is no block the kernel hands out, so such an open fails.
-    void* buffer = allocateBytes(size > 0 ? static_cast<uint64_t>(size) : 0);
+    void* buffer = vecAllocateBytes(size > 0 ? static_cast<uint64_t>(size) : 0);
     if (buffer == nullptr) return VEC_ERR_FAILURE;
     writer->buffer = buffer;
     writer->cursor = static_cast<char*>(buffer);
@@ -54,7 +54,7 @@ int32_t vecWriterFlush(VecWriter* writer) {
     }
     int64_t grownSize = static_cast<int64_t>(writer->bufferSize) + growth;
     if (grownSize > INT32_MAX) return VEC_ERR_FAILURE;  // the size field could not hold it
-    void* grown = reallocateBytes(writer->buffer, static_cast<uint64_t>(grownSize));
+    void* grown = vecReallocateBytes(writer->buffer, static_cast<uint64_t>(grownSize));
     if (grown == nullptr) return VEC_ERR_FAILURE;
     writer->buffer = grown;
     writer->cursor = static_cast<char*>(grown) + used;
@@ -85,7 +85,7 @@ int32_t writerClose(VecWriter* writer) {
         // The callback sees the last bytes; should it ask for growth now, the grown block is
         // released all the same.
         vecWriterFlush(writer);
-        releaseBlock(writer->buffer);
+        vecReleaseBlock(writer->buffer);
     }
     clearWriter(writer);
     return 0;

@@ -22,7 +22,9 @@ std::vector<std::string> entries(const EngineLog& log) {
 // Every test leaves the process on the built-in engine with a back buffer, as at load time.
 class EngineTest : public ::testing::Test {
   protected:
-    void TearDown() override { EXPECT_EQ(Ko_VecSetEngine(nullptr, VEC_ENGINE_BUILTIN, VEC_ENGINE_BACKBUFFER), VEC_OK); }
+    void TearDown() override {
+        EXPECT_EQ(Ko_VecSetEngine(nullptr, VEC_ENGINE_BUILTIN, VEC_ENGINE_BACKBUFFER), VEC_OK);
+    }
     EngineLog log;
 };
 
@@ -39,9 +41,9 @@ TEST_F(Recording, ALibraryIsInitialisedBeforeThePreviousEngineShutsDown) {
     ASSERT_EQ(Ko_VecSetEngine(&log, VEC_ENGINE_DX, 7), VEC_OK);  // the same engine afresh
     ASSERT_EQ(Ko_VecSetEngine(nullptr, VEC_ENGINE_BUILTIN, 0), VEC_OK);
     EXPECT_EQ(Ko_VecGetEngine(), VEC_ENGINE_BUILTIN);
-    std::vector<std::string> expected = {
-        "recording_gl init 5", "recording_dx init 6", "recording_gl deinit 0",
-        "recording_dx init 7", "recording_dx deinit 0", "recording_dx deinit 0"};
+    std::vector<std::string> expected = {"recording_gl init 5",   "recording_dx init 6",
+                                         "recording_gl deinit 0", "recording_dx init 7",
+                                         "recording_dx deinit 0", "recording_dx deinit 0"};
     EXPECT_EQ(entries(log), expected);
 }
 
@@ -63,9 +65,9 @@ TEST_F(Recording, EveryWindowCallGoesToTheActiveEngine) {
     IkBitmapFree(&bitmap);
     EXPECT_EQ(Ko_VecFree(&drawing), VEC_OK);
     EXPECT_EQ(drawing.engineObject, nullptr);
-    std::vector<std::string> expected = {"recording_gl init 0", "recording_gl create 0",
+    std::vector<std::string> expected = {"recording_gl init 0",      "recording_gl create 0",
                                          "recording_gl viewport 64", "recording_gl paint 1",
-                                         "recording_gl realize 32", "recording_gl free 1"};
+                                         "recording_gl realize 32",  "recording_gl free 1"};
     EXPECT_EQ(entries(log), expected);
 }
 

@@ -12,7 +12,8 @@ struct EngineLog {
     int count = 0;
 
     void add(const char* engine, const char* call, int value) {
-        if (count < kMaxEntries) std::snprintf(entries[count++], sizeof entries[0], "%s %s %d", engine, call, value);
+        if (count < kMaxEntries)
+            std::snprintf(entries[count++], sizeof entries[0], "%s %s %d", engine, call, value);
     }
 };
 

@@ -15,6 +15,8 @@ __declspec(dllexport) void* __stdcall Ko_VecEngineInit(void*, int32_t, int32_t* 
     return &contextStorage;
 }
 
-__declspec(dllexport) int32_t __stdcall Ko_VecEngineDeinit(void*) { return VEC_OK; }
+__declspec(dllexport) int32_t __stdcall Ko_VecEngineDeinit(void*) {
+    return VEC_OK;
+}
 
 }  // extern "C"

@@ -3,4 +3,6 @@
 
 #include "kovec.h"
 
-extern "C" __declspec(dllexport) int32_t __stdcall Ko_VecEngineDeinit(void*) { return VEC_OK; }
+extern "C" __declspec(dllexport) int32_t __stdcall Ko_VecEngineDeinit(void*) {
+    return VEC_OK;
+}

@@ -6,12 +6,15 @@
 #include "kovec.h"
 
 namespace {
-EngineLog* logOf(void* context) { return static_cast<EngineLog*>(context); }
+EngineLog* logOf(void* context) {
+    return static_cast<EngineLog*>(context);
 }
+}  // namespace
 
 extern "C" {
 
-__declspec(dllexport) void* __stdcall Ko_VecEngineInit(void* engineData, int32_t flags, int32_t* status) {
+__declspec(dllexport) void* __stdcall Ko_VecEngineInit(void* engineData, int32_t flags,
+                                                       int32_t* status) {
     auto* log = static_cast<EngineLog*>(engineData);
     log->add(KOVEC_DOUBLE_NAME, "init", flags);
     *status = VEC_OK;
@@ -23,7 +26,8 @@ __declspec(dllexport) int32_t __stdcall Ko_VecEngineDeinit(void* context) {
     return VEC_OK;
 }
 
-__declspec(dllexport) void* __stdcall Ko_VecEngineCreate(void* context, HWND, VecHandle*, int32_t* status) {
+__declspec(dllexport) void* __stdcall Ko_VecEngineCreate(void* context, HWND, VecHandle*,
+                                                         int32_t* status) {
     logOf(context)->add(KOVEC_DOUBLE_NAME, "create", 0);
     *status = VEC_OK;
     return context;
@@ -34,17 +38,20 @@ __declspec(dllexport) int32_t __stdcall Ko_VecEngineFree(void* context, void* ob
     return object != nullptr ? VEC_OK : VEC_ERR_PARAM;
 }
 
-__declspec(dllexport) int32_t __stdcall Ko_VecEngineSetViewport(void* context, VecHandle*, const RECT* viewport) {
+__declspec(dllexport) int32_t
+    __stdcall Ko_VecEngineSetViewport(void* context, VecHandle*, const RECT* viewport) {
     logOf(context)->add(KOVEC_DOUBLE_NAME, "viewport", viewport->right);
     return VEC_OK;
 }
 
-__declspec(dllexport) int32_t __stdcall Ko_VecEnginePaint(void* context, HDC, VecHandle*, int32_t fill) {
+__declspec(dllexport) int32_t
+    __stdcall Ko_VecEnginePaint(void* context, HDC, VecHandle*, int32_t fill) {
     logOf(context)->add(KOVEC_DOUBLE_NAME, "paint", fill);
     return VEC_OK;
 }
 
-__declspec(dllexport) int32_t __stdcall Ko_VecEngineRealize(void* context, HDC, VecHandle*, int32_t bits, int32_t fill) {
+__declspec(dllexport) int32_t
+    __stdcall Ko_VecEngineRealize(void* context, HDC, VecHandle*, int32_t bits, int32_t fill) {
     logOf(context)->add(KOVEC_DOUBLE_NAME, "realize", bits);
     return VEC_OK;
 }

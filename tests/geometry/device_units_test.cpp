@@ -42,14 +42,14 @@ TEST(DeviceUnits, TruncatesTowardZeroAndKeepsTheLow32Bits) {
         {-std::nan(""), 0},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(vec::toDevice(c.value), c.expected) << std::hexfloat << c.value;
+        EXPECT_EQ(vec::vecToDevice(c.value), c.expected) << std::hexfloat << c.value;
     }
 }
 
 TEST(DeviceUnits, IntegerSumsWrapIn32Bits) {
-    EXPECT_EQ(vec::deviceAdd(INT32_MAX, 1), INT32_MIN);
-    EXPECT_EQ(vec::deviceSub(INT32_MIN, 1), INT32_MAX);
-    EXPECT_EQ(vec::deviceSub(100, 30), 70);
+    EXPECT_EQ(vec::vecDeviceAdd(INT32_MAX, 1), INT32_MIN);
+    EXPECT_EQ(vec::vecDeviceSub(INT32_MIN, 1), INT32_MAX);
+    EXPECT_EQ(vec::vecDeviceSub(100, 30), 70);
 }
 
 }  // namespace

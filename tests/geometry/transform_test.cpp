@@ -9,16 +9,14 @@
 
 #include "kovec.h"
 #include "support/point_checks.h"
+#include "support/test_drawing.h"
 
 namespace {
 
 using namespace vectest;
 
-class Transform : public ::testing::Test {
+class Transform : public DrawingTest {
   protected:
-    void SetUp() override { ASSERT_EQ(Ko_VecInit(&handle_), VEC_OK); }
-    void TearDown() override { Ko_VecFree(&handle_); }
-
     // The point through a snapshot of the handle's transform.
     VecPoint map(VecPoint p) {
         VecTransformInfo info;
@@ -27,8 +25,6 @@ class Transform : public ::testing::Test {
         Ko_VecTransform(&info, &r, &p);
         return r;
     }
-
-    VecHandle handle_;
 };
 
 TEST_F(Transform, QuarterTurnsAboutEachAxisAreCounterclockwiseFromTheTip) {
@@ -145,28 +141,6 @@ TEST_F(Transform, NullArgumentsDoNothing) {
     Ko_VecTransform(nullptr, &r, &one);
     expectPoint(r, 9, 9, 9);
     Ko_VecTransform(&info, nullptr, &one);
-}
-
-TEST_F(Transform, GettersCopyCoordinatesOnly) {
-    handle_.scale = VecPoint{2, 3, 4, 0};
-    handle_.rotation = VecPoint{10, 20, 30, 0};
-    handle_.translation = VecPoint{-1, -2, -3, 0};
-    VecPoint p{0, 0, 0, 77};
-    Ko_VecGetScale(&handle_, &p);
-    expectPoint(p, 2, 3, 4);
-    Ko_VecGetRotation(&handle_, &p);
-    expectPoint(p, 10, 20, 30);
-    Ko_VecGetTranslation(&handle_, &p);
-    expectPoint(p, -1, -2, -3);
-    EXPECT_EQ(p.useCount, 77);
-
-    Ko_VecGetScale(nullptr, &p);
-    Ko_VecGetRotation(nullptr, &p);
-    Ko_VecGetTranslation(nullptr, &p);
-    expectPoint(p, -1, -2, -3);
-    Ko_VecGetScale(&handle_, nullptr);
-    Ko_VecGetRotation(&handle_, nullptr);
-    Ko_VecGetTranslation(&handle_, nullptr);
 }
 
 TEST_F(Transform, ANewDrawingsTransformChangesNothing) {

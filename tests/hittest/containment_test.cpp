@@ -8,8 +8,8 @@
 #include <functional>
 #include <limits>
 
-#include "hittest/screen_drawing.h"
 #include "support/drawing_builders.h"
+#include "support/test_drawing.h"
 
 namespace {
 
@@ -33,9 +33,14 @@ TEST(InsideRect, LinesAgainstTheHalfOpenRectangle) {
     ASSERT_EQ(d.line(10, 10, 20, 20), 0);
     ASSERT_EQ(d.line(-5, 15, 40, 15), 1);  // crosses (10, 10, 30, 30)
     ASSERT_EQ(d.line(10, 10, 10, 10), 2);
-    expectInRects(d, 0, {{{10, 10, 30, 30}, 1}, {{0, 0, 20, 20}, 0}, {{0, 0, 21, 21}, 1},
-                         {{11, 10, 30, 30}, 0}, {{10, 11, 30, 30}, 0}, {{0, 0, 21, 20}, 0},
-                         {{30, 30, 10, 10}, 0}});
+    expectInRects(d, 0,
+                  {{{10, 10, 30, 30}, 1},
+                   {{0, 0, 20, 20}, 0},
+                   {{0, 0, 21, 21}, 1},
+                   {{11, 10, 30, 30}, 0},
+                   {{10, 11, 30, 30}, 0},
+                   {{0, 0, 21, 20}, 0},
+                   {{30, 30, 10, 10}, 0}});
     expectInRects(d, 1, {{{10, 10, 30, 30}, 0}, {{-5, 15, 41, 16}, 1}});
     expectInRects(d, 2, {{{10, 10, 10, 10}, 0}, {{10, 10, 11, 11}, 1}});
 }
@@ -48,13 +53,25 @@ TEST(InsideRect, EachTypeByItsDefiningPoints) {
     ASSERT_EQ(d.arc(50, 50, 20, 20, 70, 50, 30, 50), 3);  // over the top, up to y = 30
     ASSERT_EQ(d.spline({{10, 10}, {20, 20}, {30, 20}, {40, 10}}), 4);
 
-    expectInRects(d, 0, {{{20, 20, 51, 31}, 1}, {{20, 20, 50, 31}, 0}, {{20, 20, 51, 30}, 0},
-                         {{21, 20, 51, 31}, 0}, {{20, 21, 51, 31}, 0}});
-    expectInRects(d, 1, {{{10, 10, 41, 41}, 1}, {{10, 11, 41, 41}, 0}, {{11, 10, 41, 41}, 0},
-                         {{10, 10, 40, 41}, 0}, {{10, 10, 41, 40}, 0}});
+    expectInRects(d, 0,
+                  {{{20, 20, 51, 31}, 1},
+                   {{20, 20, 50, 31}, 0},
+                   {{20, 20, 51, 30}, 0},
+                   {{21, 20, 51, 31}, 0},
+                   {{20, 21, 51, 31}, 0}});
+    expectInRects(d, 1,
+                  {{{10, 10, 41, 41}, 1},
+                   {{10, 11, 41, 41}, 0},
+                   {{11, 10, 41, 41}, 0},
+                   {{10, 10, 40, 41}, 0},
+                   {{10, 10, 41, 40}, 0}});
     // The top extreme pokes out of the second: the centre and the other extremes do not help.
-    expectInRects(d, 2, {{{40, 30, 61, 71}, 1}, {{40, 31, 61, 71}, 0}, {{40, 30, 61, 70}, 0},
-                         {{41, 30, 61, 71}, 0}, {{40, 30, 60, 71}, 0}});
+    expectInRects(d, 2,
+                  {{{40, 30, 61, 71}, 1},
+                   {{40, 31, 61, 71}, 0},
+                   {{40, 30, 61, 70}, 0},
+                   {{41, 30, 61, 71}, 0},
+                   {{40, 30, 60, 71}, 0}});
     // Only the arc's ends count, not its bulge.
     expectInRects(d, 3, {{{30, 45, 71, 55}, 1}, {{31, 45, 71, 55}, 0}, {{30, 45, 70, 55}, 0}});
     // A spline is never inside a device rectangle.
@@ -135,13 +152,13 @@ TEST_F(InsideBox, CornersInEitherOrderAndFacesIncluded) {
         {pt(1, 1, 1), pt(0, 0, 0), pt(5, 5, nan), 0},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "(" << c.point.x << ", " << c.point.y << ", "
-                                        << c.point.z << ")");
+        SCOPED_TRACE(testing::Message()
+                     << "(" << c.point.x << ", " << c.point.y << ", " << c.point.z << ")");
         VecHandle h;
         initDrawing(&h);
         ASSERT_EQ(addLine(&h, c.point, c.point), VEC_OK);
         EXPECT_EQ(Ko_VecIsObjectInsideParallelogram(&h, objectAt<VecObject>(h, 0), &c.corner1,
-                                                     &c.corner2),
+                                                    &c.corner2),
                   c.expected);
         Ko_VecFree(&h);
     }

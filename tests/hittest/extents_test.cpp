@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <functional>
 
-#include "hittest/screen_drawing.h"
 #include "support/drawing_builders.h"
+#include "support/test_drawing.h"
 
 namespace {
 

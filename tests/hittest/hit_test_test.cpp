@@ -10,8 +10,8 @@
 #include <random>
 
 #include "geometry/device_units.h"
-#include "hittest/screen_drawing.h"
 #include "support/drawing_builders.h"
+#include "support/test_drawing.h"
 
 namespace {
 
@@ -21,70 +21,107 @@ struct Expect {
     int32_t index;  // the object hit, or -1
 };
 
-void expectHits(ScreenDrawing& d, std::initializer_list<Expect> cases) {
+void expectHits(vectest::ScreenDrawing& d, std::initializer_list<Expect> cases) {
     for (const Expect& c : cases) {
         EXPECT_EQ(d.hit(c.x, c.y), c.index) << "at (" << c.x << ", " << c.y << ")";
     }
 }
 
 TEST(HitTest, HorizontalLineWithinOneUnit) {
-    ScreenDrawing d;
+    vectest::ScreenDrawing d;
     ASSERT_EQ(d.line(10, 20, 30, 20), 0);
-    expectHits(d, {{10, 19, 0}, {30, 21, 0}, {20, 21, 0}, {20, 20, 0}, {9, 20, 0}, {31, 19, 0},
-                   {32, 20, -1}, {20, 22, -1}, {8, 20, -1}, {20, 18, -1}, {9, 22, -1}});
+    expectHits(d, {{10, 19, 0},
+                   {30, 21, 0},
+                   {20, 21, 0},
+                   {20, 20, 0},
+                   {9, 20, 0},
+                   {31, 19, 0},
+                   {32, 20, -1},
+                   {20, 22, -1},
+                   {8, 20, -1},
+                   {20, 18, -1},
+                   {9, 22, -1}});
 }
 
 TEST(HitTest, SlopedLinesAreHitAlongTheirWholeLength) {
     // The slope from the start point alone would lose pixels near the start and accept clicks
     // many units away near the far end of a long line.
-    ScreenDrawing d(400);
+    vectest::ScreenDrawing d(400);
     ASSERT_EQ(d.line(300, 10, 0, 110), 0);  // from the right end, shallow, falling to the left
-    expectHits(d, {{300, 10, 0}, {299, 10, 0}, {298, 11, 0}, {297, 11, 0}, {294, 12, 0},
-                   {3, 109, 0}, {0, 110, 0}, {150, 60, 0}, {150, 61, 0}, {150, 59, 0},
-                   {150, 62, -1}, {150, 58, -1}, {0, 107, -1}, {296, 14, -1}, {301, 8, -1}});
+    expectHits(d, {{300, 10, 0},
+                   {299, 10, 0},
+                   {298, 11, 0},
+                   {297, 11, 0},
+                   {294, 12, 0},
+                   {3, 109, 0},
+                   {0, 110, 0},
+                   {150, 60, 0},
+                   {150, 61, 0},
+                   {150, 59, 0},
+                   {150, 62, -1},
+                   {150, 58, -1},
+                   {0, 107, -1},
+                   {296, 14, -1},
+                   {301, 8, -1}});
 }
 
 TEST(HitTest, ALineOfOnePointIsHitAroundThatPoint) {
-    ScreenDrawing d;
+    vectest::ScreenDrawing d;
     ASSERT_EQ(d.line(50, 50, 50, 50), 0);
     expectHits(d, {{50, 50, 0}, {51, 51, 0}, {49, 50, 0}, {52, 50, -1}, {50, 48, -1}});
 }
 
 TEST(HitTest, TextIsHitInsideItsBoxEdgesIncluded) {
-    ScreenDrawing d;
+    vectest::ScreenDrawing d;
     ASSERT_EQ(d.text(10, 10, 40, 20), 0);  // (10, 10) to (50, 30)
-    expectHits(d, {{50, 30, 0}, {10, 10, 0}, {30, 20, 0}, {10, 30, 0}, {50, 10, 0},
-                   {51, 30, -1}, {9, 20, -1}, {30, 31, -1}, {30, 9, -1}});
+    expectHits(d, {{50, 30, 0},
+                   {10, 10, 0},
+                   {30, 20, 0},
+                   {10, 30, 0},
+                   {50, 10, 0},
+                   {51, 30, -1},
+                   {9, 20, -1},
+                   {30, 31, -1},
+                   {30, 9, -1}});
 }
 
 TEST(HitTest, APolygonIsHitOnlyOnItsOutline) {
-    ScreenDrawing d;
+    vectest::ScreenDrawing d;
     ASSERT_EQ(d.polygon({10, 10, 50, 10, 50, 50, 10, 50}), 0);
-    expectHits(d, {{30, 30, -1}, {30, 12, -1}, {48, 30, -1}, {30, 7, -1},
-                   {30, 10, 0}, {30, 11, 0}, {30, 9, 0}, {51, 30, 0}, {10, 50, 0}, {9, 51, 0},
-                   {50, 40, 0}, {10, 30, 0}});
+    expectHits(d, {{30, 30, -1},
+                   {30, 12, -1},
+                   {48, 30, -1},
+                   {30, 7, -1},
+                   {30, 10, 0},
+                   {30, 11, 0},
+                   {30, 9, 0},
+                   {51, 30, 0},
+                   {10, 50, 0},
+                   {9, 51, 0},
+                   {50, 40, 0},
+                   {10, 30, 0}});
 
     // A triangle repeats a corner; its closing edge runs back to the first corner.
-    ScreenDrawing t;
+    vectest::ScreenDrawing t;
     ASSERT_EQ(t.polygon({10, 10, 50, 10, 50, 50, 50, 50}), 0);
     expectHits(t, {{30, 30, 0}, {20, 20, 0}, {50, 30, 0}, {30, 10, 0}, {20, 40, -1}});
 }
 
 TEST(HitTest, TheLowestIndexWinsAmongOverlappingObjects) {
-    ScreenDrawing d;
+    vectest::ScreenDrawing d;
     ASSERT_EQ(d.line(0, 50, 100, 50), 0);
     ASSERT_EQ(d.line(50, 0, 50, 100), 1);
     ASSERT_EQ(d.polygon({40, 40, 60, 40, 60, 60, 40, 60}), 2);
     expectHits(d, {{50, 50, 0}, {60, 50, 0}, {50, 60, 1}, {50, 40, 1}, {60, 55, 2}});
 
-    ScreenDrawing reversed;
+    vectest::ScreenDrawing reversed;
     ASSERT_EQ(reversed.polygon({40, 40, 60, 40, 60, 60, 40, 60}), 0);
     ASSERT_EQ(reversed.line(0, 50, 100, 50), 1);
     expectHits(reversed, {{60, 50, 0}, {30, 50, 1}});
 }
 
 TEST(HitTest, SplinesAreNeverHitAndTheSearchGoesOn) {
-    ScreenDrawing d;
+    vectest::ScreenDrawing d;
     ASSERT_EQ(d.spline({{10, 50}, {30, 50}, {60, 50}, {90, 50}}), 0);
     expectHits(d, {{10, 50, -1}, {30, 50, -1}, {90, 50, -1}});
     ASSERT_EQ(d.line(10, 50, 90, 50), 1);
@@ -92,7 +129,7 @@ TEST(HitTest, SplinesAreNeverHitAndTheSearchGoesOn) {
 }
 
 TEST(HitTest, ObjectsThatCannotBeProjectedAreSkipped) {
-    ScreenDrawing d;
+    vectest::ScreenDrawing d;
     ASSERT_EQ(d.line(10, 50, 90, 50), 0);
     ASSERT_EQ(d.text(10, 45, 80, 10, ""), 1);  // a text without characters has no box
     ASSERT_EQ(d.line(10, 50, 90, 50), 2);
@@ -111,82 +148,128 @@ TEST(HitTest, ObjectsThatCannotBeProjectedAreSkipped) {
 }
 
 TEST(HitTest, CircleOutline) {
-    ScreenDrawing d;
+    vectest::ScreenDrawing d;
     ASSERT_EQ(d.ellipse(100, 100, 10, 10), 0);
-    expectHits(d, {{110, 100, 0}, {100, 110, 0}, {90, 100, 0}, {100, 90, 0}, {93, 93, 0},
-                   {107, 107, 0}, {111, 100, 0}, {109, 100, 0},
-                   {100, 100, -1}, {108, 100, -1}, {105, 100, -1}, {107, 100, -1}, {112, 100, -1},
-                   {113, 100, -1}, {104, 104, -1}});
+    expectHits(d, {{110, 100, 0},
+                   {100, 110, 0},
+                   {90, 100, 0},
+                   {100, 90, 0},
+                   {93, 93, 0},
+                   {107, 107, 0},
+                   {111, 100, 0},
+                   {109, 100, 0},
+                   {100, 100, -1},
+                   {108, 100, -1},
+                   {105, 100, -1},
+                   {107, 100, -1},
+                   {112, 100, -1},
+                   {113, 100, -1},
+                   {104, 104, -1}});
 }
 
 TEST(HitTest, EllipseOutline) {
-    ScreenDrawing d;
+    vectest::ScreenDrawing d;
     ASSERT_EQ(d.ellipse(100, 100, 40, 20), 0);
     // (X/40)^2 + (Y/20)^2 within 4% of 1, tried at the point and its neighbours.
-    expectHits(d, {{140, 100, 0}, {60, 100, 0}, {100, 80, 0}, {100, 121, 0}, {141, 101, 0},
-                   {100, 100, -1}, {143, 100, -1}, {137, 100, -1}, {100, 83, -1},
+    expectHits(d, {{140, 100, 0},
+                   {60, 100, 0},
+                   {100, 80, 0},
+                   {100, 121, 0},
+                   {141, 101, 0},
+                   {100, 100, -1},
+                   {143, 100, -1},
+                   {137, 100, -1},
+                   {100, 83, -1},
                    {120, 100, -1}});
 }
 
 TEST(HitTest, DegenerateEllipses) {
     // A circle of radius 0 is its centre.
-    ScreenDrawing point;
+    vectest::ScreenDrawing point;
     ASSERT_EQ(point.ellipse(50, 50, 0, 0), 0);
     expectHits(point, {{50, 50, 0}, {51, 49, 0}, {52, 50, -1}});
 
     // Flattened to a line by a zero radius, the outline is the segment between the extremes.
-    ScreenDrawing flat;
+    vectest::ScreenDrawing flat;
     ASSERT_EQ(flat.ellipse(50, 50, 0, 20), 0);
-    expectHits(flat, {{50, 30, 0}, {50, 50, 0}, {51, 60, 0}, {50, 71, 0},
-                      {50, 72, -1}, {50, 28, -1}, {52, 50, -1}});
-    ScreenDrawing wide;
+    expectHits(flat, {{50, 30, 0},
+                      {50, 50, 0},
+                      {51, 60, 0},
+                      {50, 71, 0},
+                      {50, 72, -1},
+                      {50, 28, -1},
+                      {52, 50, -1}});
+    vectest::ScreenDrawing wide;
     ASSERT_EQ(wide.ellipse(50, 50, 20, 0), 0);
     expectHits(wide, {{30, 50, 0}, {50, 51, 0}, {71, 50, 0}, {50, 52, -1}, {73, 50, -1}});
 }
 
 TEST(HitTest, ArcsRunCounterclockwiseFromStartToEnd) {
     // The upper right quarter on the screen: from the right (0) up to the top (1.571).
-    ScreenDrawing upper;
+    vectest::ScreenDrawing upper;
     ASSERT_EQ(upper.arc(100, 100, 10, 10, 110, 100, 100, 90), 0);
-    expectHits(upper, {{110, 100, 0}, {107, 93, 0}, {100, 90, 0},
-                       {93, 93, -1}, {107, 107, -1}, {90, 100, -1}, {100, 110, -1},
+    expectHits(upper, {{110, 100, 0},
+                       {107, 93, 0},
+                       {100, 90, 0},
+                       {93, 93, -1},
+                       {107, 107, -1},
+                       {90, 100, -1},
+                       {100, 110, -1},
                        {100, 100, -1}});
 
     // The same ends the other way round: the other three quarters.
-    ScreenDrawing rest;
+    vectest::ScreenDrawing rest;
     ASSERT_EQ(rest.arc(100, 100, 10, 10, 100, 90, 110, 100), 0);
-    expectHits(rest, {{93, 93, 0}, {90, 100, 0}, {93, 107, 0}, {100, 110, 0}, {107, 107, 0},
-                      {110, 100, 0}, {100, 90, 0}, {107, 93, -1}});
+    expectHits(rest, {{93, 93, 0},
+                      {90, 100, 0},
+                      {93, 107, 0},
+                      {100, 110, 0},
+                      {107, 107, 0},
+                      {110, 100, 0},
+                      {100, 90, 0},
+                      {107, 93, -1}});
 
     // The end points only give directions: an end far beyond the outline counts as its
     // direction, and the outline still decides.
-    ScreenDrawing distant;
+    vectest::ScreenDrawing distant;
     // From the bottom counterclockwise to the left, by the right and the top.
     ASSERT_EQ(distant.arc(100, 100, 10, 10, 100, 150, 50, 100), 0);
-    expectHits(distant, {{100, 110, 0}, {110, 100, 0}, {100, 90, 0}, {90, 100, 0},
-                     {93, 107, -1}, {100, 150, -1}});
+    expectHits(
+        distant,
+        {{100, 110, 0}, {110, 100, 0}, {100, 90, 0}, {90, 100, 0}, {93, 107, -1}, {100, 150, -1}});
 
     // An arc across the direction 0 (start below the right, end above it).
-    ScreenDrawing across;
+    vectest::ScreenDrawing across;
     ASSERT_EQ(across.arc(100, 100, 10, 10, 107, 107, 107, 93), 0);
-    expectHits(across, {{110, 100, 0}, {107, 107, 0}, {107, 93, 0},
-                        {100, 90, -1}, {90, 100, -1}, {100, 110, -1}});
+    expectHits(
+        across,
+        {{110, 100, 0}, {107, 107, 0}, {107, 93, 0}, {100, 90, -1}, {90, 100, -1}, {100, 110, -1}});
 }
 
 TEST(HitTest, AnArcWithEqualDirectionsIsHitOnlyInThatDirection) {
-    ScreenDrawing right;
+    vectest::ScreenDrawing right;
     ASSERT_EQ(right.arc(100, 100, 10, 10, 110, 100, 130, 100), 0);
-    expectHits(right, {{110, 100, 0}, {110, 101, 0}, {111, 99, 0},
-                       {110, 102, -1}, {110, 98, -1}, {100, 90, -1}, {90, 100, -1}});
+    expectHits(right, {{110, 100, 0},
+                       {110, 101, 0},
+                       {111, 99, 0},
+                       {110, 102, -1},
+                       {110, 98, -1},
+                       {100, 90, -1},
+                       {90, 100, -1}});
 
-    ScreenDrawing diagonal;  // both ends at 45 degrees up and to the right
+    vectest::ScreenDrawing diagonal;  // both ends at 45 degrees up and to the right
     ASSERT_EQ(diagonal.arc(100, 100, 10, 10, 110, 90, 120, 80), 0);
-    expectHits(diagonal, {{107, 93, 0}, {108, 92, 0}, {106, 94, 0},
-                          {110, 100, -1}, {100, 90, -1}, {109, 96, -1}, {104, 91, -1}});
+    expectHits(diagonal, {{107, 93, 0},
+                          {108, 92, 0},
+                          {106, 94, 0},
+                          {110, 100, -1},
+                          {100, 90, -1},
+                          {109, 96, -1},
+                          {104, 91, -1}});
 }
 
 TEST(HitTest, EmptyFrozenAndNullGiveNothing) {
-    ScreenDrawing d;
+    vectest::ScreenDrawing d;
     EXPECT_EQ(d.hit(0, 0), -1);
     ASSERT_EQ(d.line(10, 20, 30, 20), 0);
     ASSERT_EQ(d.hit(20, 20), 0);
@@ -213,8 +296,11 @@ TEST(HitTest, TextsAndEllipsesAreHitInEveryView) {
         int32_t tilt;
         float rotationX;
     };
-    const View views[] = {{"frontal", 0, 0, 0}, {"turned", 90, 0, 0}, {"tilted", 0, 30, 0},
-                          {"turned and tilted", 45, 300, 0}, {"rotated about x", 0, 0, 10}};
+    const View views[] = {{"frontal", 0, 0, 0},
+                          {"turned", 90, 0, 0},
+                          {"tilted", 0, 30, 0},
+                          {"turned and tilted", 45, 300, 0},
+                          {"rotated about x", 0, 0, 10}};
     for (const View& v : views) {
         SCOPED_TRACE(v.what);
         VecHandle h;
@@ -256,7 +342,7 @@ TEST(HitTest, TextsAndEllipsesAreHitInEveryView) {
 TEST(HitTest, PointsAtTheEndsOfTheIntegerRange) {
     // Probes beside the extreme points neither wrap nor overflow: only the objects' own
     // corner at the origin is near any of them.
-    ScreenDrawing d;
+    vectest::ScreenDrawing d;
     ASSERT_EQ(d.line(0, 0, 200, 200), 0);
     ASSERT_EQ(d.polygon({0, 0, 200, 0, 200, 200, 0, 200}), 1);
     ASSERT_EQ(d.ellipse(100, 100, 50, 30), 2);
@@ -276,24 +362,26 @@ TEST(HitTest, ObjectsProjectedNearTheEndsOfTheRangeAreHitWhereTheyLie) {
     // Pans that push the drawing against the ends of the 32-bit device range (where the
     // projected floats are rounded to multiples of 128 or 256): each object is still hit at
     // its own projected points, with no overflow on the way.
-    const POINT pans[] = {{INT32_MIN, INT32_MIN}, {INT32_MAX, INT32_MAX},
-                          {200 - INT32_MAX, 200 - INT32_MAX}, {INT32_MIN, 200 - INT32_MAX}};
+    const POINT pans[] = {{INT32_MIN, INT32_MIN},
+                          {INT32_MAX, INT32_MAX},
+                          {200 - INT32_MAX, 200 - INT32_MAX},
+                          {INT32_MIN, 200 - INT32_MAX}};
     for (const POINT& pan : pans) {
         SCOPED_TRACE(testing::Message() << "pan " << pan.x << ", " << pan.y);
-        ScreenDrawing d;
+        vectest::ScreenDrawing d;
         ASSERT_EQ(d.ellipse(100, 100, 40, 40), 0);
         ASSERT_EQ(d.line(20, 30, 180, 170), 1);
         d.handle.pan = pan;
-        const ScreenView view(d.handle);
+        const vectest::DrawingView view(d.handle);
 
         VecEllipticalInput circle{};
         ASSERT_EQ(Ko_VecProjectionElliptical(&d.handle, &view.projection, &view.transform,
                                              reinterpret_cast<VecEllipticalObject*>(d.object(0)),
                                              &circle),
                   1);
-        int64_t cx = vec::toDevice(circle.centerPoint.x);
-        int64_t cy = vec::toDevice(circle.centerPoint.y);
-        int64_t r = vec::toDevice(circle.radii.x);
+        int64_t cx = vec::vecToDevice(circle.centerPoint.x);
+        int64_t cy = vec::vecToDevice(circle.centerPoint.y);
+        int64_t r = vec::vecToDevice(circle.radii.x);
         ASSERT_EQ(r, 40);
         // The extreme points that lie in the range.
         const int64_t extremes[][2] = {{cx + r, cy}, {cx - r, cy}, {cx, cy + r}, {cx, cy - r}};
@@ -314,7 +402,7 @@ TEST(HitTest, ObjectsProjectedNearTheEndsOfTheRangeAreHitWhereTheyLie) {
                                        reinterpret_cast<VecLineObject*>(d.object(1)), &line),
                   1);
         for (const VecPoint& end : {line.startPoint, line.endPoint}) {
-            EXPECT_EQ(d.hit(vec::toDevice(end.x), vec::toDevice(end.y)), 1);
+            EXPECT_EQ(d.hit(vec::vecToDevice(end.x), vec::vecToDevice(end.y)), 1);
         }
     }
 }
@@ -348,9 +436,9 @@ TEST(HitTest, LinesAndEdgesAgreeWithABruteForceModel) {
     for (int round = 0; round < 40; ++round) {
         int32_t c[8];
         for (int32_t& v : c) v = coordinate(random);
-        ScreenDrawing line(44);
+        vectest::ScreenDrawing line(44);
         ASSERT_EQ(line.line(c[0], c[1], c[2], c[3]), 0);
-        ScreenDrawing polygon(44);
+        vectest::ScreenDrawing polygon(44);
         float corners[8];
         for (int i = 0; i < 8; ++i) corners[i] = static_cast<float>(c[i]);
         ASSERT_EQ(polygon.polygon(corners), 0);
@@ -363,8 +451,8 @@ TEST(HitTest, LinesAndEdgesAgreeWithABruteForceModel) {
             for (int32_t x = -2; x <= 44; ++x) {
                 bool lineHit = modelHits(x, y, {{c[0], c[1], c[2], c[3]}});
                 ASSERT_EQ(line.hit(x, y), lineHit ? 0 : -1)
-                    << "line (" << c[0] << ", " << c[1] << ")-(" << c[2] << ", " << c[3]
-                    << ") at (" << x << ", " << y << ")";
+                    << "line (" << c[0] << ", " << c[1] << ")-(" << c[2] << ", " << c[3] << ") at ("
+                    << x << ", " << y << ")";
                 ASSERT_EQ(polygon.hit(x, y), modelHits(x, y, edges) ? 0 : -1)
                     << "polygon round " << round << " at (" << x << ", " << y << ")";
             }

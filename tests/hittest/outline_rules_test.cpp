@@ -136,7 +136,7 @@ TEST(OutlineTolerance, SinglePrecisionConstantComparedInDouble) {
         {10, -100, false},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(vec::passesTolerance(c.difference, c.divisor), c.passes)
+        EXPECT_EQ(vec::vecPassesTolerance(c.difference, c.divisor), c.passes)
             << c.difference << " / " << c.divisor;
     }
 }

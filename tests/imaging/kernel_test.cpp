@@ -61,10 +61,8 @@ TEST(KernelFaults, TheNthFallibleCallFails) {
         int32_t persistent;
         std::vector<bool> expected;  // success of the next five allocations
     } cases[] = {
-        {1, 0, {false, true, true, true, true}},
-        {3, 0, {true, true, false, true, true}},
-        {2, 1, {true, false, false, false, false}},
-        {0, 1, {true, true, true, true, true}},
+        {1, 0, {false, true, true, true, true}},    {3, 0, {true, true, false, true, true}},
+        {2, 1, {true, false, false, false, false}}, {0, 1, {true, true, true, true, true}},
         {-4, 0, {true, true, true, true, true}},
     };
     for (const Case& c : cases) {
@@ -127,8 +125,8 @@ TEST(KernelFiles, OpenSeekReadClose) {
     EXPECT_STREQ(buffer, "2345");
     EXPECT_EQ(IkRead(f, buffer, 16), 4);  // only four bytes are left
     EXPECT_EQ(IkRead(f, buffer, 16), 0);
-    EXPECT_EQ(IkSeek(f, -1, 0), -1);       // before the start
-    EXPECT_EQ(IkSeek(f, 0, 7), -1);        // no such origin
+    EXPECT_EQ(IkSeek(f, -1, 0), -1);  // before the start
+    EXPECT_EQ(IkSeek(f, 0, 7), -1);   // no such origin
     EXPECT_EQ(IkRead(f, buffer, -1), -1);
     EXPECT_EQ(IkFileClose(f), 1);
     EXPECT_EQ(IkFileClose(f), 0);

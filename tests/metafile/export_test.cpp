@@ -12,6 +12,7 @@
 
 #include "ImagingKernel.h"
 #include "kovec.h"
+#include "metafile/metafile_helpers.h"
 #include "support/drawing_builders.h"
 #include "support/failure_sweep.h"
 #include "support/test_window.h"
@@ -33,40 +34,11 @@ constexpr uint16_t kPatBlt = 0x061D;
 constexpr uint16_t kMoveTo = 0x0214;
 constexpr uint16_t kLineTo = 0x0213;
 
-struct Record {
-    uint16_t function;
-    std::vector<int16_t> parameters;
-};
-
-// The records of a Windows metafile's bits up to its end record, walked over the bytes: a
-// 9-word header, then records of a 32-bit size in words, a function and its parameters.
-std::vector<Record> recordsOf(HMETAFILE metafile) {
-    std::vector<uint8_t> bits(GetMetaFileBitsEx(metafile, 0, nullptr));
-    std::vector<Record> records;
-    if (bits.size() < 18 ||
-        GetMetaFileBitsEx(metafile, static_cast<UINT>(bits.size()), bits.data()) == 0) {
-        ADD_FAILURE() << "no bits";
-        return records;
-    }
-    auto word = [&](size_t at) { return static_cast<uint16_t>(bits[at] | bits[at + 1] << 8); };
-    const size_t headerWords = word(2);
-    EXPECT_EQ(headerWords, 9u);
-    size_t at = headerWords * 2;
-    while (at + 6 <= bits.size()) {
-        const uint32_t words = word(at) | static_cast<uint32_t>(word(at + 2)) << 16;
-        const uint16_t function = word(at + 4);
-        if (words < 3 || at + words * 2 > bits.size()) {
-            ADD_FAILURE() << "record of " << words << " words at byte " << at;
-            break;
-        }
-        if (function == 0) return records;
-        Record r{function, {}};
-        for (size_t i = 3; i < words; ++i)
-            r.parameters.push_back(static_cast<int16_t>(word(at + i * 2)));
-        records.push_back(r);
-        at += words * 2;
-    }
-    ADD_FAILURE() << "no end record";
+// The records of a Windows metafile, which must be whole.
+std::vector<WmfRecord> recordsOf(HMETAFILE metafile) {
+    bool sound = false;
+    std::vector<WmfRecord> records = ::recordsOf(bitsOf(metafile), &sound);
+    EXPECT_TRUE(sound) << "the metafile's bits are not a whole metafile";
     return records;
 }
 
@@ -88,28 +60,28 @@ bool makesObject(uint16_t function) {
     return false;
 }
 
-Fill backgroundFill(const std::vector<Record>& records) {
-    std::map<int, const Record*> objects;  // slot -> the record that made it
-    const Record* brush = nullptr;
+Fill backgroundFill(const std::vector<WmfRecord>& records) {
+    std::map<int, const WmfRecord*> objects;  // slot -> the record that made it
+    const WmfRecord* brush = nullptr;
     for (size_t i = 0; i < records.size(); ++i) {
-        const Record& r = records[i];
+        const WmfRecord& r = records[i];
         if (makesObject(r.function)) {
             int slot = 0;
             while (objects.count(slot) != 0) ++slot;
             objects[slot] = &r;
         } else if (r.function == kDeleteObject) {
-            objects.erase(r.parameters.at(0));
+            objects.erase(r.at(0));
         } else if (r.function == kSelectObject) {
-            auto it = objects.find(r.parameters.at(0));
+            auto it = objects.find(r.at(0));
             if (it != objects.end() && it->second->function == kCreateBrushIndirect)
                 brush = it->second;
         } else if (r.function == kPatBlt) {
             Fill f;
             f.found = true;
-            f.height = r.parameters.at(2);
-            f.width = r.parameters.at(3);
-            f.y = r.parameters.at(4);
-            f.x = r.parameters.at(5);
+            f.height = r.at(2);
+            f.width = r.at(3);
+            f.y = r.at(4);
+            f.x = r.at(5);
             f.index = i;
             if (brush != nullptr) {
                 f.solidBrush = brush->parameters.at(0) == BS_SOLID;
@@ -127,83 +99,9 @@ bool sameRect(const RECT& a, const RECT& b) {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
+using vectest::AttachedDrawing;
 using vectest::pt;
-
-// A drawing built through the public interface, attached to a window when given one (with the
-// viewport (0, 0, 300, 300)) so that the built-in engine accepts viewport changes. It detaches
-// and frees itself.
-class Drawing {
-  public:
-    explicit Drawing(HWND window = nullptr) : window_(window) {
-        Ko_VecInit(&handle);
-        if (window_ != nullptr) {
-            EXPECT_EQ(Ko_VecAttachToWindow(window_, &handle), VEC_OK);
-            const RECT client{0, 0, 300, 300};
-            EXPECT_EQ(Ko_VecSetViewport(&handle, &client), VEC_OK);
-        }
-    }
-    ~Drawing() {
-        if (window_ != nullptr) Ko_VecAttachToWindow(nullptr, &handle);
-        Ko_VecFree(&handle);
-    }
-    Drawing(const Drawing&) = delete;
-    Drawing& operator=(const Drawing&) = delete;
-
-    int32_t pen(COLORREF color, int width = 1) {
-        VecPen p = vectest::solidPen(color, width);
-        return Ko_VecAddPen(&handle, &p);
-    }
-    int32_t brush(COLORREF color) {
-        VecBrush b = vectest::solidBrush(color);
-        return Ko_VecAddBrush(&handle, &b);
-    }
-    int32_t font() {
-        VecFont f = vectest::faceFont("Arial", 10, FW_NORMAL);
-        return Ko_VecAddFont(&handle, &f);
-    }
-    VecObject* line(float x1, float y1, float x2, float y2, int32_t pen) {
-        return added(vectest::addLine(&handle, pt(x1, y1), pt(x2, y2), pen));
-    }
-    VecObject* polygon(const float (&c)[8], int32_t pen, int32_t brush) {
-        return added(vectest::addPolygon(&handle, pt(c[0], c[1]), pt(c[2], c[3]), pt(c[4], c[5]),
-                                         pt(c[6], c[7]), pen, brush));
-    }
-    VecObject* ellipse(float cx, float cy, float rx, float ry, int32_t pen, int32_t brush) {
-        return added(vectest::addEllipse(&handle, pt(cx, cy), rx, ry, pen, brush));
-    }
-    VecObject* arc(float cx, float cy, float rx, float ry, float sx, float sy, float ex, float ey,
-                   int32_t pen, int32_t brush) {
-        return added(
-            vectest::addArc(&handle, pt(cx, cy), pt(sx, sy), pt(ex, ey), rx, ry, pen, brush));
-    }
-    VecObject* spline(const std::vector<float>& xy, int32_t pen) {
-        std::vector<VecPoint> points;
-        for (size_t i = 0; i + 1 < xy.size(); i += 2) points.push_back(pt(xy[i], xy[i + 1]));
-        return added(vectest::addSpline(&handle, points, pen));
-    }
-    VecObject* text(float x, float y, float width, float height, const char* s, int32_t font,
-                    COLORREF color) {
-        return added(
-            vectest::addText(&handle, pt(x, y), s, font, pt(width, height), 0, 0, color));
-    }
-    void finish() { EXPECT_EQ(Ko_VecCreateObjects(&handle), VEC_OK); }
-
-    RECT viewport() const {
-        RECT r{-1, -1, -1, -1};
-        Ko_VecGetViewport(&handle, &r);
-        return r;
-    }
-
-    VecHandle handle;
-
-  private:
-    VecObject* added(int32_t result) {
-        EXPECT_EQ(result, VEC_OK);
-        if (result != VEC_OK) return nullptr;
-        return vectest::objectAt<VecObject>(handle, handle.objects.count - 1);
-    }
-    HWND window_;
-};
+using vectest::TestDrawing;
 
 // A 32-bit top-down DIB section selected into a memory device context, filled with one colour.
 class DibSection {
@@ -308,7 +206,7 @@ TEST(ConvertToWMF, StartsWithMappingModeAndWindowAndRecordsNoViewport) {
     TestWindow window(300, 300);
     for (bool attached : {false, true}) {
         SCOPED_TRACE(attached ? "attached" : "not attached");
-        Drawing d(attached ? window.handle() : nullptr);
+        AttachedDrawing d(attached ? window.handle() : nullptr);
         d.line(0, 0, 200, 100, d.pen(RGB(255, 0, 0)));
         d.finish();
         HMETAFILE metafile = Ko_VecConvertToWMF(nullptr, &d.handle);
@@ -317,12 +215,12 @@ TEST(ConvertToWMF, StartsWithMappingModeAndWindowAndRecordsNoViewport) {
         DeleteMetaFile(metafile);
         ASSERT_GE(records.size(), 3u);
         EXPECT_EQ(records[0].function, kSetMapMode);
-        EXPECT_EQ(records[0].parameters, (std::vector<int16_t>{MM_ANISOTROPIC}));
+        EXPECT_EQ(records[0].parameters, (std::vector<uint16_t>{MM_ANISOTROPIC}));
         EXPECT_EQ(records[1].function, kSetWindowOrg);
-        EXPECT_EQ(records[1].parameters, (std::vector<int16_t>{0, 0}));
+        EXPECT_EQ(records[1].parameters, (std::vector<uint16_t>{0, 0}));
         EXPECT_EQ(records[2].function, kSetWindowExt);
-        EXPECT_EQ(records[2].parameters, (std::vector<int16_t>{800, 800}));
-        for (const Record& r : records) {
+        EXPECT_EQ(records[2].parameters, (std::vector<uint16_t>{800, 800}));
+        for (const WmfRecord& r : records) {
             EXPECT_NE(r.function, kSetViewportOrg);
             EXPECT_NE(r.function, kSetViewportExt);
             EXPECT_NE(r.function, kOffsetViewportOrg);
@@ -335,7 +233,7 @@ TEST(ConvertToWMF, FillsTheFittedAreaWithTheBackgroundBeforeDrawing) {
     TestWindow window(300, 300);
     for (const FitCase& c : kFitCases) {
         SCOPED_TRACE(c.name);
-        Drawing d(window.handle());
+        AttachedDrawing d(window.handle());
         d.line(c.x1, c.y1, c.x2, c.y2, d.pen(RGB(255, 0, 0)));
         d.finish();
         Ko_VecSetBackgroundColor(&d.handle, RGB(1, 2, 3));
@@ -363,7 +261,7 @@ TEST(ConvertToWMF, FillsTheFittedAreaWithTheBackgroundBeforeDrawing) {
 // viewport: painting afterwards fills the whole window, not a buffer of width 0.
 TEST(ConvertToWMF, DrawingWithoutVerticesRecordsIntoAnEmptyArea) {
     TestWindow window(300, 300, RGB(0, 0, 0));
-    Drawing d(window.handle());
+    AttachedDrawing d(window.handle());
     d.finish();
     Ko_VecSetBackgroundColor(&d.handle, RGB(200, 100, 50));
     for (bool enhanced : {false, true}) {
@@ -392,7 +290,7 @@ TEST(ConvertToWMF, DrawingWithoutVerticesRecordsIntoAnEmptyArea) {
 }
 
 TEST(ConvertToWMF, UnattachedDrawingIsRecordedInItsOwnViewport) {
-    Drawing d;
+    AttachedDrawing d(nullptr);
     d.line(0, 0, 200, 100, d.pen(RGB(255, 0, 0)));
     d.finish();
     d.handle.viewport = RECT{10, 20, 310, 220};
@@ -413,7 +311,7 @@ TEST(ConvertToWMF, UnattachedDrawingIsRecordedInItsOwnViewport) {
 // row and column just past the halved area.
 TEST(ConvertToWMF, PlaysBackAtTheSizeThePlayerChooses) {
     TestWindow window(300, 300);
-    Drawing d(window.handle());
+    AttachedDrawing d(window.handle());
     d.line(0, 0, 200, 100, d.pen(RGB(255, 0, 0)));
     d.finish();
     Ko_VecSetBackgroundColor(&d.handle, RGB(230, 230, 250));
@@ -448,7 +346,7 @@ TEST(ConvertToWMF, PlaysBackAtTheSizeThePlayerChooses) {
 
 TEST(ConvertToWMF, SelectedObjectIsRecordedWithItsStyleAndMarkers) {
     TestWindow window(300, 300);
-    Drawing d(window.handle());
+    AttachedDrawing d(window.handle());
     VecObject* line = d.line(0, 0, 100, 100, d.pen(RGB(0, 128, 0), 3));
     d.finish();
     Ko_VecSelectObject(&d.handle, line, 1);
@@ -457,14 +355,12 @@ TEST(ConvertToWMF, SelectedObjectIsRecordedWithItsStyleAndMarkers) {
     const auto records = recordsOf(metafile);
     DeleteMetaFile(metafile);
     int dottedPens = 0, markerPens = 0, rectangles = 0;
-    for (const Record& r : records) {
+    for (const WmfRecord& r : records) {
         if (r.function == 0x02FA) {  // META_CREATEPENINDIRECT: style, width x, width y, colour
-            const COLORREF color = static_cast<uint16_t>(r.parameters.at(3)) |
-                                   static_cast<COLORREF>(static_cast<uint16_t>(r.parameters.at(4)))
-                                       << 16;
-            if (r.parameters.at(0) == PS_DOT && r.parameters.at(1) == 3 && color == RGB(0, 128, 0))
-                ++dottedPens;
-            if (r.parameters.at(0) == PS_SOLID && color == 0x00FF0000) ++markerPens;
+            const COLORREF color = static_cast<uint16_t>(r.at(3)) |
+                                   static_cast<COLORREF>(static_cast<uint16_t>(r.at(4))) << 16;
+            if (r.at(0) == PS_DOT && r.at(1) == 3 && color == RGB(0, 128, 0)) ++dottedPens;
+            if (r.at(0) == PS_SOLID && color == 0x00FF0000) ++markerPens;
         }
         if (r.function == 0x041B) ++rectangles;  // META_RECTANGLE
     }
@@ -475,7 +371,7 @@ TEST(ConvertToWMF, SelectedObjectIsRecordedWithItsStyleAndMarkers) {
 
 TEST(ConvertToEMF, RecordsTheViewportAfterTheWindow) {
     TestWindow window(300, 300);
-    Drawing d(window.handle());
+    AttachedDrawing d(window.handle());
     d.line(0, 0, 200, 100, d.pen(RGB(255, 0, 0)));
     d.finish();
     HDC screen = GetDC(nullptr);
@@ -542,7 +438,7 @@ Difference compare(const DibSection& played, const DibSection& direct) {
 // within one pixel either way, and at most 0.5% of the pixels may differ at the same place.
 // Lines of two widths, a filled polygon, a whole ellipse, an arc, a selected polygon (dotted,
 // hatched, with markers) and a text.
-void buildScene(Drawing& d) {
+void buildScene(TestDrawing& d) {
     const int32_t red = d.pen(RGB(255, 0, 0), 1);
     const int32_t blue = d.pen(RGB(0, 0, 255), 3);
     const int32_t green = d.brush(RGB(0, 160, 0));
@@ -553,7 +449,7 @@ void buildScene(Drawing& d) {
     d.ellipse(140, 50, 40, 30, blue, yellow);
     d.arc(60, 70, 20, 20, 80, 70, 60, 90, red, green);
     VecObject* selected = d.polygon({110, 60, 150, 60, 150, 90, 110, 90}, blue, yellow);
-    d.text(10, 95, 60, 12, "Export", d.font(), RGB(0, 0, 0));
+    d.text(10, 95, 60, 12, "Export", d.font(), 0, RGB(0, 0, 0));
     d.finish();
     Ko_VecSelectObject(&d.handle, selected, 1);
     Ko_VecSetBackgroundColor(&d.handle, RGB(230, 230, 250));
@@ -566,7 +462,7 @@ TEST(ConvertToEMF, PlaysBackAsTheDrawingIsRenderedDirectly) {
     TestWindow window(300, 300);
     for (bool attached : {true, false}) {
         SCOPED_TRACE(attached ? "attached" : "not attached");
-        Drawing d(attached ? window.handle() : nullptr);
+        AttachedDrawing d(attached ? window.handle() : nullptr);
         buildScene(d);
         const RECT kept = attached ? RECT{0, 0, 300, 300} : RECT{10, 20, 310, 220};
         const RECT recorded = attached ? RECT{0, 0, 800, 400} : kept;
@@ -607,7 +503,7 @@ TEST(ConvertToEMF, PlaysBackAsTheDrawingIsRenderedDirectly) {
 
 TEST(ConvertToEMF, ReferenceDeviceContextMayBeAnyDeviceContext) {
     TestWindow window(300, 300);
-    Drawing d(window.handle());
+    AttachedDrawing d(window.handle());
     d.line(0, 0, 200, 100, d.pen(RGB(255, 0, 0)));
     d.finish();
     HDC memory = CreateCompatibleDC(nullptr);
@@ -629,7 +525,7 @@ TEST(ConvertMetafile, NullHandleGivesNull) {
     ReleaseDC(nullptr, screen);
 }
 
-void buildWithSpline(Drawing& d) {
+void buildWithSpline(TestDrawing& d) {
     const int32_t pen = d.pen(RGB(255, 0, 0));
     d.line(0, 0, 200, 100, pen);
     d.spline({0, 0, 50, 100, 150, 100, 200, 0}, pen);
@@ -646,7 +542,7 @@ TEST(ConvertToEMF, KernelFailuresGiveNullAndLeakNothing) {
         int nulls = 0, runs = 0;
         while (sweep.next()) {
             SCOPED_TRACE(sweep.trace());
-            Drawing d(window.handle());
+            AttachedDrawing d(window.handle());
             buildWithSpline(d);
             const int32_t blocks = IkLiveBlocks();
             sweep.arm();
@@ -682,7 +578,7 @@ TEST(ConvertToWMF, KernelFailuresDropOnlyWhatNeededTheBlock) {
     int runs = 0;
     while (sweep.next()) {
         SCOPED_TRACE(sweep.trace());
-        Drawing d(window.handle());
+        AttachedDrawing d(window.handle());
         buildWithSpline(d);
         const int32_t blocks = IkLiveBlocks();
         sweep.arm();

@@ -144,20 +144,30 @@ std::vector<uint8_t> bitsOf(HMETAFILE metafile) {
     return bits;
 }
 
-std::vector<WmfRecord> recordsOf(const std::vector<uint8_t>& bits) {
+std::vector<WmfRecord> recordsOf(const std::vector<uint8_t>& bits, bool* sound) {
     std::vector<WmfRecord> records;
+    bool whole = bits.size() >= 18 && (bits[2] | bits[3] << 8) == 9;
+    bool ended = false;
     size_t offset = 18;
     while (offset + 6 <= bits.size()) {
         uint32_t words;
         uint16_t function;
         std::memcpy(&words, &bits[offset], 4);
         std::memcpy(&function, &bits[offset + 4], 2);
-        if (function == 0 || words < 3 || offset + 2 * size_t{words} > bits.size()) break;
+        if (words < 3 || offset + 2 * size_t{words} > bits.size()) {
+            whole = false;
+            break;
+        }
+        if (function == 0) {
+            ended = true;
+            break;
+        }
         WmfRecord r{function, std::vector<uint16_t>(words - 3)};
         if (words > 3) std::memcpy(r.parameters.data(), &bits[offset + 6], 2 * (words - 3));
         records.push_back(r);
         offset += 2 * size_t{words};
     }
+    if (sound != nullptr) *sound = whole && ended;
     return records;
 }
 

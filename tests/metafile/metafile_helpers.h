@@ -1,6 +1,7 @@
 // metafile_helpers.h: Windows metafiles for the metafile tests, recorded with GDI or built word
 // by word, their records read back, imports into drawings that free themselves, and the
-// reference device context the imports measure text in.
+// reference device context the imports measure text in. Imports go into vectest::TestDrawing
+// handles, which free themselves.
 #ifndef KOVEC_TESTS_METAFILE_HELPERS_H
 #define KOVEC_TESTS_METAFILE_HELPERS_H
 
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "kovec.h"
+#include "support/test_drawing.h"
 
 // A Windows metafile handle, deleted with the object.
 class Metafile {
@@ -99,8 +101,10 @@ struct WmfRecord {
     }
 };
 
-// The records of a metafile's bits, up to its end record (not included).
-std::vector<WmfRecord> recordsOf(const std::vector<uint8_t>& bits);
+// The records of a metafile's bits, up to its end record (not included). With `sound`, it is
+// told whether the bits were a whole metafile: a 9-word header, records of at least 3 words
+// inside the bits, and the end record.
+std::vector<WmfRecord> recordsOf(const std::vector<uint8_t>& bits, bool* sound = nullptr);
 
 // A memory device context as an import's reference device context.
 class ReferenceDC {
@@ -113,15 +117,6 @@ class ReferenceDC {
 
   private:
     HDC dc_;
-};
-
-// A drawing handle that frees what it holds when it goes.
-struct Drawing {
-    Drawing() { Ko_VecInit(&handle); }
-    ~Drawing() { Ko_VecFree(&handle); }
-    Drawing(const Drawing&) = delete;
-    Drawing& operator=(const Drawing&) = delete;
-    VecHandle handle;
 };
 
 // The point a vertex index names.

@@ -35,7 +35,7 @@ VecPoint imported(const VecPoint& p) {
 }
 
 TEST(RoundTrip, LinesPolygonsAndEllipsesComeBackInOrder) {
-    Drawing original;
+    vectest::TestDrawing original;
     VecHandle& h = original.handle;
     ASSERT_EQ(vectest::addLine(&h, pt(10, 20), pt(300, 250)), VEC_OK);
     ASSERT_EQ(vectest::addPolygon(&h, pt(50, 50), pt(150, 50), pt(150, 120), pt(50, 120)), VEC_OK);
@@ -53,7 +53,7 @@ TEST(RoundTrip, LinesPolygonsAndEllipsesComeBackInOrder) {
     Metafile metafile(Ko_VecConvertToWMF(nullptr, &h));
     ASSERT_NE(metafile.get(), nullptr);
     ReferenceDC dc;
-    Drawing back;
+    vectest::TestDrawing back;
     ASSERT_EQ(Ko_VecConvertFromWMF(dc.get(), &back.handle, metafile.get()), VEC_OK);
     EXPECT_TRUE(vectest::drawingIsConsistent(back.handle, vectest::Uses::exactVertices));
 

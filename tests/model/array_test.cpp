@@ -19,7 +19,9 @@ VecArray makeArray(int32_t elementSize, int32_t growBy) {
     return a;
 }
 
-void addInt(VecArray* a, int32_t value) { ASSERT_EQ(Ko_VecArrayAdd(a, &value, 4), 1); }
+void addInt(VecArray* a, int32_t value) {
+    ASSERT_EQ(Ko_VecArrayAdd(a, &value, 4), 1);
+}
 
 int32_t intAt(const VecArray* a, int32_t index) {
     auto* p = static_cast<int32_t*>(Ko_VecArrayGet(a, index));
@@ -241,10 +243,8 @@ TEST(ArraySafety, RefusesGrowthBeyondThirtyTwoBits) {
         int32_t elementSize;
         int32_t growBy;
     } cases[] = {
-        {0x10000000, 16},  // the first block would be 4 GiB
-        {0x40000000, 4},
-        {0x7FFFFFFF, 3},
-        {1, -1},  // steps that are not positive never make room
+        {0x10000000, 16},                            // the first block would be 4 GiB
+        {0x40000000, 4},  {0x7FFFFFFF, 3}, {1, -1},  // steps that are not positive never make room
         {-4, 2},
     };
     for (const Case& c : cases) {
@@ -258,7 +258,6 @@ TEST(ArraySafety, RefusesGrowthBeyondThirtyTwoBits) {
         EXPECT_EQ(a.data, nullptr);
         EXPECT_EQ(IkFallibleCalls(), calls) << "no block was asked for";
     }
-
 }
 
 TEST(ArraySafety, RemoveOutsideTheElementsChangesNothing) {
@@ -317,7 +316,8 @@ TEST(ArrayModel, BehavesLikeAVectorOfSlots) {
         ASSERT_EQ(a.data == nullptr, a.capacity == 0);
     }
     for (size_t i = 0; i < model.size(); ++i) {
-        ASSERT_EQ(std::memcmp(Ko_VecArrayGet(&a, static_cast<int32_t>(i)), model[i].data(), kSlot), 0);
+        ASSERT_EQ(std::memcmp(Ko_VecArrayGet(&a, static_cast<int32_t>(i)), model[i].data(), kSlot),
+                  0);
     }
     Ko_VecArrayFree(&a);
 }

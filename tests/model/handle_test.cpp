@@ -31,7 +31,8 @@ void addRawSpline(VecHandle* h, std::vector<int32_t> indices) {
     s.type = VEC_SPLINE;
     s.pointCount = static_cast<int32_t>(indices.size());
     if (!indices.empty()) {
-        s.vertexIndices = static_cast<int32_t*>(IkAllocate(static_cast<uint32_t>(indices.size() * 4)));
+        s.vertexIndices =
+            static_cast<int32_t*>(IkAllocate(static_cast<uint32_t>(indices.size() * 4)));
         ASSERT_NE(s.vertexIndices, nullptr);
         std::memcpy(s.vertexIndices, indices.data(), indices.size() * 4);
     }
@@ -105,8 +106,11 @@ void expectInitialState(const VecHandle& h) {
     struct {
         const VecArray* array;
         int32_t elementSize, growBy;
-    } arrays[] = {{&h.objects, 56, 500}, {&h.vertices, 16, 500}, {&h.pens, 24, 500},
-                  {&h.fonts, 68, 50},    {&h.brushes, 20, 500}};
+    } arrays[] = {{&h.objects, 56, 500},
+                  {&h.vertices, 16, 500},
+                  {&h.pens, 24, 500},
+                  {&h.fonts, 68, 50},
+                  {&h.brushes, 20, 500}};
     for (const auto& a : arrays) {
         EXPECT_EQ(a.array->size, 24);
         EXPECT_EQ(a.array->count, 0);
@@ -289,9 +293,10 @@ TEST(HandleFailure, CopyFailingAtEachAllocation) {
 
     std::vector<const void*> sourceBlocksSeen;
     for (int32_t i = 0; i < source.objects.count; ++i) {
-        sourceBlocksSeen.push_back(textAt(source, i)->type == VEC_TEXT
-                                       ? static_cast<const void*>(textAt(source, i)->text)
-                                       : static_cast<const void*>(splineAt(source, i)->vertexIndices));
+        sourceBlocksSeen.push_back(
+            textAt(source, i)->type == VEC_TEXT
+                ? static_cast<const void*>(textAt(source, i)->text)
+                : static_cast<const void*>(splineAt(source, i)->vertexIndices));
     }
 
     for (int32_t n = 1; n <= allocations; ++n) {
@@ -306,8 +311,9 @@ TEST(HandleFailure, CopyFailingAtEachAllocation) {
         EXPECT_EQ(copy.engineObject, &marker);
         for (int32_t i = 0; i < copy.objects.count; ++i) {
             const VecTextObject* t = textAt(copy, i);
-            const void* block = t->type == VEC_TEXT ? static_cast<const void*>(t->text)
-                                                     : static_cast<const void*>(splineAt(copy, i)->vertexIndices);
+            const void* block = t->type == VEC_TEXT
+                                    ? static_cast<const void*>(t->text)
+                                    : static_cast<const void*>(splineAt(copy, i)->vertexIndices);
             if (block == nullptr) continue;
             for (const void* theirs : sourceBlocksSeen) EXPECT_NE(block, theirs) << "object " << i;
         }

@@ -41,7 +41,14 @@ struct Vertices {
 // Coordinates drawn from a small pool, so that equal points, points equal but for the sign of a
 // zero, and NaN coordinates all come up often.
 VecPoint randomPoint(std::mt19937& random) {
-    static const float pool[] = {0.0f, -0.0f, 1.0f, -1.0f, 0.5f, 3.0f, 1e30f, -1e-30f,
+    static const float pool[] = {0.0f,
+                                 -0.0f,
+                                 1.0f,
+                                 -1.0f,
+                                 0.5f,
+                                 3.0f,
+                                 1e30f,
+                                 -1e-30f,
                                  std::numeric_limits<float>::infinity(),
                                  std::numeric_limits<float>::quiet_NaN()};
     std::uniform_int_distribution<int> pick(0, 9), wide(-400, 400);
@@ -81,10 +88,8 @@ TEST(VertexIndex, ZeroAndMinusZeroAreOnePointAndNaNIsNone) {
         VecPoint point;
         int32_t expected;
     } cases[] = {
-        {{0.0f, 0.0f, 0.0f, 0}, 1},
-        {{-0.0f, -0.0f, -0.0f, 0}, 1},
-        {{nan, 0, 0, 0}, -1},
-        {{0, nan, 0, 0}, -1},
+        {{0.0f, 0.0f, 0.0f, 0}, 1}, {{-0.0f, -0.0f, -0.0f, 0}, 1},
+        {{nan, 0, 0, 0}, -1},       {{0, nan, 0, 0}, -1},
         {{0, 0, 1, 0}, -1},
     };
     for (const Case& c : cases) {

@@ -41,7 +41,7 @@ std::vector<LOGFONTW> fontsMade(const std::vector<MetafileRecord>& records) {
 }
 
 TEST(RealizeDC, RefusesNullArguments) {
-    TestDrawing d;
+    vectest::ShownDrawing d;
     d.finish();
     HDC dc = CreateCompatibleDC(nullptr);
     EXPECT_EQ(Ko_VecRealizeDC(nullptr, &d.handle, 1), VEC_ERR_PARAM);
@@ -51,7 +51,7 @@ TEST(RealizeDC, RefusesNullArguments) {
 }
 
 TEST(RealizeDC, EqualFontsAreMadeOnceAndReplacedWhenTheHeightChanges) {
-    TestDrawing d;
+    vectest::ShownDrawing d;
     int32_t font = d.font();
     d.text(10, 80, 30, 12, "one", font);
     d.text(10, 60, 30, 12, "two", font);
@@ -86,7 +86,7 @@ TEST(RealizeDC, EqualFontsAreMadeOnceAndReplacedWhenTheHeightChanges) {
 TEST(RealizeDC, APenOrBrushIsMadeAgainOnlyWhenTheDescriptionChanges) {
     // Objects in turn: the renderer keeps its current pen and brush while the next object's
     // description equals the one they were made from, and makes a new one when it differs.
-    TestDrawing d;
+    vectest::ShownDrawing d;
     int32_t black = d.pen(RGB(0, 0, 0)), red = d.pen(RGB(255, 0, 0));
     int32_t white = d.brush(RGB(255, 255, 255)), green = d.brush(RGB(0, 255, 0));
     d.line(10, 10, 20, 20, black);
@@ -119,7 +119,7 @@ TEST(RealizeDC, TextHeightAndAngle) {
     } cases[] = {{0.9f, false, 0}, {1.0f, true, 1}, {2.7f, true, 2}, {-5.0f, false, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.height);
-        TestDrawing d;
+        vectest::ShownDrawing d;
         d.text(10, 50, 20, c.height, "abc", d.font());
         d.finish();
         auto records = renderToRecords(&d.handle);
@@ -131,7 +131,7 @@ TEST(RealizeDC, TextHeightAndAngle) {
         }
     }
 
-    TestDrawing d;
+    vectest::ShownDrawing d;
     d.text(10, 50, 20, 10, "abc", d.font(), 30);
     d.finish();
     d.handle.rotation.z = 15.7f;
@@ -142,7 +142,7 @@ TEST(RealizeDC, TextHeightAndAngle) {
 }
 
 TEST(RealizeDC, ASelectedPolygonIsDottedHatchedAndMarked) {
-    TestDrawing d;
+    vectest::ShownDrawing d;
     COLORREF red = RGB(200, 0, 0);
     int32_t pen = d.pen(red, 3);
     int32_t brush = d.brush(RGB(0, 200, 0));
@@ -174,7 +174,7 @@ TEST(RealizeDC, MarkersOfEveryObjectType) {
         const char* name;
         std::vector<Box> expected;
     };
-    TestDrawing d;
+    vectest::ShownDrawing d;
     int32_t pen = d.pen(RGB(0, 0, 0));
     int32_t brush = d.brush(RGB(255, 255, 0));
     int32_t font = d.font();
@@ -205,7 +205,7 @@ TEST(RealizeDC, MarkersOfEveryObjectType) {
 }
 
 TEST(RealizeDC, MarkersAreHollowBlueSquares) {
-    TestDrawing d;
+    vectest::ShownDrawing d;
     VecObject* line = d.line(10, 90, 30, 70, d.pen(RGB(0, 0, 0)));
     d.finish();
     d.select(line);
@@ -247,7 +247,7 @@ TEST(RealizeDC, OutsideTheFrontalViewTextsAndEllipsesAreNotDrawn) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TestDrawing d;
+        vectest::ShownDrawing d;
         int32_t pen = d.pen(RGB(0, 0, 0));
         int32_t brush = d.brush(RGB(0, 0, 255));
         d.line(10, 10, 90, 90, pen);
@@ -277,7 +277,7 @@ TEST(RealizeDC, OutsideTheFrontalViewTextsAndEllipsesAreNotDrawn) {
 }
 
 TEST(RealizeDC, SkipsUnknownTypesAndDegenerateArcsOnly) {
-    TestDrawing d;
+    vectest::ShownDrawing d;
     int32_t pen = d.pen(RGB(0, 0, 0));
     int32_t brush = d.brush(RGB(0, 0, 255));
     VecObject* bogus = d.line(10, 10, 20, 20, pen);
@@ -292,7 +292,7 @@ TEST(RealizeDC, SkipsUnknownTypesAndDegenerateArcsOnly) {
 }
 
 TEST(RealizeDC, ASplineOfFourPointsIsOneBezierSegment) {
-    TestDrawing d;
+    vectest::ShownDrawing d;
     d.spline({10, 10, 20, 30, 30, 30, 40, 10}, d.pen(RGB(0, 0, 0)));
     d.finish();
     auto records = renderToRecords(&d.handle);
@@ -336,7 +336,7 @@ std::vector<std::vector<POINT>> pathsRecorded(VecHandle* drawing) {
 TEST(RealizeDC, AWindowsMetafileGetsASplineAsTheLinesThroughItsCurve) {
     // A Windows metafile has no curve record: the spline is recorded as an open path of lines
     // through its curve, from its first point to its last, through the middle of the segment.
-    TestDrawing d;
+    vectest::ShownDrawing d;
     d.spline({10, 10, 20, 30, 30, 30, 40, 10, 50, 20, 60, 20, 70, 10}, d.pen(RGB(0, 0, 0)));
     d.spline({10, 50, 20, 60, 30, 50, 40, 60, 50, 50}, d.pen(RGB(0, 0, 0)));  // not 3k + 1 points
     d.finish();
@@ -363,7 +363,7 @@ TEST(RealizeDC, AWindowsMetafileGetsASplineAsTheLinesThroughItsCurve) {
 }
 
 TEST(RealizeDC, CreatedObjectsAreAllDeletedAndNoClipIsLeft) {
-    TestDrawing d;
+    vectest::ShownDrawing d;
     int32_t font = d.font();
     for (int i = 0; i < 5; ++i) {
         VecObject* o = d.line(10, 10 + 10 * i, 90, 20 + 10 * i, d.pen(RGB(i * 40, 0, 0), 1 + i));
@@ -395,7 +395,7 @@ TEST(RealizeDC, HandsTheDeviceContextBack) {
     SelectClipRgn(dc, callersClip);
 
     {
-        TestDrawing d;  // lines only: the renderer makes a pen and no brush or font
+        vectest::ShownDrawing d;  // lines only: the renderer makes a pen and no brush or font
         d.line(10, 10, 90, 90, d.pen(RGB(9, 9, 9)));
         d.finish();
         ASSERT_EQ(Ko_VecRealizeDC(dc, &d.handle, 1), VEC_OK);
@@ -408,7 +408,7 @@ TEST(RealizeDC, HandsTheDeviceContextBack) {
     EXPECT_EQ(GetBkMode(dc), TRANSPARENT);
 
     {
-        TestDrawing d;  // every kind made: all three of the caller's objects come back
+        vectest::ShownDrawing d;  // every kind made: all three of the caller's objects come back
         int32_t pen = d.pen(RGB(9, 9, 9));
         d.polygon({10, 10, 20, 10, 20, 20, 10, 20}, pen, d.brush(RGB(1, 1, 1)));
         d.text(10, 50, 20, 10, "x", d.font());
@@ -430,7 +430,7 @@ TEST(RealizeDC, HandsTheDeviceContextBack) {
 
 TEST(RealizeDCPixels, FillsExactlyTheViewportAndDrawsNothingOutsideIt) {
     TestBitmap bitmap(64, 64, RGB(255, 255, 255));
-    TestDrawing d(64);
+    vectest::ShownDrawing d(64);
     d.line(0, 32, 64, 32, d.pen(RGB(0, 0, 0)));
     d.finish();
     d.handle.viewport = RECT{10, 20, 50, 40};
@@ -455,7 +455,7 @@ TEST(RealizeDCPixels, FillsExactlyTheViewportAndDrawsNothingOutsideIt) {
 
 TEST(RealizeDCPixels, AOnePointLineIsOnePixelInItsPenColour) {
     TestBitmap bitmap(32, 32, RGB(255, 255, 255));
-    TestDrawing d(32);
+    vectest::ShownDrawing d(32);
     d.line(7, 20, 7, 20, d.pen(RGB(10, 200, 30)));
     d.finish();
     ASSERT_EQ(renderInto(bitmap, &d.handle, 0), VEC_OK);
@@ -471,7 +471,7 @@ TEST(RealizeDCPixels, CoordinatesAreTruncatedTowardZero) {
     // Box (0, 0)-(10, 10) in a 10 x 10 viewport: the centre is (5, 5) and the scale 1, so a
     // point at x = 1.3 lies 3.7 left of the centre and x = 8.7 lies 3.7 right of it.
     TestBitmap bitmap(10, 10, RGB(255, 255, 255));
-    TestDrawing d(10);
+    vectest::ShownDrawing d(10);
     int32_t pen = d.pen(RGB(0, 0, 0));
     d.line(1.3f, 5, 1.3f, 5, pen);
     d.line(8.7f, 5, 8.7f, 5, pen);
@@ -500,7 +500,7 @@ int CALLBACK countObjects(HDC, HANDLETABLE*, const ENHMETARECORD* r, int, LPARAM
 // The process's GDI object count does not grow over many passes. Where GetGuiResources does
 // not count (Wine answers 0), the passes are recorded and every object made must be deleted.
 TEST(RealizeDCResources, ManyPassesLeakNoGdiObject) {
-    TestDrawing d;
+    vectest::ShownDrawing d;
     int32_t pen = d.pen(RGB(1, 2, 3));
     int32_t brush = d.brush(RGB(4, 5, 6));
     VecObject* selected = d.polygon({10, 10, 30, 10, 30, 30, 10, 30}, pen, brush);

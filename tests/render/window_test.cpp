@@ -19,7 +19,7 @@ const COLORREF kBlue = RGB(0, 0, 255);
 
 TEST(Window, AttachingMakesTheEngineObjectAndTheFirstViewportTheBackBuffer) {
     TestWindow window(120, 100);
-    TestDrawing d;
+    vectest::ShownDrawing d;
     d.finish();
     ASSERT_EQ(Ko_VecAttachToWindow(window.handle(), &d.handle), VEC_OK);
     ASSERT_NE(d.handle.engineObject, nullptr);
@@ -54,7 +54,7 @@ TEST(Window, AttachingMakesTheEngineObjectAndTheFirstViewportTheBackBuffer) {
 }
 
 TEST(Window, UnattachedDrawingsAreRefusedByTheBuiltinEngine) {
-    TestDrawing d;
+    vectest::ShownDrawing d;
     d.finish();
     RECT before = d.handle.viewport;
     RECT viewport = {0, 0, 10, 10};
@@ -80,7 +80,7 @@ void expectOnlyTheViewportPainted(bool withBackBuffer) {
     }
     {
         TestWindow window(80, 60);
-        TestDrawing d(80);
+        vectest::ShownDrawing d(80);
         d.finish();
         Ko_VecSetBackgroundColor(&d.handle, kBlue);
         ASSERT_EQ(Ko_VecAttachToWindow(window.handle(), &d.handle), VEC_OK);
@@ -100,13 +100,17 @@ void expectOnlyTheViewportPainted(bool withBackBuffer) {
     ASSERT_EQ(Ko_VecSetEngine(nullptr, VEC_ENGINE_BUILTIN, VEC_ENGINE_BACKBUFFER), VEC_OK);
 }
 
-TEST(Window, PaintingChangesExactlyTheViewportThroughTheBackBuffer) { expectOnlyTheViewportPainted(true); }
+TEST(Window, PaintingChangesExactlyTheViewportThroughTheBackBuffer) {
+    expectOnlyTheViewportPainted(true);
+}
 
-TEST(Window, PaintingChangesExactlyTheViewportWithoutABackBuffer) { expectOnlyTheViewportPainted(false); }
+TEST(Window, PaintingChangesExactlyTheViewportWithoutABackBuffer) {
+    expectOnlyTheViewportPainted(false);
+}
 
 TEST(Window, PaintingIntoAGivenDeviceContext) {
     TestWindow window(40, 40);
-    TestDrawing d(40);
+    vectest::ShownDrawing d(40);
     d.line(0, 20, 40, 20, d.pen(RGB(255, 0, 0)));
     d.finish();
     Ko_VecSetBackgroundColor(&d.handle, kWhite);
@@ -123,7 +127,7 @@ TEST(Window, PaintingIntoAGivenDeviceContext) {
 
 TEST(Window, RealizeChangesOnlyTheViewportOfTheBitmap) {
     TestWindow window(60, 60);
-    TestDrawing d(60);
+    vectest::ShownDrawing d(60);
     d.line(0, 30, 60, 30, d.pen(RGB(255, 0, 0)));
     d.finish();
     Ko_VecSetBackgroundColor(&d.handle, kBlue);

@@ -144,8 +144,7 @@ int32_t addPolygon(VecHandle* handle, VecPoint a, VecPoint b, VecPoint c, VecPoi
 
 int32_t addEllipse(VecHandle* handle, VecPoint center, float radiusX, float radiusY, int32_t pen,
                    int32_t brush, int32_t tag) {
-    return addElliptical(handle, 1, center, pt(0, 0), pt(0, 0), radiusX, radiusY, pen, brush,
-                         tag);
+    return addElliptical(handle, 1, center, pt(0, 0), pt(0, 0), radiusX, radiusY, pen, brush, tag);
 }
 
 int32_t addArc(VecHandle* handle, VecPoint center, VecPoint start, VecPoint end, float radiusX,

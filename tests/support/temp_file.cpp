@@ -40,10 +40,13 @@ TempFile::TempFile(const std::string& contents) {
             std::to_string(counter.fetch_add(1)) + ".tmp";
     std::FILE* f = std::fopen(path_.c_str(), "wb");
     if (f == nullptr) std::abort();
-    if (!contents.empty() && std::fwrite(contents.data(), 1, contents.size(), f) != contents.size()) {
+    if (!contents.empty() &&
+        std::fwrite(contents.data(), 1, contents.size(), f) != contents.size()) {
         std::abort();
     }
     std::fclose(f);
 }
 
-TempFile::~TempFile() { std::remove(path_.c_str()); }
+TempFile::~TempFile() {
+    std::remove(path_.c_str());
+}

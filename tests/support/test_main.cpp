@@ -15,9 +15,8 @@ class KernelBlockCheck : public ::testing::EmptyTestEventListener {
         IkFailAfter(0, 0);
         IkShortReads(0);
         int32_t blocks = IkLiveBlocks();
-        EXPECT_EQ(blocks, blocksAtStart_)
-            << "the test ended with " << (blocks - blocksAtStart_)
-            << " imaging-kernel block(s) more than it started with";
+        EXPECT_EQ(blocks, blocksAtStart_) << "the test ended with " << (blocks - blocksAtStart_)
+                                          << " imaging-kernel block(s) more than it started with";
     }
 
   private:

@@ -26,7 +26,8 @@ struct PipeReader {
         auto* r = static_cast<PipeReader*>(self);
         char buffer[4096];
         DWORD got;
-        while (ReadFile(r->pipe, buffer, sizeof buffer, &got, nullptr) && got > 0) r->text.append(buffer, got);
+        while (ReadFile(r->pipe, buffer, sizeof buffer, &got, nullptr) && got > 0)
+            r->text.append(buffer, got);
         return 0;
     }
 };
@@ -50,8 +51,8 @@ RunResult runTool(const char* program, const std::string& arguments) {
     std::string path = ownDirectory() + program;
     std::string command = "\"" + path + "\" " + arguments;
     PROCESS_INFORMATION process = {};
-    BOOL started = CreateProcessA(path.c_str(), &command[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
-                                  &process);
+    BOOL started = CreateProcessA(path.c_str(), &command[0], nullptr, nullptr, TRUE, 0, nullptr,
+                                  nullptr, &startup, &process);
     CloseHandle(outWrite);
     CloseHandle(errWrite);
     PipeReader out{outRead, {}}, err{errRead, {}};
@@ -102,7 +103,9 @@ Png readPng(const std::string& path) {
     return png;
 }
 
-bool fileExists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+bool fileExists(const std::string& path) {
+    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
 
 bool objectRect(const std::string& info, int tag, RECT* rect) {
     std::istringstream lines(info);
@@ -110,7 +113,9 @@ bool objectRect(const std::string& info, int tag, RECT* rect) {
     std::string wanted = " tag " + std::to_string(tag);
     while (std::getline(lines, line)) {
         size_t at = line.find(wanted);
-        if (at == std::string::npos || (line.size() > at + wanted.size() && isdigit(line[at + wanted.size()]))) continue;
+        if (at == std::string::npos ||
+            (line.size() > at + wanted.size() && isdigit(line[at + wanted.size()])))
+            continue;
         size_t p = line.find("pixels (");
         if (p == std::string::npos) continue;
         long l, t, r, b;

@@ -6,19 +6,74 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <vector>
 
 namespace {
 
 constexpr uint32_t kPlaceableKey = 0x9AC6CDD7u;
 constexpr size_t kPlaceableSize = 22;
 constexpr uint32_t kEnhancedSignature = 0x464D4520u;  // " EMF"
+constexpr uint16_t kMemoryType = 1;
+constexpr uint16_t kDiskType = 2;
 
 uint32_t dword(const std::vector<unsigned char>& b, size_t at) {
     return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<uint32_t>(b[at + 3]) << 24;
 }
 uint16_t word(const std::vector<unsigned char>& b, size_t at) {
     return static_cast<uint16_t>(b[at] | b[at + 1] << 8);
+}
+
+bool isWindowsMetafile(const std::vector<unsigned char>& b, size_t at) {
+    if (b.size() < at + 18) return false;
+    uint16_t type = word(b, at), headerWords = word(b, at + 2), version = word(b, at + 4);
+    return (type == kMemoryType || type == kDiskType) && headerWords == 9 &&
+           (version == 0x100 || version == 0x300);
+}
+
+bool isEnhancedMetafile(const std::vector<unsigned char>& b) {
+    return b.size() >= 88 && dword(b, 0) == 1 /* EMR_HEADER */ &&
+           dword(b, 40) == kEnhancedSignature;
+}
+
+}  // namespace
+
+LoadedMetafile::~LoadedMetafile() {
+    if (windows != nullptr) DeleteMetaFile(windows);
+    if (enhanced != nullptr) DeleteEnhMetaFile(enhanced);
+}
+
+MetafileFormat metafileFormat(const std::vector<unsigned char>& bytes, size_t* recordsStart) {
+    if (isEnhancedMetafile(bytes)) return MetafileFormat::enhanced;
+    const size_t start = bytes.size() >= 4 && dword(bytes, 0) == kPlaceableKey ? kPlaceableSize : 0;
+    if (!isWindowsMetafile(bytes, start)) return MetafileFormat::unknown;
+    if (recordsStart != nullptr) *recordsStart = start;
+    return MetafileFormat::windows;
+}
+
+bool metafileFromBytes(const std::vector<unsigned char>& bytes, const std::string& name,
+                       LoadedMetafile* out, std::string* error) {
+    size_t start = 0;
+    switch (metafileFormat(bytes, &start)) {
+        case MetafileFormat::enhanced:
+            out->enhanced = SetEnhMetaFileBits(static_cast<UINT>(bytes.size()), bytes.data());
+            break;
+        case MetafileFormat::windows: {
+            // The system takes only the memory type and whole words.
+            std::vector<unsigned char> bits(bytes.begin() + static_cast<ptrdiff_t>(start),
+                                            bytes.end());
+            if (word(bits, 0) == kDiskType) bits[0] = kMemoryType;
+            bits.resize(bits.size() & ~size_t{1});
+            out->windows = SetMetaFileBitsEx(static_cast<UINT>(bits.size()), bits.data());
+            break;
+        }
+        case MetafileFormat::unknown:
+            *error = "'" + name + "' is not a metafile";
+            return false;
+    }
+    if (out->windows == nullptr && out->enhanced == nullptr) {
+        *error = "'" + name + "' is not a metafile the system can read";
+        return false;
+    }
+    return true;
 }
 
 bool readFile(const std::string& path, std::vector<unsigned char>* bytes, std::string* error) {
@@ -29,7 +84,8 @@ bool readFile(const std::string& path, std::vector<unsigned char>* bytes, std::s
     }
     unsigned char chunk[65536];
     size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, f)) > 0) bytes->insert(bytes->end(), chunk, chunk + got);
+    while ((got = std::fread(chunk, 1, sizeof chunk, f)) > 0)
+        bytes->insert(bytes->end(), chunk, chunk + got);
     bool failed = std::ferror(f) != 0;
     std::fclose(f);
     if (failed) {
@@ -39,41 +95,9 @@ bool readFile(const std::string& path, std::vector<unsigned char>* bytes, std::s
     return true;
 }
 
-bool isWindowsMetafile(const std::vector<unsigned char>& b, size_t at) {
-    if (b.size() < at + 18) return false;
-    uint16_t type = word(b, at), headerWords = word(b, at + 2), version = word(b, at + 4);
-    return (type == 1 || type == 2) && headerWords == 9 && (version == 0x100 || version == 0x300);
-}
-
-bool isEnhancedMetafile(const std::vector<unsigned char>& b) {
-    return b.size() >= 88 && dword(b, 0) == 1 /* EMR_HEADER */ && dword(b, 40) == kEnhancedSignature;
-}
-
-}  // namespace
-
-LoadedMetafile::~LoadedMetafile() {
-    if (windows != nullptr) DeleteMetaFile(windows);
-    if (enhanced != nullptr) DeleteEnhMetaFile(enhanced);
-}
-
 bool loadMetafile(const std::string& path, LoadedMetafile* out, std::string* error) {
     std::vector<unsigned char> bytes;
-    if (!readFile(path, &bytes, error)) return false;
-    if (isEnhancedMetafile(bytes)) {
-        out->enhanced = SetEnhMetaFileBits(static_cast<UINT>(bytes.size()), bytes.data());
-    } else {
-        size_t start = bytes.size() >= 4 && dword(bytes, 0) == kPlaceableKey ? kPlaceableSize : 0;
-        if (!isWindowsMetafile(bytes, start)) {
-            *error = "'" + path + "' is not a metafile";
-            return false;
-        }
-        out->windows = SetMetaFileBitsEx(static_cast<UINT>(bytes.size() - start), bytes.data() + start);
-    }
-    if (out->windows == nullptr && out->enhanced == nullptr) {
-        *error = "'" + path + "' is not a metafile the system can read";
-        return false;
-    }
-    return true;
+    return readFile(path, &bytes, error) && metafileFromBytes(bytes, path, out, error);
 }
 
 bool writeFile(const std::string& path, const void* bytes, size_t size) {

@@ -10,10 +10,10 @@
 
 #include "ImagingKernel.h"
 #include "common/metafile_file.h"
+#include "common/png_writer.h"
 #include "common/sample_drawing.h"
 #include "kovec.h"
 #include "kovec_render/options.h"
-#include "kovec_render/png_writer.h"
 #include "kovec_render/summary.h"
 #include "kovec_render/svg_writer.h"
 

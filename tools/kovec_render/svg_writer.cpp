@@ -29,16 +29,26 @@ std::string number(double v) {
 }
 
 // A device coordinate as the renderer truncates it, moved to the middle of its pixel.
-double at(float projected) { return std::trunc(static_cast<double>(projected)) + 0.5; }
+double at(float projected) {
+    return std::trunc(static_cast<double>(projected)) + 0.5;
+}
 
 std::string escape(const char* s) {
     std::string out;
     for (; *s != 0; ++s) {
         switch (*s) {
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '&': out += "&amp;"; break;
-            case '"': out += "&quot;"; break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '&':
+                out += "&amp;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
             default:
                 // Bytes outside printable ASCII are written as the Latin-1 characters they are.
                 if (static_cast<unsigned char>(*s) < 32) {
@@ -148,31 +158,56 @@ std::string fill(SvgPass& pass, const VecBrush* brush, const VecPen* pen, bool s
     if (style != BS_HATCHED) return attribute("fill", color(c));
     ULONG_PTR hatch = selected ? HS_BDIAGONAL : brush->logBrush.lbHatch;
     std::string id = std::string("hatch") + std::to_string(pass.hatches++);
-    static const char* const paths[] = {
-        "M0 4H8", "M4 0V8", "M0 0L8 8", "M0 8L8 0", "M0 4H8M4 0V8", "M0 0L8 8M0 8L8 0"};
+    static const char* const paths[] = {"M0 4H8",   "M4 0V8",       "M0 0L8 8",
+                                        "M0 8L8 0", "M0 4H8M4 0V8", "M0 0L8 8M0 8L8 0"};
     const char* d = hatch <= HS_DIAGCROSS ? paths[hatch] : paths[0];
-    std::string path = Tag("path").attr("d", d).attr("stroke", color(c)).attr("stroke-width", "1").close();
-    pass.out += Tag("pattern").attr("id", id).attr("width", "8").attr("height", "8").attr("patternUnits", "userSpaceOnUse").wrap(path);
+    std::string path =
+        Tag("path").attr("d", d).attr("stroke", color(c)).attr("stroke-width", "1").close();
+    pass.out += Tag("pattern")
+                    .attr("id", id)
+                    .attr("width", "8")
+                    .attr("height", "8")
+                    .attr("patternUnits", "userSpaceOnUse")
+                    .wrap(path);
     return attribute("fill", std::string("url(#") + id + ")");
 }
 
 void marker(SvgPass& pass, double x, double y) {
     // Rectangle(x - 4, y - 4, x + 4, y + 4) outlines the pixels x - 4 to x + 3.
-    pass.out += Tag("rect").attr("x", x - 4).attr("y", y - 4).attr("width", "7").attr("height", "7")
-                    .attr("fill", "none").attr("stroke", "#0000ff").attr("stroke-width", "1").close();
+    pass.out += Tag("rect")
+                    .attr("x", x - 4)
+                    .attr("y", y - 4)
+                    .attr("width", "7")
+                    .attr("height", "7")
+                    .attr("fill", "none")
+                    .attr("stroke", "#0000ff")
+                    .attr("stroke-width", "1")
+                    .close();
 }
 
 void line(SvgPass& pass, const VecLineObject& o) {
     VecLineInput p;
     if (!Ko_VecProjectionLine(pass.handle, &pass.projection, &pass.transform, &o, &p)) return;
     const VecPen* pen = penAt(pass.handle, o.pen);
-    double x1 = at(p.startPoint.x), y1 = at(p.startPoint.y), x2 = at(p.endPoint.x), y2 = at(p.endPoint.y);
+    double x1 = at(p.startPoint.x), y1 = at(p.startPoint.y), x2 = at(p.endPoint.x),
+           y2 = at(p.endPoint.y);
     if (x1 == x2 && y1 == y2) {
-        pass.out += Tag("rect").attr("x", x1 - 0.5).attr("y", y1 - 0.5).attr("width", "1").attr("height", "1")
-                        .attr("fill", color(pen != nullptr ? pen->logPen.lopnColor : 0)).close();
+        pass.out += Tag("rect")
+                        .attr("x", x1 - 0.5)
+                        .attr("y", y1 - 0.5)
+                        .attr("width", "1")
+                        .attr("height", "1")
+                        .attr("fill", color(pen != nullptr ? pen->logPen.lopnColor : 0))
+                        .close();
     } else {
-        pass.out += Tag("line").attr("x1", x1).attr("y1", y1).attr("x2", x2).attr("y2", y2)
-                        .raw(stroke(pen, o.selected != 0)).attr("stroke-linecap", "square").close();
+        pass.out += Tag("line")
+                        .attr("x1", x1)
+                        .attr("y1", y1)
+                        .attr("x2", x2)
+                        .attr("y2", y2)
+                        .raw(stroke(pen, o.selected != 0))
+                        .attr("stroke-linecap", "square")
+                        .close();
     }
     if (o.selected) {
         marker(pass, x1, y1);
@@ -182,7 +217,8 @@ void line(SvgPass& pass, const VecLineObject& o) {
 
 void polygon(SvgPass& pass, const VecPolygonObject& o) {
     VecPolygonInput p;
-    if (!Ko_VecProjectionPolygon(pass.handle, &pass.projection, &pass.transform, &o, &p, nullptr)) return;
+    if (!Ko_VecProjectionPolygon(pass.handle, &pass.projection, &pass.transform, &o, &p, nullptr))
+        return;
     const VecPen* pen = penAt(pass.handle, o.pen);
     std::string points;
     for (const VecPoint& c : p.cornerPoints) {
@@ -191,8 +227,12 @@ void polygon(SvgPass& pass, const VecPolygonObject& o) {
         points += number(at(c.y));
         points += ' ';
     }
-    pass.out += Tag("polygon").attr("points", points).raw(fill(pass, brushAt(pass.handle, o.brush), pen, o.selected != 0))
-                    .raw(stroke(pen, o.selected != 0)).attr("fill-rule", "evenodd").close();
+    pass.out += Tag("polygon")
+                    .attr("points", points)
+                    .raw(fill(pass, brushAt(pass.handle, o.brush), pen, o.selected != 0))
+                    .raw(stroke(pen, o.selected != 0))
+                    .attr("fill-rule", "evenodd")
+                    .close();
     if (o.selected) {
         for (const VecPoint& c : p.cornerPoints) marker(pass, at(c.x), at(c.y));
     }
@@ -207,8 +247,14 @@ void elliptical(SvgPass& pass, const VecEllipticalObject& o) {
     double rx = std::trunc(p.radii.x), ry = std::trunc(p.radii.y);
     bool selected = o.selected != 0;
     if (o.fullEllipse) {
-        pass.out += Tag("ellipse").attr("cx", cx).attr("cy", cy).attr("rx", rx).attr("ry", ry)
-                        .raw(fill(pass, brushAt(pass.handle, o.brush), pen, selected)).raw(stroke(pen, selected)).close();
+        pass.out += Tag("ellipse")
+                        .attr("cx", cx)
+                        .attr("cy", cy)
+                        .attr("rx", rx)
+                        .attr("ry", ry)
+                        .raw(fill(pass, brushAt(pass.handle, o.brush), pen, selected))
+                        .raw(stroke(pen, selected))
+                        .close();
         if (selected) {
             marker(pass, cx, cy - ry);
             marker(pass, cx, cy + ry);
@@ -217,7 +263,8 @@ void elliptical(SvgPass& pass, const VecEllipticalObject& o) {
         }
         return;
     }
-    double sx = at(p.startPoint.x), sy = at(p.startPoint.y), ex = at(p.endPoint.x), ey = at(p.endPoint.y);
+    double sx = at(p.startPoint.x), sy = at(p.startPoint.y), ex = at(p.endPoint.x),
+           ey = at(p.endPoint.y);
     if (sx == ex && sy == ey) return;
     if (rx <= 0 || ry <= 0) return;
     // GDI's arc runs counterclockwise on the screen from the start point's direction to the end
@@ -229,8 +276,9 @@ void elliptical(SvgPass& pass, const VecEllipticalObject& o) {
     double x0 = cx + rx * std::cos(a0), y0 = cy - ry * std::sin(a0);
     double x1 = cx + rx * std::cos(a1), y1 = cy - ry * std::sin(a1);
     std::string d = "M";
-    for (const std::string& part : {number(x0), number(y0), std::string("A") + number(rx), number(ry), std::string("0"),
-                                    std::string(sweep > kPi ? "1" : "0"), std::string("0"), number(x1), number(y1)}) {
+    for (const std::string& part :
+         {number(x0), number(y0), std::string("A") + number(rx), number(ry), std::string("0"),
+          std::string(sweep > kPi ? "1" : "0"), std::string("0"), number(x1), number(y1)}) {
         if (d.size() > 1) d += ' ';
         d += part;
     }
@@ -252,7 +300,9 @@ void text(SvgPass& pass, const VecTextObject& o) {
     VecPoint rotation;
     Ko_VecGetRotation(pass.handle, &rotation);
     double angle = std::trunc(rotation.z) + o.angle;
-    std::string face = font != nullptr && font->logFont.lfFaceName[0] ? escape(font->logFont.lfFaceName) : "monospace";
+    std::string face = font != nullptr && font->logFont.lfFaceName[0]
+                           ? escape(font->logFont.lfFaceName)
+                           : "monospace";
     // A GDI cell height holds the ascent and the descent; an em is about 0.87 of it for the
     // usual faces.
     Tag tag("text");
@@ -297,9 +347,14 @@ void spline(SvgPass& pass, const VecSplineObject& o) {
         d += 'C';
         for (int k = 0; k < 3; ++k) point(p.points[i + k]);
     }
-    pass.out += Tag("path").attr("d", d).attr("fill", "none").raw(stroke(penAt(pass.handle, o.pen), o.selected != 0)).close();
+    pass.out += Tag("path")
+                    .attr("d", d)
+                    .attr("fill", "none")
+                    .raw(stroke(penAt(pass.handle, o.pen), o.selected != 0))
+                    .close();
     if (o.selected) {
-        for (int32_t i = 0; i < p.pointCount; ++i) marker(pass, at(p.points[i].x), at(p.points[i].y));
+        for (int32_t i = 0; i < p.pointCount; ++i)
+            marker(pass, at(p.points[i].x), at(p.points[i].y));
     }
     IkFree(p.points);
 }
@@ -307,12 +362,23 @@ void spline(SvgPass& pass, const VecSplineObject& o) {
 int32_t VEC_CDECL writeObject(VecHandle*, VecObject* object, int32_t user) {
     auto& pass = *reinterpret_cast<SvgPass*>(static_cast<intptr_t>(user));
     switch (object->type) {
-        case VEC_LINE: line(pass, *reinterpret_cast<VecLineObject*>(object)); break;
-        case VEC_TEXT: text(pass, *reinterpret_cast<VecTextObject*>(object)); break;
-        case VEC_POLYGON: polygon(pass, *reinterpret_cast<VecPolygonObject*>(object)); break;
-        case VEC_ELLIPTICAL: elliptical(pass, *reinterpret_cast<VecEllipticalObject*>(object)); break;
-        case VEC_SPLINE: spline(pass, *reinterpret_cast<VecSplineObject*>(object)); break;
-        default: break;
+        case VEC_LINE:
+            line(pass, *reinterpret_cast<VecLineObject*>(object));
+            break;
+        case VEC_TEXT:
+            text(pass, *reinterpret_cast<VecTextObject*>(object));
+            break;
+        case VEC_POLYGON:
+            polygon(pass, *reinterpret_cast<VecPolygonObject*>(object));
+            break;
+        case VEC_ELLIPTICAL:
+            elliptical(pass, *reinterpret_cast<VecEllipticalObject*>(object));
+            break;
+        case VEC_SPLINE:
+            spline(pass, *reinterpret_cast<VecSplineObject*>(object));
+            break;
+        default:
+            break;
     }
     return VEC_OK;
 }
@@ -334,7 +400,8 @@ std::string drawingToSvg(VecHandle* handle, int32_t width, int32_t height) {
     auto viewportRect = [&v]() {
         Tag rect("rect");
         rect.attr("x", std::to_string(v.left)).attr("y", std::to_string(v.top));
-        rect.attr("width", std::to_string(v.right - v.left)).attr("height", std::to_string(v.bottom - v.top));
+        rect.attr("width", std::to_string(v.right - v.left))
+            .attr("height", std::to_string(v.bottom - v.top));
         return rect;
     };
     std::string box = "0 0 ";
@@ -344,12 +411,15 @@ std::string drawingToSvg(VecHandle* handle, int32_t width, int32_t height) {
     pass.out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
     Tag svg("svg");
     svg.attr("xmlns", "http://www.w3.org/2000/svg").attr("width", std::to_string(width));
-    svg.attr("height", std::to_string(height)).attr("viewBox", box).attr("shape-rendering", "crispEdges");
+    svg.attr("height", std::to_string(height))
+        .attr("viewBox", box)
+        .attr("shape-rendering", "crispEdges");
     std::string opening = svg.wrap("");
     opening.erase(opening.rfind("</svg>"));  // the content follows; the end tag comes last
     pass.out += opening;
     pass.out += '\n';
-    pass.out += Tag("defs").wrap(Tag("clipPath").attr("id", "viewport").wrap(viewportRect().close()));
+    pass.out +=
+        Tag("defs").wrap(Tag("clipPath").attr("id", "viewport").wrap(viewportRect().close()));
     pass.out += viewportRect().attr("fill", color(Ko_VecGetBackgroundColor(handle))).close();
     pass.out += "<g clip-path=\"url(#viewport)\">\n";
     // The user value carries the pass's address: the library is 32-bit, so it fits.

@@ -1,0 +1,20 @@
+// projection.h: the parallel projection from drawing space to device integers. A view (camera,
+// centre, viewport, pan and scales) is condensed once per pass into a VecProjectionInfo, after
+// which a point costs a few products and two device conversions.
+#ifndef KOVEC_GEOMETRY_PROJECTION_H
+#define KOVEC_GEOMETRY_PROJECTION_H
+
+#include "kovec.h"
+
+namespace vec {
+
+// Fills the snapshot for a view whose `center` lands in the middle of `viewport`, shifted by
+// `pan`, at the given device units per drawing unit.
+void vecProjectionSetUp(VecProjectionInfo* info, const VecCamera& camera, const VecPoint& center,
+                        const RECT& viewport, const POINT& pan, float scaleX, float scaleY);
+
+void vecProjection(const VecProjectionInfo* info, POINT* device, const VecPoint* point);
+
+}  // namespace vec
+
+#endif

@@ -18,7 +18,7 @@ class BlockArray {
 
   public:
     BlockArray() = default;
-    ~BlockArray() { releaseBlock(data_); }
+    ~BlockArray() { vecReleaseBlock(data_); }
     BlockArray(const BlockArray&) = delete;
     BlockArray& operator=(const BlockArray&) = delete;
 
@@ -45,7 +45,7 @@ class BlockArray {
         if (grown < count) grown = count;
         if (grown > 0x7FFFFFFFu / sizeof(T)) grown = count;
         if (count > 0x7FFFFFFFu / sizeof(T)) return false;
-        void* block = reallocateBytes(data_, grown * sizeof(T));
+        void* block = vecReallocateBytes(data_, grown * sizeof(T));
         if (block == nullptr) return false;
         data_ = static_cast<T*>(block);
         capacity_ = static_cast<uint32_t>(grown);

@@ -3,9 +3,10 @@
 
 #include <cstring>
 
-#include "kernel/kernel.h"
-#include "model/object_building.h"
-#include "model/vertices.h"
+#include "model/array.h"
+#include "model/handle.h"
+#include "model/objects.h"
+#include "model/resources.h"
 
 namespace vec::playback {
 namespace {
@@ -23,9 +24,9 @@ Input newInput(int32_t type) {
 // resource with one use. `last` is tried first. -1 when the array cannot grow.
 template <class Record, class Description, Description Record::*field>
 int32_t useResource(VecArray& array, const Description& description, int32_t* last,
-                    int32_t(VEC_STDCALL* add)(VecHandle*, const Record*), VecHandle* handle) {
+                    int32_t (*add)(VecHandle*, const Record*), VecHandle* handle) {
     auto matches = [&](int32_t i) {
-        auto* record = static_cast<Record*>(Ko_VecArrayGet(&array, i));
+        auto* record = static_cast<Record*>(vecArrayGet(&array, i));
         if (record == nullptr || std::memcmp(&(record->*field), &description, sizeof description))
             return false;
         ++record->refCount;
@@ -46,26 +47,26 @@ int32_t useResource(VecArray& array, const Description& description, int32_t* la
 
 }  // namespace
 
-ImportBuilder::ImportBuilder() { Ko_VecInit(&drawing_); }
+ImportBuilder::ImportBuilder() { vecInit(&drawing_); }
 
 ImportBuilder::~ImportBuilder() {
-    if (!moved_) Ko_VecFree(&drawing_);
+    if (!moved_) vecFree(&drawing_);
 }
 
 int32_t ImportBuilder::penIndex(const LOGPEN& pen) {
     return useResource<VecPen, LOGPEN, &VecPen::logPen>(drawing_.pens, pen, &lastPen_,
-                                                        Ko_VecAddPen, &drawing_);
+                                                        vecAddPen, &drawing_);
 }
 
 int32_t ImportBuilder::brushIndex(const LOGBRUSH& brush) {
     return useResource<VecBrush, LOGBRUSH, &VecBrush::logBrush>(drawing_.brushes, brush,
-                                                                &lastBrush_, Ko_VecAddBrush,
+                                                                &lastBrush_, vecAddBrush,
                                                                 &drawing_);
 }
 
 int32_t ImportBuilder::fontIndex(const LOGFONTA& font) {
     return useResource<VecFont, LOGFONTA, &VecFont::logFont>(drawing_.fonts, font, &lastFont_,
-                                                             Ko_VecAddFont, &drawing_);
+                                                             vecAddFont, &drawing_);
 }
 
 // An object that cannot be stored leaves its resources counted one use too many; that only
@@ -75,7 +76,7 @@ bool ImportBuilder::addLine(const VecPoint& start, const VecPoint& end, const LO
     input.startPoint = start;
     input.endPoint = end;
     input.pen = penIndex(pen);
-    return input.pen >= 0 && vec::addLine(&drawing_, input, &vertices_) == VEC_OK;
+    return input.pen >= 0 && vecAddLine(&drawing_, input, &vertices_) == VEC_OK;
 }
 
 bool ImportBuilder::addPolygon(const VecPoint (&corners)[4], const LOGPEN& pen,
@@ -85,7 +86,7 @@ bool ImportBuilder::addPolygon(const VecPoint (&corners)[4], const LOGPEN& pen,
     input.pen = penIndex(pen);
     input.brush = brushIndex(brush);
     return input.pen >= 0 && input.brush >= 0 &&
-           vec::addPolygon(&drawing_, input, &vertices_) == VEC_OK;
+           vecAddPolygon(&drawing_, input, &vertices_) == VEC_OK;
 }
 
 bool ImportBuilder::addEllipse(const VecPoint& center, const VecPoint& radii, const LOGPEN& pen,
@@ -97,7 +98,7 @@ bool ImportBuilder::addEllipse(const VecPoint& center, const VecPoint& radii, co
     input.pen = penIndex(pen);
     input.brush = brushIndex(brush);
     return input.pen >= 0 && input.brush >= 0 &&
-           vec::addElliptical(&drawing_, input, &vertices_) == VEC_OK;
+           vecAddElliptical(&drawing_, input, &vertices_) == VEC_OK;
 }
 
 bool ImportBuilder::addArc(const VecPoint& center, const VecPoint& radii, const VecPoint& start,
@@ -111,36 +112,16 @@ bool ImportBuilder::addArc(const VecPoint& center, const VecPoint& radii, const 
     input.pen = penIndex(pen);
     input.brush = brushIndex(brush);
     return input.pen >= 0 && input.brush >= 0 &&
-           vec::addElliptical(&drawing_, input, &vertices_) == VEC_OK;
+           vecAddElliptical(&drawing_, input, &vertices_) == VEC_OK;
 }
 
-// Splines have no internal add that takes the vertex index yet, so the object is put together
-// here from the model's vertex insertion, as the model's own spline add does it.
 bool ImportBuilder::addSpline(const VecPoint* points, int32_t count, const LOGPEN& pen) {
     if (count <= 0) return true;
-    const int32_t penAt = penIndex(pen);
-    if (penAt < 0) return false;
-    auto* indices = allocateArray<int32_t>(count);
-    if (indices == nullptr) return false;
-    for (int32_t i = 0; i < count; ++i) {
-        indices[i] = vecInsertVertex(&drawing_.vertices, &points[i], &drawing_.minPoint,
-                                     &drawing_.maxPoint, drawing_.bindVerticesMode == 0,
-                                     &vertices_);
-        if (indices[i] < 0) {
-            releaseBlock(indices);
-            return false;
-        }
-    }
-    VecSplineObject spline;
-    std::memset(&spline, 0, sizeof spline);
-    spline.size = static_cast<int32_t>(sizeof spline);
-    spline.type = VEC_SPLINE;
-    spline.vertexIndices = indices;
-    spline.pointCount = count;
-    spline.pen = penAt;
-    if (Ko_VecArrayAdd(&drawing_.objects, &spline, sizeof spline) != 0) return true;
-    releaseBlock(indices);
-    return false;
+    auto input = newInput<VecSplineInput>(VEC_SPLINE);
+    input.points = const_cast<VecPoint*>(points);  // read only: the input layout is shared
+    input.pointCount = count;
+    input.pen = penIndex(pen);
+    return input.pen >= 0 && vecAddSpline(&drawing_, input, &vertices_) == VEC_OK;
 }
 
 bool ImportBuilder::addText(const VecPoint& position, const VecPoint& extent, int32_t angle,
@@ -152,11 +133,11 @@ bool ImportBuilder::addText(const VecPoint& position, const VecPoint& extent, in
     input.color = color;
     input.text = text;
     input.font = fontIndex(font);
-    return input.font >= 0 && vec::addText(&drawing_, input, &vertices_) == VEC_OK;
+    return input.font >= 0 && vecAddText(&drawing_, input, &vertices_) == VEC_OK;
 }
 
 void ImportBuilder::moveInto(VecHandle* handle) {
-    Ko_VecCreateObjects(&drawing_);
+    vecCreateObjects(&drawing_);
     *handle = drawing_;
     moved_ = true;
 }

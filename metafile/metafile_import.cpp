@@ -98,13 +98,13 @@ int32_t readRest(int32_t file, uint8_t** data, uint32_t* size) {
     if (start < 0 || end < start || IkSeek(file, start, kSeekStart) != start) return VEC_ERR_READ;
     const uint32_t length = static_cast<uint32_t>(end - start);
     if (length == 0) return VEC_ERR_READ;
-    auto* block = static_cast<uint8_t*>(allocateBytes(length));
+    auto* block = static_cast<uint8_t*>(vecAllocateBytes(length));
     if (block == nullptr) return VEC_ERR_FAILURE;
     uint32_t got = 0;
     while (got < length) {
         const int32_t n = IkRead(file, block + got, static_cast<int32_t>(length - got));
         if (n <= 0) {
-            releaseBlock(block);
+            vecReleaseBlock(block);
             return VEC_ERR_READ;
         }
         got += static_cast<uint32_t>(n);
@@ -136,7 +136,7 @@ int32_t VEC_STDCALL Ko_VecImportMetafileFile(VecHandle* handle, int32_t file,
     const int32_t read = vec::playback::readRest(file, &data, &size);
     if (read != VEC_OK) return read;
     const int32_t result = vec::playback::importBytes(handle, data, size, options, report);
-    vec::releaseBlock(data);
+    vec::vecReleaseBlock(data);
     return result;
 }
 

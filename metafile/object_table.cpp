@@ -26,7 +26,7 @@ ObjectTable::~ObjectTable() {
     for (Chunk* chunk : chunks_) {
         if (chunk != nullptr) {
             chunk->~Chunk();
-            releaseBlock(chunk);
+            vecReleaseBlock(chunk);
         }
     }
 }
@@ -34,7 +34,7 @@ ObjectTable::~ObjectTable() {
 ObjectTable::Chunk* ObjectTable::chunkFor(uint32_t index) {
     Chunk*& chunk = chunks_[index / kChunkSlots];
     if (chunk == nullptr) {
-        void* block = allocateBytes(sizeof(Chunk));
+        void* block = vecAllocateBytes(sizeof(Chunk));
         if (block == nullptr) return nullptr;
         chunk = new (block) Chunk();
         chunk->used = 0;

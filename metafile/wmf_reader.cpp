@@ -498,58 +498,29 @@ Outcome Reader::play(uint16_t function, const Words& w, bool* malformed) {
     }
 }
 
-// Whether a record draws: a line, shape, text or blit.
-bool draws(uint16_t function) {
-    switch (function) {
-        case kLineTo:
-        case kPolygon:
-        case kPolyline:
-        case kPolyPolygon:
-        case kRectangle:
-        case kEllipse:
-        case kRoundRect:
-        case kArc:
-        case kPie:
-        case kChord:
-        case kSetPixel:
-        case kTextOut:
-        case kExtTextOut:
-        case kPatBlt:
-        case kDibBitBlt:
-        case kDibStretchBlt:
-        case kStretchDib:
-        case kBitBlt:
-        case kStretchBlt:
-        case kSetDibToDev:
-            return true;
-        default:
-            return false;
-    }
-}
-
-// The first window a file without a placeable header sets, as the frame of its picture: the
-// first extent set, with the origin set last before it, or else set first after it and before
-// anything is drawn.
-bool firstWindow(const Bytes& bytes, uint32_t start, int32_t* frame) {
-    bool haveOrigin = false, haveExtent = false;
-    int32_t ox = 0, oy = 0, ex = 0, ey = 0;
+// The parameters (y, then x) of the first record of this function in the chain, as far as the
+// chain holds; false when there is none.
+bool firstPoint(const Bytes& bytes, uint32_t start, uint16_t function, int32_t* x, int32_t* y) {
     for (uint64_t at = start; bytes.holds(at, 6);) {
         const uint32_t words = bytes.u32(at);
-        const uint16_t function = bytes.u16(at + 4);
-        if (words < 3 || function == kEof || !bytes.holds(at, 2ull * words)) break;
-        if (haveExtent && (haveOrigin || draws(function))) break;
-        if (function == kSetWindowOrg && words >= 5) {
-            oy = bytes.s16(at + 6);
-            ox = bytes.s16(at + 8);
-            haveOrigin = haveExtent;
-        } else if (function == kSetWindowExt && words >= 5) {
-            ey = bytes.s16(at + 6);
-            ex = bytes.s16(at + 8);
-            haveExtent = ex != 0 && ey != 0;
+        const uint16_t found = bytes.u16(at + 4);
+        if (words < 3 || found == kEof || !bytes.holds(at, 2ull * words)) return false;
+        if (found == function && words >= 5) {
+            *y = bytes.s16(at + 6);
+            *x = bytes.s16(at + 8);
+            return true;
         }
         at += 2ull * words;
     }
-    if (!haveExtent) return false;
+    return false;
+}
+
+// The frame of a file without a placeable header (or with an empty box): its first window
+// extent, at its first window origin.
+bool firstWindow(const Bytes& bytes, uint32_t start, int32_t* frame) {
+    int32_t ex = 0, ey = 0, ox = 0, oy = 0;
+    if (!firstPoint(bytes, start, kSetWindowExt, &ex, &ey) || ex == 0 || ey == 0) return false;
+    firstPoint(bytes, start, kSetWindowOrg, &ox, &oy);
     frame[0] = ox;
     frame[1] = oy;
     frame[2] = ox + ex;
@@ -601,20 +572,22 @@ ReadResult readWindowsMetafile(const Bytes& bytes, const ReadSettings& settings,
     // The frame and the mapping the playback starts with: the frame's logical box shown in
     // the view, as the platform is asked to show it.
     PlaybackSetup setup;
-    int32_t frame[4];
+    int32_t frame[4] = {0, 0, 0, 0};
     if (result.format == VEC_FORMAT_PLACEABLE_WMF) {
         for (int i = 0; i < 4; ++i) frame[i] = bytes.s16(6 + 2 * i);
         result.frameKind = FrameKind::placeable;
-    } else if (firstWindow(bytes, start + kHeaderSize, frame)) {
+    }
+    if ((frame[2] == frame[0] || frame[3] == frame[1]) &&
+        firstWindow(bytes, start + kHeaderSize, frame)) {
         result.frameKind = FrameKind::window;
     }
-    const double width = static_cast<double>(frame[2]) - frame[0];
-    const double height = static_cast<double>(frame[3]) - frame[1];
-    if (result.frameKind != FrameKind::none && (width == 0 || height == 0)) {
-        result.frameKind = FrameKind::none;
-    }
+    const double width = std::fabs(static_cast<double>(frame[2]) - frame[0]);
+    const double height = std::fabs(static_cast<double>(frame[3]) - frame[1]);
+    if (width == 0 || height == 0) result.frameKind = FrameKind::none;
     Point fitted{0, 0};
     if (result.frameKind != FrameKind::none) {
+        // The frame's box is shown in the view the right way up, whatever the order of its
+        // corners: the records' own window then orients the picture.
         std::memcpy(result.frame, frame, sizeof frame);
         fitted = fittedSize(settings, width, height);
         setup.page.setMode(kMapAnisotropic);

@@ -11,7 +11,7 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 // More edge visits than this and the area is left unfilled rather than cut for ever: no real
 // picture comes near it, a fuzzed one may.
-constexpr uint64_t kMostVisits = uint64_t{1} << 24;
+constexpr uint64_t kMostVisits = uint64_t{1} << 18;
 
 struct Edge {
     Point top;       // the end with the smaller y
@@ -159,6 +159,7 @@ class Cutter {
     // Orders the active edges by x at y, then at yb; the order barely changes between bands, so
     // an insertion sort costs about one pass.
     void orderActive(double y, double yb) {
+        if (visits_ > kMostVisits) return;
         uint32_t* v = active_.data();
         for (uint32_t i = 1; i < active_.size(); ++i) {
             const uint32_t e = v[i];
@@ -170,6 +171,7 @@ class Cutter {
                 if (pa < xa || (pa == xa && pb <= xb)) break;
                 v[j] = v[j - 1];
                 --j;
+                ++visits_;  // shifts count as work too: a shuffled order costs its square
             }
             v[j] = e;
         }
@@ -197,6 +199,7 @@ class Cutter {
             orderActive(y, yb);
             const double end = firstCrossing(y, yb);
             if (end < yb) orderActive(y, end);
+            if (visits_ > kMostVisits) return PieceResult::stopped;
             PieceResult r = spans(y, end);
             if (r != PieceResult::done) return r;
             y = end;

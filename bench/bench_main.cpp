@@ -21,7 +21,7 @@ const Scenario kScenarios[] = {
     {"render", bench::renderScenario},   {"build", bench::buildScenario},
     {"hittest", bench::hittestScenario}, {"parse", bench::parseScenario},
     {"replay", bench::replayScenario},   {"import", bench::importScenario},
-    {"export", bench::exportScenario},
+    {"export", bench::exportScenario},   {"open", bench::openScenario},
 };
 
 void usage() {

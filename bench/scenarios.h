@@ -14,6 +14,7 @@ void hittestScenario(Report& report);
 void parseScenario(Report& report);
 void importScenario(Report& report);
 void exportScenario(Report& report);
+void openScenario(Report& report);
 
 }  // namespace bench
 

@@ -157,7 +157,9 @@ class Cutter {
     }
 
     // Orders the active edges by x at y, then at yb; the order barely changes between bands, so
-    // an insertion sort costs about one pass.
+    // an insertion sort costs about one pass. Edges that meet at y (within rounding: they may
+    // just have crossed there) go by their order at yb, so that the next crossing is found
+    // between neighbours.
     void orderActive(double y, double yb) {
         if (visits_ > kMostVisits) return;
         uint32_t* v = active_.data();
@@ -168,7 +170,8 @@ class Cutter {
             while (j > 0) {
                 const Edge& p = edges_[v[j - 1]];
                 const double pa = xOn(p, y), pb = xOn(p, yb);
-                if (pa < xa || (pa == xa && pb <= xb)) break;
+                const bool meet = std::fabs(pa - xa) <= 1e-9 * (1 + std::fabs(xa));
+                if (meet ? pb <= xb : pa < xa) break;
                 v[j] = v[j - 1];
                 --j;
                 ++visits_;  // shifts count as work too: a shuffled order costs its square

@@ -1,6 +1,7 @@
 // metafile_records.cpp: the byte builders of metafile_records.h.
 #include "metafile/metafile_records.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace vectest {
@@ -157,6 +158,123 @@ std::vector<uint32_t> wideWords(const std::u16string& text) {
         words.push_back(pair(text[i], i + 1 < text.size() ? text[i + 1] : 0));
     }
     return words;
+}
+
+namespace {
+
+VecPoint vertex(const VecHandle& h, int32_t index) {
+    const auto* p = static_cast<const VecPoint*>(Ko_VecArrayGet(&h.vertices, index));
+    return p != nullptr ? *p : VecPoint{NAN, NAN, NAN, 0};
+}
+
+template <class Record>
+const Record* resource(const VecArray& array, int32_t index) {
+    return static_cast<const Record*>(Ko_VecArrayGet(&array, index));
+}
+
+void takePen(const VecHandle& h, int32_t index, Drawn* d) {
+    if (const auto* pen = resource<VecPen>(h.pens, index)) d->pen = pen->logPen;
+}
+
+void takeBrush(const VecHandle& h, int32_t index, Drawn* d) {
+    if (const auto* brush = resource<VecBrush>(h.brushes, index)) d->brush = brush->logBrush;
+}
+
+}  // namespace
+
+std::vector<Drawn> drawnObjects(const VecHandle& h) {
+    std::vector<Drawn> out;
+    for (int32_t i = 0; i < h.objects.count; ++i) {
+        const auto* object = static_cast<const VecObject*>(Ko_VecArrayGet(&h.objects, i));
+        Drawn d;
+        d.type = object->type;
+        switch (object->type) {
+            case VEC_LINE: {
+                const auto* o = reinterpret_cast<const VecLineObject*>(object);
+                d.points = {vertex(h, o->startVertex), vertex(h, o->endVertex)};
+                takePen(h, o->pen, &d);
+                break;
+            }
+            case VEC_POLYGON: {
+                const auto* o = reinterpret_cast<const VecPolygonObject*>(object);
+                for (int32_t c : o->corners) d.points.push_back(vertex(h, c));
+                takePen(h, o->pen, &d);
+                takeBrush(h, o->brush, &d);
+                break;
+            }
+            case VEC_ELLIPTICAL: {
+                const auto* o = reinterpret_cast<const VecEllipticalObject*>(object);
+                d.points.push_back(vertex(h, o->centerVertex));
+                d.full = o->fullEllipse != 0;
+                if (!d.full) {
+                    d.points.push_back(vertex(h, o->startVertex));
+                    d.points.push_back(vertex(h, o->endVertex));
+                }
+                d.size = o->radii;
+                takePen(h, o->pen, &d);
+                takeBrush(h, o->brush, &d);
+                break;
+            }
+            case VEC_TEXT: {
+                const auto* o = reinterpret_cast<const VecTextObject*>(object);
+                d.points.push_back(vertex(h, o->positionVertex));
+                d.size = o->extent;
+                d.text = o->text != nullptr ? o->text : "";
+                d.angle = o->angle;
+                d.color = o->color;
+                if (const auto* font = resource<VecFont>(h.fonts, o->font)) d.font = font->logFont;
+                if (d.text.empty()) continue;  // a mark of the frame
+                break;
+            }
+            case VEC_SPLINE: {
+                const auto* o = reinterpret_cast<const VecSplineObject*>(object);
+                for (int32_t k = 0; k < o->pointCount; ++k) d.points.push_back(vertex(h, o->vertexIndices[k]));
+                takePen(h, o->pen, &d);
+                break;
+            }
+            default:
+                break;
+        }
+        out.push_back(d);
+    }
+    return out;
+}
+
+std::vector<Drawn> ofType(const std::vector<Drawn>& drawn, int32_t type) {
+    std::vector<Drawn> out;
+    for (const Drawn& d : drawn) {
+        if (d.type == type) out.push_back(d);
+    }
+    return out;
+}
+
+double filledArea(const std::vector<Drawn>& drawn, COLORREF color) {
+    double area = 0;
+    for (const Drawn& d : drawn) {
+        if (d.type != VEC_POLYGON || d.brush.lbStyle != 0 || d.brush.lbColor != color) continue;
+        double twice = 0;
+        for (int i = 0; i < 4; ++i) {
+            const VecPoint& a = d.points[i];
+            const VecPoint& b = d.points[(i + 1) % 4];
+            twice += static_cast<double>(a.x) * b.y - static_cast<double>(b.x) * a.y;
+        }
+        area += std::fabs(twice) / 2;
+    }
+    return area;
+}
+
+int32_t importBytes(const std::vector<uint8_t>& bytes, VecHandle* handle, VecImportReport* report,
+                    int32_t flags) {
+    VecImportOptions options;
+    std::memset(&options, 0, sizeof options);
+    options.size = sizeof options;
+    options.flags = flags;
+    if (report != nullptr) {
+        std::memset(report, 0, sizeof *report);
+        report->size = sizeof *report;
+    }
+    return Ko_VecImportMetafile(handle, bytes.data(), static_cast<int32_t>(bytes.size()), &options,
+                                report);
 }
 
 }  // namespace vectest

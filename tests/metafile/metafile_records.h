@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "kovec.h"
+
 namespace vectest {
 
 class WmfBytes {
@@ -58,6 +60,45 @@ uint32_t floatWord(float value);
 uint32_t pair(int low, int high);
 // The words of a UTF-16 string, padded to whole words.
 std::vector<uint32_t> wideWords(const std::u16string& text);
+
+// An imported object with its points as coordinates and its resources' descriptions, for the
+// readers' tests to check by what they hold rather than by indices.
+struct Drawn {
+    int32_t type = -1;
+    std::vector<VecPoint> points;  // line: 2; polygon: 4; elliptical: centre (start, end); text:
+                                   // position; spline: every point
+    VecPoint size{};               // elliptical: radii; text: extent
+    bool full = false;             // elliptical: a whole ellipse
+    LOGPEN pen{};
+    LOGBRUSH brush{};
+    LOGFONTA font{};
+    std::string text;
+    int32_t angle = 0;
+    COLORREF color = 0;
+};
+
+// The drawing's objects in order, the empty texts that mark the frame left out.
+std::vector<Drawn> drawnObjects(const VecHandle& handle);
+
+// The objects of one type.
+std::vector<Drawn> ofType(const std::vector<Drawn>& drawn, int32_t type);
+
+// The area the polygons with a brush of this colour cover (pieces of a fill tile, so their
+// areas add up).
+double filledArea(const std::vector<Drawn>& drawn, COLORREF color);
+
+// Ko_VecImportMetafile of the bytes with the given option flags.
+int32_t importBytes(const std::vector<uint8_t>& bytes, VecHandle* handle,
+                    VecImportReport* report = nullptr, int32_t flags = 0);
+
+// A handle that frees what it holds when it goes.
+struct Imported {
+    Imported() { Ko_VecInit(&handle); }
+    ~Imported() { Ko_VecFree(&handle); }
+    Imported(const Imported&) = delete;
+    Imported& operator=(const Imported&) = delete;
+    VecHandle handle;
+};
 
 }  // namespace vectest
 

@@ -107,7 +107,8 @@ class Words {
     uint32_t dword(uint32_t i) const { return u(i) | static_cast<uint32_t>(u(i + 1)) << 16; }
     Point point(uint32_t yAt, uint32_t xAt) const { return Point{double(s(xAt)), double(s(yAt))}; }
     Bytes bytesFrom(uint32_t i) const {
-        return params_.slice(2 * static_cast<uint64_t>(i), params_.size() - 2 * static_cast<uint64_t>(i));
+        return params_.slice(2 * static_cast<uint64_t>(i),
+                             params_.size() - 2 * static_cast<uint64_t>(i));
     }
 
   private:
@@ -247,7 +248,9 @@ Outcome Reader::patternBrush(uint16_t function, const Words& w) {
         const uint32_t used = headerSize >= 40 ? dib.u32(32) : 0;
         const uint64_t entries = bitCount <= 8 ? (used != 0 ? used : 1ull << bitCount) : 0;
         const uint64_t table = entries * (headerSize == 12 ? 3 : (w.u(1) == 1 ? 2 : 4));
-        brush.brush.color = meanColor(dib, dib.slice(headerSize + table, dib.size()), w.u(1) == 1);
+        const uint64_t bitsAt = headerSize + table;
+        const Bytes bits = bitsAt <= dib.size() ? dib.slice(bitsAt, dib.size() - bitsAt) : Bytes();
+        brush.brush.color = meanColor(dib, bits, w.u(1) == 1);
     } else if (function == kCreatePatternBrush && w.hold(15)) {
         // A 16-bit bitmap header (14 bytes), 18 reserved bytes, then the bits; a monochrome
         // pattern mixes the text and background colours by its ones.
@@ -383,21 +386,23 @@ Outcome Reader::play(uint16_t function, const Words& w, bool* malformed) {
         case kChord:
             if (!need(8)) return Outcome::passedOver;
             return playback_.arc(
-                function == kArc ? ArcKind::open : function == kPie ? ArcKind::pie : ArcKind::chord,
-                Box{double(w.s(7)), double(w.s(6)), double(w.s(5)), double(w.s(4))},
-                w.point(2, 3), w.point(0, 1));
+                function == kArc   ? ArcKind::open
+                : function == kPie ? ArcKind::pie
+                                   : ArcKind::chord,
+                Box{double(w.s(7)), double(w.s(6)), double(w.s(5)), double(w.s(4))}, w.point(2, 3),
+                w.point(0, 1));
         case kSetPixel:
             return need(4) ? playback_.setPixel(w.point(2, 3), w.dword(0)) : Outcome::passedOver;
         case kPatBlt:
             if (!need(6)) return Outcome::passedOver;
-            return playback_.patBlt(Box{double(w.s(5)), double(w.s(4)),
-                                        double(w.s(5)) + w.s(3), double(w.s(4)) + w.s(2)},
+            return playback_.patBlt(Box{double(w.s(5)), double(w.s(4)), double(w.s(5)) + w.s(3),
+                                        double(w.s(4)) + w.s(2)},
                                     w.dword(0));
         case kDibBitBlt:
             // Without a bitmap the record is a rectangle blit.
             if (w.count() == 9) {
-                return playback_.patBlt(Box{double(w.s(8)), double(w.s(7)),
-                                            double(w.s(8)) + w.s(6), double(w.s(7)) + w.s(5)},
+                return playback_.patBlt(Box{double(w.s(8)), double(w.s(7)), double(w.s(8)) + w.s(6),
+                                            double(w.s(7)) + w.s(5)},
                                         w.dword(0));
             }
             return Outcome::passedOver;
@@ -617,8 +622,8 @@ ReadResult readWindowsMetafile(const Bytes& bytes, const ReadSettings& settings,
             break;
         }
         bool malformed = false;
-        Outcome outcome = reader.play(function, Words(bytes.slice(at + 6, 2ull * words - 6)),
-                                            &malformed);
+        Outcome outcome =
+            reader.play(function, Words(bytes.slice(at + 6, 2ull * words - 6)), &malformed);
         // A record whose contents do not fit inside it is passed over, never read past; the
         // platform plays the records around it.
         if (malformed) outcome = Outcome::malformed;

@@ -13,8 +13,10 @@ namespace {
 // that a curve spanning the whole plane stays a few hundred lines.
 uint32_t piecesFor(const Point* p, double tolerance) {
     // The control polygon's largest departure from the chord bounds the curve's.
-    const double ddx = std::fabs(p[0].x - 2 * p[1].x + p[2].x) + std::fabs(p[1].x - 2 * p[2].x + p[3].x);
-    const double ddy = std::fabs(p[0].y - 2 * p[1].y + p[2].y) + std::fabs(p[1].y - 2 * p[2].y + p[3].y);
+    const double ddx =
+        std::fabs(p[0].x - 2 * p[1].x + p[2].x) + std::fabs(p[1].x - 2 * p[2].x + p[3].x);
+    const double ddy =
+        std::fabs(p[0].y - 2 * p[1].y + p[2].y) + std::fabs(p[1].y - 2 * p[2].y + p[3].y);
     const double dd = std::hypot(ddx, ddy);
     if (!(dd > 0)) return 1;
     const double n = std::ceil(std::sqrt(dd * 0.75 / tolerance));
@@ -68,6 +70,15 @@ bool Figures::bezierTo(Point c1, Point c2, Point p) {
 void Figures::close() {
     if (!open_ || types_.empty()) return;
     types_.back() |= kPointClose;
+    open_ = false;
+}
+
+void Figures::closeAll() {
+    const uint32_t n = types_.size();
+    for (uint32_t i = 0; i < n; ++i) {
+        const bool ends = i + 1 == n || (types_[i + 1] & ~kPointClose) == kPointMove;
+        if (ends && (types_[i] & ~kPointClose) != kPointMove) types_[i] |= kPointClose;
+    }
     open_ = false;
 }
 
@@ -175,7 +186,8 @@ bool Figures::flatten(double tolerance) {
     if (!flattenInto(&points, nullptr, tolerance, &types)) return false;
     points_.clear();
     types_.clear();
-    return points_.append(points.data(), points.size()) && types_.append(types.data(), types.size());
+    return points_.append(points.data(), points.size()) &&
+           types_.append(types.data(), types.size());
 }
 
 }  // namespace vec::playback

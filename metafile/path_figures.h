@@ -34,6 +34,8 @@ class Figures {
     bool bezierTo(Point c1, Point c2, Point p);
     // Closes the open figure; nothing when none is open.
     void close();
+    // Closes every figure of more than one point, as stroking and filling a path closes them.
+    void closeAll();
     // Every point through `by` (a path's points are kept in device coordinates).
     void transform(const Affine& by);
     bool append(const Figures& other);

@@ -91,7 +91,9 @@ void Playback::select(const GdiObject& object) {
     }
 }
 
-Outcome Playback::save() { return states_.save() ? Outcome::exact : Outcome::noMemory; }
+Outcome Playback::save() {
+    return states_.save() ? Outcome::exact : Outcome::noMemory;
+}
 
 // A level the platform refuses changes nothing, as it changes nothing there.
 Outcome Playback::restore(int32_t level) {
@@ -161,7 +163,9 @@ Fill Playback::fill(const Brush& brush, bool* approximated) const {
     return f;
 }
 
-bool Playback::counterclockwise() const { return state().arcDirection != kClockwise; }
+bool Playback::counterclockwise() const {
+    return state().arcDirection != kClockwise;
+}
 
 Outcome Playback::drawFigures(const Figures& figures, bool filled, bool approximated) {
     if (inPath_) return path_.append(figures) ? Outcome::exact : Outcome::noMemory;
@@ -283,9 +287,14 @@ Outcome Playback::polyDraw(const Point* points, const uint8_t* types, uint32_t n
     Figures* into = target(local, true);
     if (into == nullptr) return Outcome::noMemory;
     Point figureStart = state().position;
+    bool closed = false;  // the next point goes on from the closed figure's start
     for (uint32_t i = 0; i < n; ++i) {
         const uint8_t kind = types[i] & ~kPointClose;
         bool ok = true;
+        if (closed && kind != kPointMove && !into->moveTo(m.apply(figureStart))) {
+            return Outcome::noMemory;
+        }
+        closed = false;
         if (kind == kPointMove) {
             ok = into->moveTo(m.apply(points[i]));
             figureStart = points[i];
@@ -300,6 +309,7 @@ Outcome Playback::polyDraw(const Point* points, const uint8_t* types, uint32_t n
         if (types[i] & kPointClose) {
             into->close();
             state().position = figureStart;
+            closed = true;
         }
     }
     return finish(local, false);
@@ -438,8 +448,7 @@ Outcome Playback::arcTo(const Box& box, Point start, Point end) {
     return finish(local, false);
 }
 
-Outcome Playback::angleArc(Point center, double radius, double startDegrees,
-                           double sweepDegrees) {
+Outcome Playback::angleArc(Point center, double radius, double startDegrees, double sweepDegrees) {
     const Box box{center.x - radius, center.y - radius, center.x + radius, center.y + radius};
     const double a = startDegrees * kPi / 180, sweep = sweepDegrees * kPi / 180;
     if (!std::isfinite(a) || !std::isfinite(sweep)) return Outcome::exact;
@@ -558,6 +567,7 @@ Outcome Playback::strokeAndFillPath() {
     bool approximated = widened_;
     const Fill f = fill(&approximated);
     const Stroke st = stroke(&approximated);
+    path_.closeAll();  // the outline drawn is the filled one's, closed
     const bool ok =
         path_.fill(painter_, f, state().polyFillMode == kWinding, kFlatness, &approximated) &&
         path_.stroke(painter_, st);

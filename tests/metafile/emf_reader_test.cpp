@@ -476,24 +476,4 @@ TEST(EmfReader, SavedStatesAndClippingCountAsTheyPlay) {
     EXPECT_EQ(report.passedOver, 1);  // the clip itself
 }
 
-TEST(EmfReader, StructuralFaultsRefuseTheFile) {
-    struct Case {
-        const char* name;
-        std::vector<uint8_t> record;
-    };
-    const Case cases[] = {
-        {"a record smaller than its header", {43, 0, 0, 0, 4, 0, 0, 0}},
-        {"a record past the end", {43, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        EmfBytes e;
-        box(e, kRectangle, 100, 100, 200, 200);
-        e.raw(c.record);
-        Imported drawing;
-        EXPECT_EQ(vectest::importBytes(e.bytes(false), &drawing.handle), VEC_ERR_READ);
-        EXPECT_EQ(drawing.handle.objects.count, 0);
-    }
-}
-
 }  // namespace

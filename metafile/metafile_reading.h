@@ -20,16 +20,16 @@ class TextMeasure;
 struct ReadSettings {
     double viewWidth = 800;
     double viewHeight = 800;
-    bool markFrame = true;            // keep the frame's corners in the drawing
-    bool clipToView = true;           // leave out what falls outside the view
-    TextMeasure* measure = nullptr;   // or null to estimate text sizes
+    bool markFrame = true;           // keep the frame's corners in the drawing
+    bool clipToView = true;          // leave out what falls outside the view
+    TextMeasure* measure = nullptr;  // or null to estimate text sizes
 };
 
 enum class FrameKind : int32_t { none = 0, placeable = 1, window = 2, enhanced = 3 };
 
 struct ReadResult {
-    int32_t status = 0;        // VEC_OK, VEC_ERR_READ or VEC_ERR_FAILURE
-    int32_t format = 0;        // VEC_FORMAT_...
+    int32_t status = 0;  // VEC_OK, VEC_ERR_READ or VEC_ERR_FAILURE
+    int32_t format = 0;  // VEC_FORMAT_...
     FrameKind frameKind = FrameKind::none;
     int32_t frame[4] = {0, 0, 0, 0};  // left, top, right, bottom in the frame's own units
 };
@@ -37,7 +37,8 @@ struct ReadResult {
 // The size a frame of `width` by `height` takes fitted into the view, proportions kept.
 Point fittedSize(const ReadSettings& settings, double width, double height);
 
-// The view around a frame of the fitted size placed at the origin: the frame is centred in it.
+// The view around a frame of the fitted size placed at the origin, and a pixel more: the frame
+// is centred in it.
 ClipBox viewAround(const ReadSettings& settings, Point fitted);
 
 // Whether the bytes begin as a Windows metafile (with or without its placeable header) or as

@@ -62,14 +62,15 @@ Outcome Playback::text(const TextCall& call) {
     std::memcpy(font.lfFaceName, f.face, sizeof font.lfFaceName);
     font.lfFaceName[sizeof font.lfFaceName - 1] = '\0';
 
-    // The escapement turns the baseline counterclockwise in logical space (y down); the mapping
-    // turns that direction onto the device: in the compatible mode only by its mirrorings, in
-    // the advanced mode wholly.
+    // The escapement turns the baseline counterclockwise in logical space (y down). In the
+    // advanced mode the mapping turns that direction onto the device wholly; in the compatible
+    // mode the text still runs left to right on the device, turned the other way round when
+    // the mapping mirrors one axis and not the other.
     const double e = f.escapement * kPi / 1800;
     const Point logical{std::cos(e), -std::sin(e)};
-    const Point turned = call.advanced ? m.applyLinear(logical)
-                                       : Point{std::copysign(logical.x, m.m11),
-                                               std::copysign(logical.y, m.m22)};
+    const bool mirrors = (m.m11 < 0) != (m.m22 < 0);
+    const Point turned =
+        call.advanced ? m.applyLinear(logical) : Point{logical.x, mirrors ? -logical.y : logical.y};
     const double exact = std::atan2(-turned.y, turned.x) * 180 / kPi;
     // The drawing keeps whole degrees.
     double degrees = std::floor(exact + 0.5);
@@ -131,7 +132,8 @@ Outcome Playback::text(const TextCall& call) {
     }
     // The platform draws from its reference point rounded to a whole pixel.
     const Point at{std::floor(origin.x + 0.5), std::floor(origin.y + 0.5)};
-    const Point corner{at.x + along.x * shift + down.x * drop, at.y + along.y * shift + down.y * drop};
+    const Point corner{at.x + along.x * shift + down.x * drop,
+                       at.y + along.y * shift + down.y * drop};
 
     bool drawn = true;
     if ((call.options & kTextOpaque) != 0 && call.hasRect) {
@@ -185,7 +187,7 @@ Outcome Playback::text(const TextCall& call) {
 
     if (fromPosition) {
         // The position moves past the text in the writing direction, back in logical units.
-        const double advance = (s.textAlign & kAlignHorizontal) == kAlignCenter ? 0
+        const double advance = (s.textAlign & kAlignHorizontal) == kAlignCenter  ? 0
                                : (s.textAlign & kAlignHorizontal) == kAlignRight ? -width
                                                                                  : width;
         Affine inverse = m;

@@ -545,8 +545,9 @@ Point fittedSize(const ReadSettings& settings, double width, double height) {
 }
 
 ClipBox viewAround(const ReadSettings& settings, Point fitted) {
-    const double marginX = (settings.viewWidth - fitted.x) / 2;
-    const double marginY = (settings.viewHeight - fitted.y) / 2;
+    // A pixel more on each side: a stroke along the frame's edge shows half its width.
+    const double marginX = (settings.viewWidth - fitted.x) / 2 + 1;
+    const double marginY = (settings.viewHeight - fitted.y) / 2 + 1;
     return ClipBox{-marginX, -marginY, fitted.x + marginX, fitted.y + marginY};
 }
 

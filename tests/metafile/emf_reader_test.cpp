@@ -395,6 +395,36 @@ TEST(EmfReader, WideTextIsKeptInACodePageThatHoldsIt) {
     }
 }
 
+TEST(EmfReader, GlyphsTurnWithTheWorldTransformInTheAdvancedModeOnly) {
+    struct Case {
+        const char* name;
+        uint32_t mode;  // the text record's graphics mode
+        int escapement;
+        int32_t degrees;
+    };
+    // The world turns x onto y, down the page: a quarter turn clockwise on the device.
+    const Case cases[] = {
+        {"compatible", 1, 0, 0},
+        {"compatible, escaped", 1, 300, 30},
+        {"advanced", 2, 0, 270},
+        {"advanced, escaped", 2, 300, 300},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EmfBytes e;
+        font(e, 1, -40, u"Arial", 0, c.escapement);
+        select(e, 1);
+        e.record(kSetWorldTransform, xform(0, 1, -1, 0, 500, 0));
+        std::vector<uint32_t> words = {0, 0, 0, 0, c.mode, floatWord(1), floatWord(1)};
+        emrText(words, 100, 100, u"up", 0, 76);
+        for (uint32_t w : wideWords(u"up")) words.push_back(w);
+        e.record(kExtTextOutW, words);
+        const auto texts = ofType(import(e, nullptr, VEC_IMPORT_KEEP_OUTSIDE), VEC_TEXT);
+        ASSERT_EQ(texts.size(), 1u);
+        EXPECT_EQ(texts[0].angle, c.degrees);
+    }
+}
+
 TEST(EmfReader, TextRecordsPlaceEveryString) {
     EmfBytes e;
     font(e, 1, -25, u"Arial");

@@ -374,6 +374,30 @@ TEST(WmfReader, TextIsPlacedByItsAlignment) {
     }
 }
 
+TEST(WmfReader, TheEscapementTurnsTheTextTheOtherWayUnderAMirroringMapping) {
+    struct Case {
+        const char* name;
+        int windowX, windowY;  // the window's extent over the frame's 800 by 800
+        int32_t degrees;
+    };
+    const Case cases[] = {
+        {"as framed", 800, 800, 45},
+        {"y up", 800, -800, 315},
+        {"mirrored left to right", -800, 800, 315},
+        {"turned half round", -800, -800, 45},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WmfBytes w = picture();
+        w.record(kSetWindowExt, {c.windowY, c.windowX});
+        font(w, -20, "Arial", 450);
+        w.record(kSelectObject, {0}).record(kTextOut, {1, 'x', 10, 10});
+        const auto texts = ofType(import(w, nullptr, VEC_IMPORT_KEEP_OUTSIDE), VEC_TEXT);
+        ASSERT_EQ(texts.size(), 1u);
+        EXPECT_EQ(texts[0].angle, c.degrees);
+    }
+}
+
 TEST(WmfReader, ExtendedTextHonoursItsOptionsAdvancesAndThePosition) {
     WmfBytes w = picture();
     font(w, -20, "Arial");
@@ -426,7 +450,7 @@ TEST(WmfReader, WhatLiesOutsideTheViewIsLeftOutUnlessKept) {
     w.record(kMoveTo, {-400, 400}).record(kLineTo, {400, 400});  // half outside
     const auto drawn = import(w);
     ASSERT_EQ(drawn.size(), 1u);
-    EXPECT_TRUE(at(drawn[0].points[0], 400, 0));  // cut at the view's top edge
+    EXPECT_TRUE(at(drawn[0].points[0], 400, 1));  // cut a pixel beyond the view's top edge
     const auto kept = import(w, nullptr, VEC_IMPORT_KEEP_OUTSIDE | VEC_IMPORT_NO_FRAME);
     EXPECT_EQ(kept.size(), 2u);
     Imported drawing;

@@ -1,0 +1,39 @@
+// platform_comparison.h: metafiles recorded through the platform's own metafile device
+// contexts, and each one seen both ways: imported by Ko_VecImportMetafile and rendered fitted
+// into 800 x 800 on white, and played by the platform into the same size, then scored with the
+// fidelity score (1: the same ink in the same colours).
+#ifndef KOVEC_TESTS_PLATFORM_COMPARISON_H
+#define KOVEC_TESTS_PLATFORM_COMPARISON_H
+
+#include <windows.h>
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "kovec.h"
+
+namespace vectest {
+
+// The bytes of a Windows metafile of the calls `draw` makes, after a placeable header of the
+// box (0, 0)-(width, height) in logical units at 96 to the inch.
+std::vector<uint8_t> recordWindows(int width, int height, const std::function<void(HDC)>& draw);
+
+// The bytes of an enhanced metafile of the calls `draw` makes, its frame the bounds of what it
+// drew, recorded for the screen.
+std::vector<uint8_t> recordEnhanced(const std::function<void(HDC)>& draw);
+
+struct Comparison {
+    int32_t result = VEC_ERR_FAILURE;  // the import's
+    bool played = false;               // the platform made a metafile of the bytes and drew it
+    double score = 0;
+    VecImportReport report{};
+};
+
+// The import, measuring text in the reference device context, against the platform's playback
+// of the same bytes; the drawing is freed after.
+Comparison compareWithPlatform(const std::vector<uint8_t>& bytes, HDC referenceDC);
+
+}  // namespace vectest
+
+#endif

@@ -37,8 +37,8 @@ struct ReadResult {
 // The size a frame of `width` by `height` takes fitted into the view, proportions kept.
 Point fittedSize(const ReadSettings& settings, double width, double height);
 
-// The view around a frame of the fitted size placed at the origin, and a pixel more: the frame
-// is centred in it.
+// The view around a frame of the fitted size placed at the origin (the frame centred in it), and
+// a little more, short of where a point would round to the next pixel.
 ClipBox viewAround(const ReadSettings& settings, Point fitted);
 
 // Whether the bytes begin as a Windows metafile (with or without its placeable header) or as

@@ -544,10 +544,13 @@ Point fittedSize(const ReadSettings& settings, double width, double height) {
     return Point{even(w * scale), even(h * scale)};
 }
 
+constexpr double kEdgeSlack = 0.49;
+
 ClipBox viewAround(const ReadSettings& settings, Point fitted) {
-    // A pixel more on each side: a stroke along the frame's edge shows half its width.
-    const double marginX = (settings.viewWidth - fitted.x) / 2 + 1;
-    const double marginY = (settings.viewHeight - fitted.y) / 2 + 1;
+    // Just short of half a pixel more on each side: a stroke along the view's edge is kept, and
+    // whatever the cut leaves there still rounds to the edge's pixel.
+    const double marginX = (settings.viewWidth - fitted.x) / 2 + kEdgeSlack;
+    const double marginY = (settings.viewHeight - fitted.y) / 2 + kEdgeSlack;
     return ClipBox{-marginX, -marginY, fitted.x + marginX, fitted.y + marginY};
 }
 

@@ -450,7 +450,7 @@ TEST(WmfReader, WhatLiesOutsideTheViewIsLeftOutUnlessKept) {
     w.record(kMoveTo, {-400, 400}).record(kLineTo, {400, 400});  // half outside
     const auto drawn = import(w);
     ASSERT_EQ(drawn.size(), 1u);
-    EXPECT_TRUE(at(drawn[0].points[0], 400, 1));  // cut a pixel beyond the view's top edge
+    EXPECT_TRUE(at(drawn[0].points[0], 400, 0));  // cut at the view's top edge
     const auto kept = import(w, nullptr, VEC_IMPORT_KEEP_OUTSIDE | VEC_IMPORT_NO_FRAME);
     EXPECT_EQ(kept.size(), 2u);
     Imported drawing;

@@ -369,7 +369,7 @@ typedef struct VecImportOptions {
 } VecImportOptions;
 
 typedef struct VecRecordCount {
-    int32_t type;  /* the record's function (Windows metafile) or type (enhanced metafile) */
+    int32_t type; /* the record's function (Windows metafile) or type (enhanced metafile) */
     int32_t count;
 } VecRecordCount;
 
@@ -384,10 +384,11 @@ typedef struct VecImportReport {
     int32_t approximated; /* drawn with something the drawing model cannot keep */
     int32_t passedOver;   /* nothing in the drawing model for them, or not known */
     int32_t malformed;    /* of those, records whose contents do not fit inside them */
-    VecRecordCount passedOverTypes[VEC_REPORT_TYPES]; /* most frequent first; zeros after */
-    int32_t frameKind;    /* VEC_FRAME_... */
-    RECT frame;           /* the frame the picture was mapped from, in its own units */
-    float viewWidth;      /* the frame's size in drawing units (pixels of the view) */
+    /* The types passed over most often with their counts, the most frequent first; zeros after. */
+    VecRecordCount passedOverTypes[VEC_REPORT_TYPES];
+    int32_t frameKind; /* VEC_FRAME_... */
+    RECT frame;        /* the frame the picture was mapped from, in its own units */
+    float viewWidth;   /* the frame's size in drawing units (pixels of the view) */
     float viewHeight;
 } VecImportReport;
 
@@ -666,8 +667,8 @@ VEC_DECL int32_t VEC_STDCALL Ko_VecConvertFromEMF(HDC dc, VecHandle* handle, HEN
  * them. options and report may be null. On success the handle holds the new drawing and what
  * it held before is forgotten, not released (free it first); on any failure the handle is left
  * exactly as it was. VEC_ERR_READ: the bytes are not a sound metafile. */
-VEC_DECL int32_t VEC_STDCALL Ko_VecImportMetafile(VecHandle* handle, const void* bytes, int32_t size,
-                                                  const VecImportOptions* options,
+VEC_DECL int32_t VEC_STDCALL Ko_VecImportMetafile(VecHandle* handle, const void* bytes,
+                                                  int32_t size, const VecImportOptions* options,
                                                   VecImportReport* report);
 /* The same from an imaging-kernel file handle (IkFileOpen), from its position to its end. */
 VEC_DECL int32_t VEC_STDCALL Ko_VecImportMetafileFile(VecHandle* handle, int32_t file,

@@ -16,7 +16,9 @@ struct Point {
 struct Affine {
     double m11 = 1, m12 = 0, m21 = 0, m22 = 1, dx = 0, dy = 0;
 
-    Point apply(Point p) const { return Point{p.x * m11 + p.y * m21 + dx, p.x * m12 + p.y * m22 + dy}; }
+    Point apply(Point p) const {
+        return Point{p.x * m11 + p.y * m21 + dx, p.x * m12 + p.y * m22 + dy};
+    }
     // A distance vector: the map without its offset.
     Point applyLinear(Point v) const { return Point{v.x * m11 + v.y * m21, v.x * m12 + v.y * m22}; }
 

@@ -61,7 +61,8 @@ uint32_t meanColor(const Bytes& header, const Bytes& bits, bool usesPalette) {
     }
     uint32_t tableEntries = 0;
     if (bitCount <= 8) {
-        tableEntries = colorsUsed != 0 && colorsUsed < (1u << bitCount) ? colorsUsed : 1u << bitCount;
+        tableEntries =
+            colorsUsed != 0 && colorsUsed < (1u << bitCount) ? colorsUsed : 1u << bitCount;
         if (usesPalette) return kMidGrey;
         if (!header.holds(headerSize, static_cast<uint64_t>(tableEntries) * entrySize)) {
             return kMidGrey;

@@ -282,10 +282,12 @@ Outcome Reader::text(uint32_t type, const Bytes& r, uint32_t at, bool advanced, 
             call.charSet = charSetOf(page);
         }
         if (page < 0) page = 1252;
-        call.substituted = toCodePage(units.data(), count, page, bytes.data()) > 0 ||
-                           call.charSet != font.charSet;
+        call.substituted =
+            toCodePage(units.data(), count, page, bytes.data()) > 0 || call.charSet != font.charSet;
     } else {
-        for (uint32_t i = 0; i < count; ++i) bytes.data()[i] = static_cast<char>(r.u8(stringAt + i));
+        for (uint32_t i = 0; i < count; ++i) {
+            bytes.data()[i] = static_cast<char>(r.u8(stringAt + i));
+        }
     }
     if (dxAt != 0 && count > 0) {
         if (!dx.reserve(count)) return Outcome::noMemory;
@@ -329,11 +331,11 @@ Outcome Reader::extCreatePen(const Bytes& r) {
     const uint32_t brushStyle = r.u32(36);
     if (brushStyle == kBrushNull) p.style = (p.style & ~kPenStyleMask) | kPenNull;
     const bool wide = !p.cosmetic && p.width > 1;
-    p.approximated = (brushStyle != kBrushSolid && brushStyle != kBrushNull) ||
-                     (wide && (p.style & 0xFF00) != 0) ||
-                     (!p.cosmetic && (p.style & kPenStyleMask) != kPenSolid &&
-                      (p.style & kPenStyleMask) != kPenNull &&
-                      (p.style & kPenStyleMask) != kPenInsideFrame);
+    p.approximated =
+        (brushStyle != kBrushSolid && brushStyle != kBrushNull) ||
+        (wide && (p.style & 0xFF00) != 0) ||
+        (!p.cosmetic && (p.style & kPenStyleMask) != kPenSolid &&
+         (p.style & kPenStyleMask) != kPenNull && (p.style & kPenStyleMask) != kPenInsideFrame);
     const Outcome stored = create(r.u32(8), pen);
     return stored == Outcome::exact && p.approximated ? Outcome::approximated : stored;
 }
@@ -494,9 +496,10 @@ Outcome Reader::play(uint32_t type, const Bytes& r, bool* malformed) {
             if (!need(12)) return Outcome::passedOver;
             const uint32_t index = r.u32(8);
             GdiObject stock;
-            const GdiObject* object = (index & kStockBit) != 0
-                                          ? (stockObject(index & ~kStockBit, &stock) ? &stock : nullptr)
-                                          : table_.at(index);
+            const GdiObject* object =
+                (index & kStockBit) != 0
+                    ? (stockObject(index & ~kStockBit, &stock) ? &stock : nullptr)
+                    : table_.at(index);
             if (object != nullptr) playback_.select(*object);
             return Outcome::exact;
         }
@@ -529,7 +532,7 @@ Outcome Reader::play(uint32_t type, const Bytes& r, bool* malformed) {
             }
             const Outcome stored = create(r.u32(8), brush);
             return stored == Outcome::exact && brush.brush.approximated ? Outcome::approximated
-                                                                       : stored;
+                                                                        : stored;
         }
         case kCreateMonoBrush:
         case kCreateDibPatternBrushPt:
@@ -587,9 +590,10 @@ Outcome Reader::play(uint32_t type, const Bytes& r, bool* malformed) {
         case kChord:
         case kPie:
             if (!need(40)) return Outcome::passedOver;
-            return playback_.arc(
-                type == kArc ? ArcKind::open : type == kPie ? ArcKind::pie : ArcKind::chord,
-                boxAt(r, 8), pointAt(r, 24, false), pointAt(r, 32, false));
+            return playback_.arc(type == kArc   ? ArcKind::open
+                                 : type == kPie ? ArcKind::pie
+                                                : ArcKind::chord,
+                                 boxAt(r, 8), pointAt(r, 24, false), pointAt(r, 32, false));
         case kArcTo:
             if (!need(40)) return Outcome::passedOver;
             return playback_.arcTo(boxAt(r, 8), pointAt(r, 24, false), pointAt(r, 32, false));
@@ -650,8 +654,8 @@ Outcome Reader::play(uint32_t type, const Bytes& r, bool* malformed) {
             }
             Outcome worst = Outcome::exact;
             for (uint32_t i = 0; i < strings && worst != Outcome::noMemory && !*malformed; ++i) {
-                worst = worse(worst, text(type, r, 40 + 40 * i, r.u32(24) == kAdvancedGraphics,
-                                          malformed));
+                worst = worse(
+                    worst, text(type, r, 40 + 40 * i, r.u32(24) == kAdvancedGraphics, malformed));
             }
             return worst;
         }

@@ -14,11 +14,11 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr uint64_t kMostVisits = uint64_t{1} << 18;
 
 struct Edge {
-    Point top;       // the end with the smaller y
+    Point top;  // the end with the smaller y
     Point bottom;
-    double slope;    // dx / dy
+    double slope;     // dx / dy
     int32_t winding;  // +1 where the outline runs down, -1 where it runs up
-    int32_t open;    // the piece this edge bounds on the left, or -1
+    int32_t open;     // the piece this edge bounds on the left, or -1
 };
 
 // x on the edge at y; the ends exactly, so that pieces meeting there share their corners.
@@ -35,7 +35,9 @@ struct Piece {
     bool live;
 };
 
-bool finite(const Point& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+bool finite(const Point& p) {
+    return std::isfinite(p.x) && std::isfinite(p.y);
+}
 
 class Cutter {
   public:

@@ -49,8 +49,8 @@ struct Brush {
 };
 
 struct Font {
-    int32_t height = 0;  // logical units: below 0 the character height, above 0 the cell height
-    int32_t width = 0;   // logical units, 0 for the face's own
+    int32_t height = 0;      // logical units: below 0 the character height, above 0 the cell height
+    int32_t width = 0;       // logical units, 0 for the face's own
     int32_t escapement = 0;  // tenths of a degree, counterclockwise
     int32_t orientation = 0;
     int32_t weight = 0;

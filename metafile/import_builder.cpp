@@ -27,8 +27,9 @@ int32_t useResource(VecArray& array, const Description& description, int32_t* la
                     int32_t (*add)(VecHandle*, const Record*), VecHandle* handle) {
     auto matches = [&](int32_t i) {
         auto* record = static_cast<Record*>(vecArrayGet(&array, i));
-        if (record == nullptr || std::memcmp(&(record->*field), &description, sizeof description))
+        if (record == nullptr || std::memcmp(&(record->*field), &description, sizeof description)) {
             return false;
+        }
         ++record->refCount;
         return true;
     };
@@ -47,21 +48,22 @@ int32_t useResource(VecArray& array, const Description& description, int32_t* la
 
 }  // namespace
 
-ImportBuilder::ImportBuilder() { vecInit(&drawing_); }
+ImportBuilder::ImportBuilder() {
+    vecInit(&drawing_);
+}
 
 ImportBuilder::~ImportBuilder() {
     if (!moved_) vecFree(&drawing_);
 }
 
 int32_t ImportBuilder::penIndex(const LOGPEN& pen) {
-    return useResource<VecPen, LOGPEN, &VecPen::logPen>(drawing_.pens, pen, &lastPen_,
-                                                        vecAddPen, &drawing_);
+    return useResource<VecPen, LOGPEN, &VecPen::logPen>(drawing_.pens, pen, &lastPen_, vecAddPen,
+                                                        &drawing_);
 }
 
 int32_t ImportBuilder::brushIndex(const LOGBRUSH& brush) {
-    return useResource<VecBrush, LOGBRUSH, &VecBrush::logBrush>(drawing_.brushes, brush,
-                                                                &lastBrush_, vecAddBrush,
-                                                                &drawing_);
+    return useResource<VecBrush, LOGBRUSH, &VecBrush::logBrush>(
+        drawing_.brushes, brush, &lastBrush_, vecAddBrush, &drawing_);
 }
 
 int32_t ImportBuilder::fontIndex(const LOGFONTA& font) {

@@ -109,8 +109,8 @@ bool PageMapping::scaleWindowExtent(int32_t xNum, int32_t xDenom, int32_t yNum, 
                            scaled(windowExt_.y, yNum, yDenom, rounded));
 }
 
-bool PageMapping::scaleViewportExtent(int32_t xNum, int32_t xDenom, int32_t yNum,
-                                      int32_t yDenom, bool rounded) {
+bool PageMapping::scaleViewportExtent(int32_t xNum, int32_t xDenom, int32_t yNum, int32_t yDenom,
+                                      bool rounded) {
     if (fixed() || !usableFactors(xNum, xDenom, yNum, yDenom)) return false;
     return setViewportExtent(scaled(viewportExt_.x, xNum, xDenom, rounded),
                              scaled(viewportExt_.y, yNum, yDenom, rounded));

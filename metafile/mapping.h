@@ -25,8 +25,8 @@ enum MapMode : int32_t {
 
 // The device the picture was made for, which the fixed modes measure with.
 struct DeviceMetrics {
-    double pixelsX = 1024;      // width in pixels
-    double pixelsY = 768;       // height in pixels
+    double pixelsX = 1024;        // width in pixels
+    double pixelsY = 768;         // height in pixels
     double millimetersX = 270.9;  // width in millimetres (96 pixels an inch)
     double millimetersY = 203.2;
 };

@@ -54,8 +54,9 @@ void fillReport(VecImportReport* report, const ReadResult& result, const RecordT
     full.frameKind = static_cast<int32_t>(result.frameKind);
     full.frame = RECT{result.frame[0], result.frame[1], result.frame[2], result.frame[3]};
     if (result.frameKind != FrameKind::none) {
-        const Point view = fittedSize(settings, static_cast<double>(result.frame[2]) - result.frame[0],
-                                      static_cast<double>(result.frame[3]) - result.frame[1]);
+        const Point view =
+            fittedSize(settings, static_cast<double>(result.frame[2]) - result.frame[0],
+                       static_cast<double>(result.frame[3]) - result.frame[1]);
         full.viewWidth = static_cast<float>(view.x);
         full.viewHeight = static_cast<float>(view.y);
     }
@@ -120,8 +121,7 @@ int32_t readRest(int32_t file, uint8_t** data, uint32_t* size) {
 extern "C" {
 
 int32_t VEC_STDCALL Ko_VecImportMetafile(VecHandle* handle, const void* bytes, int32_t size,
-                                         const VecImportOptions* options,
-                                         VecImportReport* report) {
+                                         const VecImportOptions* options, VecImportReport* report) {
     if (handle == nullptr || size < 0 || (bytes == nullptr && size != 0)) return VEC_ERR_PARAM;
     return vec::playback::importBytes(handle, static_cast<const uint8_t*>(bytes),
                                       static_cast<uint32_t>(size), options, report);

@@ -21,9 +21,13 @@ float toFloat(double v) {
     return static_cast<float>(v);
 }
 
-bool finite(Point p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+bool finite(Point p) {
+    return std::isfinite(p.x) && std::isfinite(p.y);
+}
 
-bool same(Point a, Point b) { return a.x == b.x && a.y == b.y; }
+bool same(Point a, Point b) {
+    return a.x == b.x && a.y == b.y;
+}
 
 // The smallest and largest coordinates of the points.
 void boundsOf(const Point* p, uint32_t n, Point* low, Point* high) {
@@ -117,8 +121,9 @@ bool Painter::quad(const Point (&corners)[4], const Stroke& stroke, const Fill& 
                 pieceBrush_ = solidBrush(fill.background);
                 if (!addCutPiece(cut, n)) return false;
             }
-            piecePen_ = fill.brush.lbStyle == kBrushSolid ? LOGPEN{kPenSolid, {0, 0}, fill.brush.lbColor}
-                                                          : nullPen();
+            piecePen_ = fill.brush.lbStyle == kBrushSolid
+                            ? LOGPEN{kPenSolid, {0, 0}, fill.brush.lbColor}
+                            : nullPen();
             pieceBrush_ = fill.brush;
             if (!addCutPiece(cut, n)) return false;
         }
@@ -239,7 +244,8 @@ bool Painter::text(Point position, Point size, int32_t angle, COLORREF color, co
     const double a = angle * 3.14159265358979323846 / 180;
     const Point along{std::cos(a) * size.x, -std::sin(a) * size.x};
     const Point down{std::sin(a) * size.y, std::cos(a) * size.y};
-    const Point cell[4] = {position, {position.x + along.x, position.y + along.y},
+    const Point cell[4] = {position,
+                           {position.x + along.x, position.y + along.y},
                            {position.x + along.x + down.x, position.y + along.y + down.y},
                            {position.x + down.x, position.y + down.y}};
     Point low, high;

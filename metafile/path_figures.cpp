@@ -154,8 +154,10 @@ bool Figures::flattenInto(BlockArray<Point>* points, BlockArray<uint32_t>* ends,
             const Point c[4] = {points_[i - 1], points_[i], points_[i + 1], points_[i + 2]};
             const uint32_t pieces = piecesFor(c, tolerance);
             for (uint32_t k = 1; k <= pieces; ++k) {
-                if (!points->push(k == pieces ? c[3] : onCubic(c, static_cast<double>(k) / pieces)))
+                if (!points->push(k == pieces ? c[3]
+                                              : onCubic(c, static_cast<double>(k) / pieces))) {
                     return false;
+                }
                 if (types != nullptr &&
                     !types->push(k == pieces ? (kPointLine | (types_[i + 2] & kPointClose))
                                              : kPointLine)) {

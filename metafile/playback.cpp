@@ -248,8 +248,9 @@ Outcome Playback::polyBezier(const Point* points, uint32_t n) {
     Figures* into = target(local, false);
     if (into == nullptr || !into->moveTo(m.apply(points[0]))) return Outcome::noMemory;
     for (uint32_t i = 1; i + 2 < n; i += 3) {
-        if (!into->bezierTo(m.apply(points[i]), m.apply(points[i + 1]), m.apply(points[i + 2])))
+        if (!into->bezierTo(m.apply(points[i]), m.apply(points[i + 1]), m.apply(points[i + 2]))) {
             return Outcome::noMemory;
+        }
     }
     return finish(local, false);
 }
@@ -261,8 +262,9 @@ Outcome Playback::polyBezierTo(const Point* points, uint32_t n) {
     Figures* into = target(local, true);
     if (into == nullptr) return Outcome::noMemory;
     for (uint32_t i = 0; i + 2 < n; i += 3) {
-        if (!into->bezierTo(m.apply(points[i]), m.apply(points[i + 1]), m.apply(points[i + 2])))
+        if (!into->bezierTo(m.apply(points[i]), m.apply(points[i + 1]), m.apply(points[i + 2]))) {
             return Outcome::noMemory;
+        }
     }
     state().position = points[n - 1];
     return finish(local, false);

@@ -25,27 +25,29 @@ class TextMeasure;
 enum class Outcome : uint8_t { exact, approximated, passedOver, malformed, noMemory };
 
 // The worse of two outcomes.
-inline Outcome worse(Outcome a, Outcome b) { return a > b ? a : b; }
+inline Outcome worse(Outcome a, Outcome b) {
+    return a > b ? a : b;
+}
 
 struct PlaybackSetup {
-    DeviceMetrics metrics;  // the device the fixed mapping modes measure
-    PageMapping page;       // the mapping the playback starts with
-    Affine outer;           // the recording's device space to the playback's
+    DeviceMetrics metrics;           // the device the fixed mapping modes measure
+    PageMapping page;                // the mapping the playback starts with
+    Affine outer;                    // the recording's device space to the playback's
     TextMeasure* measure = nullptr;  // or null to estimate
 };
 
 // A text call: the string already in the font's code page.
 struct TextCall {
-    Point reference;       // logical
-    const char* text;      // `length` bytes (not zero-terminated)
+    Point reference;   // logical
+    const char* text;  // `length` bytes (not zero-terminated)
     uint32_t length;
-    const int32_t* dx;     // logical advances, `length` of them, or null
-    uint32_t options;      // the platform's ETO_ flags
+    const int32_t* dx;  // logical advances, `length` of them, or null
+    uint32_t options;   // the platform's ETO_ flags
     bool hasRect;
-    Box rect;              // logical, when hasRect
-    bool advanced;         // drawn in the advanced graphics mode: glyphs follow the transform
-    uint8_t charSet;       // the character set the bytes are in (the font's, or a substitute)
-    bool substituted;      // some characters could not be kept
+    Box rect;          // logical, when hasRect
+    bool advanced;     // drawn in the advanced graphics mode: glyphs follow the transform
+    uint8_t charSet;   // the character set the bytes are in (the font's, or a substitute)
+    bool substituted;  // some characters could not be kept
 };
 
 class Playback {

@@ -42,9 +42,9 @@ enum : int32_t {
 };
 
 struct DcState {
-    Pen pen;  // the platform's default: a black cosmetic pen
+    Pen pen;      // the platform's default: a black cosmetic pen
     Brush brush;  // white
-    Font font;  // the system font
+    Font font;    // the system font
     uint32_t textColor = 0;
     uint32_t backgroundColor = 0xFFFFFF;
     int32_t backgroundMode = kOpaque;

@@ -111,10 +111,8 @@ bool addRoundRect(Figures& figures, const Box& box, Point corner, const Affine& 
 }
 
 bool addRectangle(Figures& figures, const Box& box, const Affine& toDevice) {
-    const Point corners[4] = {{box.right, box.top},
-                              {box.left, box.top},
-                              {box.left, box.bottom},
-                              {box.right, box.bottom}};
+    const Point corners[4] = {
+        {box.right, box.top}, {box.left, box.top}, {box.left, box.bottom}, {box.right, box.bottom}};
     if (!figures.moveTo(toDevice.apply(corners[0]))) return false;
     for (int i = 1; i < 4; ++i) {
         if (!figures.lineTo(toDevice.apply(corners[i]))) return false;

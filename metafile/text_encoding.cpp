@@ -11,6 +11,8 @@ struct CodePage {
     uint16_t high[128];
 };
 
+// Eight characters a row, from 0x80 up.
+// clang-format off
 constexpr CodePage kPages[] = {
     {1252, {
         0x20AC, 0x0000, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
@@ -211,6 +213,7 @@ constexpr CodePage kPages[] = {
         0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
     }},
 };
+// clang-format on
 
 constexpr int32_t kSymbol = 0;
 
@@ -240,9 +243,9 @@ int32_t byteFor(uint16_t c, int32_t codePage) {
 
 int32_t codePageOf(uint8_t charSet) {
     switch (charSet) {
-        case 0:    // ANSI
-        case 1:    // the default set: the platform's own code page
-        case 77:   // Macintosh, which the platform draws as ANSI
+        case 0:   // ANSI
+        case 1:   // the default set: the platform's own code page
+        case 77:  // Macintosh, which the platform draws as ANSI
             return 1252;
         case 2:
             return kSymbol;

@@ -8,6 +8,8 @@
 namespace vec::playback {
 namespace {
 
+// Advance widths in thousandths of the em, sixteen characters a row from the space.
+// clang-format off
 constexpr uint16_t kSansWidths[95] = {
     278, 278, 355, 556, 556, 889, 667, 191, 333, 333, 389, 584, 278, 333, 278, 278,   // space to /
     556, 556, 556, 556, 556, 556, 556, 556, 556, 556, 278, 278, 584, 584, 584, 556,   // 0 to ?
@@ -44,6 +46,7 @@ constexpr FaceMetrics kSerif{"liberation serif", 1825.0 / 2048, 443.0 / 2048, 0.
                              kSerifWidths, 1.0, 0};
 constexpr FaceMetrics kFixed{"liberation mono", 1705.0 / 2048, 615.0 / 2048, 0.60, nullptr, 1.0,
                              600};
+// clang-format on
 // The other free faces a font may name directly.
 constexpr FaceMetrics kNamed[] = {
     kSans,

@@ -26,8 +26,8 @@ class TextMeasure {
     // `font` as the platform would be asked for it: lfHeight in pixels, negative for the
     // character height. `advances`, when not null, receives each character's advance. False
     // when it cannot measure; the caller then estimates.
-    virtual bool measure(const LOGFONTA& font, const char* text, uint32_t length,
-                         TextMetrics* out, double* advances) = 0;
+    virtual bool measure(const LOGFONTA& font, const char* text, uint32_t length, TextMetrics* out,
+                         double* advances) = 0;
 };
 
 void estimateText(const LOGFONTA& font, const char* text, uint32_t length, TextMetrics* out,

@@ -15,7 +15,9 @@ struct Edge {
     double limit;
 };
 
-double side(const Edge& e, Point p) { return p.x * e.nx + p.y * e.ny - e.limit; }
+double side(const Edge& e, Point p) {
+    return p.x * e.nx + p.y * e.ny - e.limit;
+}
 
 void edgesOf(const ClipBox& box, Edge (&edges)[4]) {
     edges[0] = Edge{-1, 0, -box.left};
@@ -24,7 +26,9 @@ void edgesOf(const ClipBox& box, Edge (&edges)[4]) {
     edges[3] = Edge{0, 1, box.bottom};
 }
 
-Point between(Point a, Point b, double t) { return Point{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}; }
+Point between(Point a, Point b, double t) {
+    return Point{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
+}
 
 }  // namespace
 

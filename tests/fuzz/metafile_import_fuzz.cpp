@@ -20,14 +20,16 @@ bool referencesHold(const VecHandle& h) {
         switch (object->type) {
             case VEC_LINE: {
                 const auto* o = reinterpret_cast<const VecLineObject*>(object);
-                if (!vertex(o->startVertex) || !vertex(o->endVertex) || !within(h.pens, o->pen))
+                if (!vertex(o->startVertex) || !vertex(o->endVertex) || !within(h.pens, o->pen)) {
                     return false;
+                }
                 break;
             }
             case VEC_TEXT: {
                 const auto* o = reinterpret_cast<const VecTextObject*>(object);
-                if (!vertex(o->positionVertex) || !within(h.fonts, o->font) || o->text == nullptr)
+                if (!vertex(o->positionVertex) || !within(h.fonts, o->font) || o->text == nullptr) {
                     return false;
+                }
                 break;
             }
             case VEC_POLYGON: {
@@ -44,8 +46,9 @@ bool referencesHold(const VecHandle& h) {
                     !within(h.brushes, o->brush)) {
                     return false;
                 }
-                if (!o->fullEllipse && (!vertex(o->startVertex) || !vertex(o->endVertex)))
+                if (!o->fullEllipse && (!vertex(o->startVertex) || !vertex(o->endVertex))) {
                     return false;
+                }
                 break;
             }
             case VEC_SPLINE: {
@@ -73,8 +76,8 @@ void import(fuzz::ExactBytes& bytes, int32_t flags) {
     options.flags = flags;
     VecImportReport report{};
     report.size = sizeof report;
-    const int32_t result = Ko_VecImportMetafile(&handle, bytes.data(),
-                                                static_cast<int32_t>(bytes.size()), &options, &report);
+    const int32_t result = Ko_VecImportMetafile(
+        &handle, bytes.data(), static_cast<int32_t>(bytes.size()), &options, &report);
     fuzz::require(result == VEC_OK || result == VEC_ERR_READ || result == VEC_ERR_FAILURE,
                   "the import answers VEC_OK, VEC_ERR_READ or VEC_ERR_FAILURE");
     if (result != VEC_OK) {

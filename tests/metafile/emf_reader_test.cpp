@@ -304,8 +304,9 @@ TEST(EmfReader, PolyDrawMovesDrawsCurvesAndCloses) {
     for (const auto& p : points) words.push_back(pair(p.first, p.second));
     for (size_t i = 0; i < 6; i += 4) {
         uint32_t w = 0;
-        for (size_t k = 0; k < 4 && i + k < 6; ++k)
+        for (size_t k = 0; k < 4 && i + k < 6; ++k) {
             w |= static_cast<uint32_t>(types[i + k]) << 8 * k;
+        }
         words.push_back(w);
     }
     EmfBytes e;

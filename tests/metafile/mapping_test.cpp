@@ -12,7 +12,9 @@ using vec::playback::Mapping;
 using vec::playback::PageMapping;
 using vec::playback::Point;
 
-Point mapped(const PageMapping& page, Point p) { return page.pageToDevice().apply(p); }
+Point mapped(const PageMapping& page, Point p) {
+    return page.pageToDevice().apply(p);
+}
 
 TEST(Mapping, AnisotropicMapsTheWindowOntoTheViewport) {
     PageMapping page;

@@ -67,7 +67,9 @@ std::vector<uint8_t> WmfBytes::bytes(bool withEnd) const {
         putWord(out, static_cast<uint16_t>(inch_));
         putDword(out, 0);
         uint16_t sum = 0;
-        for (size_t i = 0; i < out.size(); i += 2) sum ^= static_cast<uint16_t>(out[i] | out[i + 1] << 8);
+        for (size_t i = 0; i < out.size(); i += 2) {
+            sum ^= static_cast<uint16_t>(out[i] | out[i + 1] << 8);
+        }
         putWord(out, sum);
     }
     std::vector<uint16_t> words = words_;
@@ -99,7 +101,9 @@ EmfBytes::EmfBytes(int32_t left, int32_t top, int32_t right, int32_t bottom, uin
     // reserved, description, palette, device and millimetres.
     putDword(bytes_, 1);
     putDword(bytes_, 88);
-    for (int32_t v : {left / 25, top / 25, right / 25, bottom / 25}) putDword(bytes_, static_cast<uint32_t>(v));
+    for (int32_t v : {left / 25, top / 25, right / 25, bottom / 25}) {
+        putDword(bytes_, static_cast<uint32_t>(v));
+    }
     for (int32_t v : {left, top, right, bottom}) putDword(bytes_, static_cast<uint32_t>(v));
     putDword(bytes_, 0x464D4520u);
     putDword(bytes_, 0x10000);
@@ -228,7 +232,9 @@ std::vector<Drawn> drawnObjects(const VecHandle& h) {
             }
             case VEC_SPLINE: {
                 const auto* o = reinterpret_cast<const VecSplineObject*>(object);
-                for (int32_t k = 0; k < o->pointCount; ++k) d.points.push_back(vertex(h, o->vertexIndices[k]));
+                for (int32_t k = 0; k < o->pointCount; ++k) {
+                    d.points.push_back(vertex(h, o->vertexIndices[k]));
+                }
                 takePen(h, o->pen, &d);
                 break;
             }

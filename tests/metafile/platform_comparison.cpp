@@ -60,8 +60,9 @@ std::vector<uint8_t> recordWindows(int width, int height, const std::function<vo
         putWord(out, word);
     }
     uint16_t sum = 0;
-    for (size_t i = 0; i < out.size(); i += 2)
+    for (size_t i = 0; i < out.size(); i += 2) {
         sum ^= static_cast<uint16_t>(out[i] | out[i + 1] << 8);
+    }
     putWord(out, sum);
     out.insert(out.end(), bits.begin(), bits.end());
     return out;

@@ -45,7 +45,9 @@ TEST(TextEncoding, ConvertsToTheCodePageAndMarksWhatItLacks) {
 }
 
 TEST(TextEncoding, TheSymbolSetKeepsItsPrivateUseCharactersAsBytes) {
-    EXPECT_EQ(convert(u"\uF061\uF0B4a", 0), "a\xB4" "a");
+    EXPECT_EQ(convert(u"\uF061\uF0B4a", 0),
+              "a\xB4"
+              "a");
     uint32_t missing = 0;
     convert(u"\u0416", 0, &missing);
     EXPECT_EQ(missing, 1u);

@@ -419,15 +419,10 @@ Outcome Reader::play(uint32_t type, const Bytes& r, bool* malformed) {
                 page.scaleViewportExtent(r.s32(8), r.s32(12), r.s32(16), r.s32(20), true);
             }
             return Outcome::exact;
-        case kSetMapMode: {
+        case kSetMapMode:
             if (!need(12)) return Outcome::passedOver;
-            const int32_t mode = r.s32(8);
-            // Setting the isotropic or anisotropic mode again keeps the extents.
-            if (mode != page.mode() || (mode != kMapIsotropic && mode != kMapAnisotropic)) {
-                page.setMode(mode);
-            }
+            page.setMode(r.s32(8));
             return Outcome::exact;
-        }
         case kSetBrushOrgEx:
         case kSetMapperFlags:
         case kSetStretchBltMode:
@@ -435,20 +430,11 @@ Outcome Reader::play(uint32_t type, const Bytes& r, bool* malformed) {
         case kSetMiterLimit:
             return Outcome::exact;
         case kSetBkMode:
-            if (!need(12)) return Outcome::passedOver;
-            if (r.u32(8) == kTransparent || r.u32(8) == kOpaque) s.backgroundMode = r.s32(8);
-            return Outcome::exact;
+            return need(12) ? playback_.setBackgroundMode(r.u32(8)) : Outcome::passedOver;
         case kSetPolyFillMode:
-            if (!need(12)) return Outcome::passedOver;
-            if (r.u32(8) == kAlternate || r.u32(8) == kWinding) s.polyFillMode = r.s32(8);
-            return Outcome::exact;
+            return need(12) ? playback_.setPolyFillMode(r.u32(8)) : Outcome::passedOver;
         case kSetRop2:
-            if (!need(12)) return Outcome::passedOver;
-            if (r.u32(8) >= 1 && r.u32(8) <= 16) s.rop2 = r.s32(8);
-            return s.rop2 == kRopCopyPen || s.rop2 == kRopNop || s.rop2 == kRopBlack ||
-                           s.rop2 == kRopWhite
-                       ? Outcome::exact
-                       : Outcome::passedOver;
+            return need(12) ? playback_.setRop2(r.u32(8)) : Outcome::passedOver;
         case kSetTextAlign:
             if (!need(12)) return Outcome::passedOver;
             s.textAlign = r.u32(8);
@@ -713,39 +699,28 @@ ReadResult readEnhancedMetafile(const Bytes& bytes, const ReadSettings& settings
             result.frameKind = FrameKind::none;
         }
     }
-    // A frame given in reverse draws the picture mirrored, as the platform draws it.
     ObjectTable table(handles);
     Playback playback(builder, setup);
-    if (settings.markFrame && result.frameKind != FrameKind::none &&
-        !playback.markFrame(Point{0, 0}, fitted)) {
+    if (!prepareView(playback, settings, result.frameKind, fitted)) {
         result.status = VEC_ERR_FAILURE;
         return result;
-    }
-    if (settings.clipToView && result.frameKind != FrameKind::none) {
-        playback.painter().clipTo(viewAround(settings, fitted));
     }
     Reader reader(playback, table);
     for (uint64_t at = 0; at + 8 <= end;) {
         const uint32_t type = bytes.u32(at);
         const uint32_t size = bytes.u32(at + 4);
         if (size < 8 || !bytes.holds(at, size)) return result;
-        if (type == kEof) {
-            if (!tally.count(type, Outcome::exact)) result.status = VEC_ERR_FAILURE;
-            break;
-        }
         bool malformed = false;
-        Outcome outcome =
-            at == 0 ? Outcome::exact : reader.play(type, bytes.slice(at, size), &malformed);
-        // A record whose contents do not fit inside it is passed over, never read past; the
-        // platform plays the records around it.
-        if (malformed) outcome = Outcome::malformed;
-        if (outcome == Outcome::noMemory || !tally.count(type, outcome)) {
+        const Outcome outcome = at == 0 || type == kEof
+                                    ? Outcome::exact
+                                    : reader.play(type, bytes.slice(at, size), &malformed);
+        if (!countRecord(tally, type, outcome, malformed)) {
             result.status = VEC_ERR_FAILURE;
             return result;
         }
+        if (type == kEof) break;
         at += size;
     }
-    if (result.status == VEC_ERR_FAILURE) return result;
     result.status = VEC_OK;
     return result;
 }

@@ -36,6 +36,8 @@ bool usableFactors(int32_t xNum, int32_t xDenom, int32_t yNum, int32_t yDenom) {
 
 bool PageMapping::setMode(int32_t mode) {
     if (mode < kMapText || mode > kMapAnisotropic) return false;
+    // Setting the isotropic or anisotropic mode again keeps the extents.
+    if (mode == mode_ && (mode == kMapIsotropic || mode == kMapAnisotropic)) return true;
     mode_ = mode;
     // Units per millimetre of each fixed mode; the isotropic mode starts as the metric one.
     double unitsPerMm = 0;

@@ -9,6 +9,7 @@
 
 #include "metafile/affine.h"
 #include "metafile/metafile_bytes.h"
+#include "metafile/playback.h"
 #include "metafile/view_clip.h"
 
 namespace vec::playback {
@@ -40,6 +41,14 @@ Point fittedSize(const ReadSettings& settings, double width, double height);
 // The view around a frame of the fitted size placed at the origin (the frame centred in it), and
 // a little more, short of where a point would round to the next pixel.
 ClipBox viewAround(const ReadSettings& settings, Point fitted);
+
+// The frame's corner marks and the view's clip on the playback, as the settings ask, once the
+// frame is known (none without a frame); false when memory ran out.
+bool prepareView(Playback& playback, const ReadSettings& settings, FrameKind frame, Point fitted);
+
+// Counts a record's outcome, as malformed when its contents did not fit inside it; false when
+// the import must fail (memory ran out).
+bool countRecord(RecordTally& tally, uint32_t type, Outcome outcome, bool malformed);
 
 // Whether the bytes begin as a Windows metafile (with or without its placeable header) or as
 // an enhanced metafile.

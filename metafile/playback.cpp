@@ -194,6 +194,25 @@ Outcome Playback::finish(const Figures& local, bool filled) {
     return inPath_ ? Outcome::exact : drawFigures(local, filled);
 }
 
+Outcome Playback::setBackgroundMode(uint32_t mode) {
+    if (mode == kTransparent || mode == kOpaque)
+        state().backgroundMode = static_cast<int32_t>(mode);
+    return Outcome::exact;
+}
+
+Outcome Playback::setPolyFillMode(uint32_t mode) {
+    if (mode == kAlternate || mode == kWinding) state().polyFillMode = static_cast<int32_t>(mode);
+    return Outcome::exact;
+}
+
+Outcome Playback::setRop2(uint32_t rop) {
+    DcState& s = state();
+    if (rop >= 1 && rop <= 16) s.rop2 = static_cast<int32_t>(rop);
+    const bool drawn =
+        s.rop2 == kRopCopyPen || s.rop2 == kRopNop || s.rop2 == kRopBlack || s.rop2 == kRopWhite;
+    return drawn ? Outcome::exact : Outcome::passedOver;
+}
+
 Outcome Playback::moveTo(Point p) {
     state().position = p;
     if (inPath_ && !path_.moveTo(toDevice().apply(p))) return Outcome::noMemory;

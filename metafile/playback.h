@@ -68,6 +68,12 @@ class Playback {
     Outcome restore(int32_t level);
     // Clipping is passed over; what is drawn while a clip holds counts as approximated.
     void setClipping(bool on) { state().clipped = on; }
+    // The state records: a value the platform does not know leaves the state as it is. A raster
+    // operation other than copy, no-op, black and white is passed over, and what is drawn under
+    // it counts as approximated.
+    Outcome setBackgroundMode(uint32_t mode);
+    Outcome setPolyFillMode(uint32_t mode);
+    Outcome setRop2(uint32_t rop);
 
     Outcome moveTo(Point p);
     Outcome lineTo(Point p);

@@ -283,28 +283,19 @@ Outcome Reader::play(uint16_t function, const Words& w, bool* malformed) {
         case kRestoreDc:
             return need(1) ? playback_.restore(w.s(0)) : Outcome::passedOver;
         case kSetBkMode:
-            if (!need(1)) return Outcome::passedOver;
-            if (w.u(0) == kTransparent || w.u(0) == kOpaque) s.backgroundMode = w.u(0);
-            return Outcome::exact;
+            return need(1) ? playback_.setBackgroundMode(w.u(0)) : Outcome::passedOver;
         case kSetMapMode:
             if (!need(1)) return Outcome::passedOver;
             page.setMode(w.u(0));
             return Outcome::exact;
         case kSetRop2:
-            if (!need(1)) return Outcome::passedOver;
-            if (w.u(0) >= 1 && w.u(0) <= 16) s.rop2 = w.u(0);
-            return s.rop2 == kRopCopyPen || s.rop2 == kRopNop || s.rop2 == kRopBlack ||
-                           s.rop2 == kRopWhite
-                       ? Outcome::exact
-                       : Outcome::passedOver;
+            return need(1) ? playback_.setRop2(w.u(0)) : Outcome::passedOver;
         case kSetRelAbs:
         case kSetStretchBltMode:
         case kSetMapperFlags:
             return Outcome::exact;
         case kSetPolyFillMode:
-            if (!need(1)) return Outcome::passedOver;
-            if (w.u(0) == kAlternate || w.u(0) == kWinding) s.polyFillMode = w.u(0);
-            return Outcome::exact;
+            return need(1) ? playback_.setPolyFillMode(w.u(0)) : Outcome::passedOver;
         case kSetTextCharExtra:
             if (!need(1)) return Outcome::passedOver;
             s.textCharExtra = w.s(0);
@@ -535,29 +526,6 @@ bool firstWindow(const Bytes& bytes, uint32_t start, int32_t* frame) {
 
 }  // namespace
 
-// Whole and even numbers of pixels, so that the drawing's centre falls on a pixel and every
-// whole-pixel point stays one through the fitted view.
-Point fittedSize(const ReadSettings& settings, double width, double height) {
-    const double w = std::fabs(width), h = std::fabs(height);
-    const double scale = std::fmin(settings.viewWidth / w, settings.viewHeight / h);
-    auto even = [](double v) { return std::fmax(2, 2 * std::floor(v / 2 + 0.5)); };
-    return Point{even(w * scale), even(h * scale)};
-}
-
-constexpr double kEdgeSlack = 0.49;
-
-ClipBox viewAround(const ReadSettings& settings, Point fitted) {
-    // Just short of half a pixel more on each side: a stroke along the view's edge is kept, and
-    // whatever the cut leaves there still rounds to the edge's pixel.
-    const double marginX = (settings.viewWidth - fitted.x) / 2 + kEdgeSlack;
-    const double marginY = (settings.viewHeight - fitted.y) / 2 + kEdgeSlack;
-    return ClipBox{-marginX, -marginY, fitted.x + marginX, fitted.y + marginY};
-}
-
-bool looksEnhanced(const Bytes& bytes) {
-    return bytes.holds(0, 44) && bytes.u32(0) == 1 && bytes.u32(40) == 0x464D4520u;
-}
-
 ReadResult readWindowsMetafile(const Bytes& bytes, const ReadSettings& settings,
                                ImportBuilder& builder, RecordTally& tally) {
     ReadResult result;
@@ -607,13 +575,9 @@ ReadResult readWindowsMetafile(const Bytes& bytes, const ReadSettings& settings,
 
     ObjectTable table(objects);
     Playback playback(builder, setup);
-    if (settings.markFrame && result.frameKind != FrameKind::none &&
-        !playback.markFrame(Point{0, 0}, fitted)) {
+    if (!prepareView(playback, settings, result.frameKind, fitted)) {
         result.status = VEC_ERR_FAILURE;
         return result;
-    }
-    if (settings.clipToView && result.frameKind != FrameKind::none) {
-        playback.painter().clipTo(viewAround(settings, fitted));
     }
     Reader reader(playback, table);
     for (uint64_t at = start + kHeaderSize; bytes.holds(at, 6);) {
@@ -621,23 +585,18 @@ ReadResult readWindowsMetafile(const Bytes& bytes, const ReadSettings& settings,
         const uint16_t function = bytes.u16(at + 4);
         if (words < 3) break;
         if (!bytes.holds(at, 2ull * words)) return result;  // runs past the end of the file
-        if (function == kEof) {
-            if (!tally.count(function, Outcome::exact)) result.status = VEC_ERR_FAILURE;
-            break;
-        }
         bool malformed = false;
-        Outcome outcome =
-            reader.play(function, Words(bytes.slice(at + 6, 2ull * words - 6)), &malformed);
-        // A record whose contents do not fit inside it is passed over, never read past; the
-        // platform plays the records around it.
-        if (malformed) outcome = Outcome::malformed;
-        if (outcome == Outcome::noMemory || !tally.count(function, outcome)) {
+        const Outcome outcome =
+            function == kEof
+                ? Outcome::exact
+                : reader.play(function, Words(bytes.slice(at + 6, 2ull * words - 6)), &malformed);
+        if (!countRecord(tally, function, outcome, malformed)) {
             result.status = VEC_ERR_FAILURE;
             return result;
         }
+        if (function == kEof) break;
         at += 2ull * words;
     }
-    if (result.status == VEC_ERR_FAILURE) return result;
     result.status = VEC_OK;
     return result;
 }

@@ -177,6 +177,12 @@ TEST(WmfReader, WindowRecordsMoveAndScaleThePicture) {
         {"extent scaled", {{kScaleWindowExt, {1, 2, 1, 2}}}, 50, -25},
         {"y turned up", {{kSetWindowOrg, {800, 0}}, {kSetWindowExt, {-800, 800}}}, 100, -750},
         {"pixels, no mapping", {{kSetMapMode, {1}}, {kSetWindowExt, {400, 400}}}, 100, -50},
+        // The frame is shown through the anisotropic mode: setting it again keeps it.
+        {"anisotropic again", {{kSetMapMode, {8}}}, 100, -50},
+        {"anisotropic again, then half the window",
+         {{kSetMapMode, {8}}, {kSetWindowExt, {400, 400}}},
+         200,
+         -100},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

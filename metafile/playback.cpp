@@ -552,46 +552,34 @@ Outcome Playback::abortPath() {
 }
 
 Outcome Playback::fillPath() {
-    if (inPath_) return Outcome::exact;  // the platform fills only a finished path
-    bool approximated = widened_;
-    Outcome r;
-    if (widened_) {
-        // The widened path is the stroke's outline: the stroke drawn in the brush's colour.
-        Stroke st = stroke(&approximated);
-        const Fill f = fill(&approximated);
-        st.visible = st.visible && f.visible;
-        st.pen.lopnColor = f.brush.lbColor;
-        r = path_.stroke(painter_, st) ? outcome(approximated) : Outcome::noMemory;
-    } else {
-        const Fill f = fill(&approximated);
-        r = path_.fill(painter_, f, state().polyFillMode == kWinding, kFlatness, &approximated)
-                ? outcome(approximated)
-                : Outcome::noMemory;
-    }
-    path_.clear();
-    widened_ = false;
-    return r;
+    return drawPath(true, false);
 }
 
 Outcome Playback::strokePath() {
-    if (inPath_) return Outcome::exact;
-    bool approximated = widened_;
-    const Stroke st = stroke(&approximated);
-    const Outcome r = path_.stroke(painter_, st) ? outcome(approximated) : Outcome::noMemory;
-    path_.clear();
-    widened_ = false;
-    return r;
+    return drawPath(false, true);
 }
 
 Outcome Playback::strokeAndFillPath() {
-    if (inPath_) return Outcome::exact;
+    return drawPath(true, true);
+}
+
+Outcome Playback::drawPath(bool filled, bool stroked) {
+    if (inPath_) return Outcome::exact;  // the platform draws only a finished path
     bool approximated = widened_;
-    const Fill f = fill(&approximated);
-    const Stroke st = stroke(&approximated);
-    path_.closeAll();  // the outline drawn is the filled one's, closed
-    const bool ok =
-        path_.fill(painter_, f, state().polyFillMode == kWinding, kFlatness, &approximated) &&
-        path_.stroke(painter_, st);
+    // A widened path filled alone stands for its stroke's outline: the stroke drawn in the
+    // brush's colour.
+    const bool outline = filled && !stroked && widened_;
+    const Fill f = filled ? fill(&approximated) : Fill();
+    Stroke st = stroked || outline ? stroke(&approximated) : Stroke();
+    bool ok = true;
+    if (outline) {
+        st.visible = st.visible && f.visible;
+        st.pen.lopnColor = f.brush.lbColor;
+    } else if (filled) {
+        if (stroked) path_.closeAll();  // the outline drawn is the filled one's, closed
+        ok = path_.fill(painter_, f, state().polyFillMode == kWinding, kFlatness, &approximated);
+    }
+    if (ok && (stroked || outline)) ok = path_.stroke(painter_, st);
     path_.clear();
     widened_ = false;
     return ok ? outcome(approximated) : Outcome::noMemory;

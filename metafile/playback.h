@@ -130,6 +130,8 @@ class Playback {
     Figures* target(Figures& local, bool fromPosition);
     // Draws `local`, or nothing when the figures went into the path.
     Outcome finish(const Figures& local, bool filled);
+    // The finished path filled, stroked or both, and used up.
+    Outcome drawPath(bool filled, bool stroked);
 
     ImportBuilder& builder_;
     Painter painter_;

@@ -11,45 +11,26 @@
 #include <string>
 #include <vector>
 
-#include "metafile/metafile_helpers.h"
 #include "metafile/metafile_records.h"
 #include "metafile/platform_comparison.h"
-#include "support/drawing_check.h"
 
 namespace {
 
-using vectest::compareWithPlatform;
-using vectest::Comparison;
 using vectest::Drawn;
-using vectest::Imported;
 using vectest::ofType;
 using vectest::recordEnhanced;
 
 constexpr double kFaithful = 0.9;
 
-// The import of the bytes, text measured in a memory device context as a caller measures it.
 std::vector<Drawn> imported(const std::vector<uint8_t>& bytes, VecImportReport* report = nullptr) {
-    Imported drawing;
-    ReferenceDC dc;
-    VecImportOptions options = {};
-    options.size = sizeof options;
-    options.referenceDC = dc.get();
-    if (report != nullptr) report->size = sizeof *report;
-    EXPECT_EQ(Ko_VecImportMetafile(&drawing.handle, bytes.data(),
-                                   static_cast<int32_t>(bytes.size()), &options, report),
-              VEC_OK);
-    EXPECT_TRUE(vectest::drawingIsConsistent(drawing.handle));
-    return vectest::drawnObjects(drawing.handle);
+    return vectest::importMeasured(bytes, report);
 }
 
+// The recording of `draw`, checked against the platform's playback of it.
 std::vector<uint8_t> recordAndCompare(const std::function<void(HDC)>& draw,
                                       double atLeast = kFaithful) {
     const std::vector<uint8_t> bytes = recordEnhanced(draw);
-    ReferenceDC dc;
-    const Comparison c = compareWithPlatform(bytes, dc.get());
-    EXPECT_TRUE(c.played);
-    EXPECT_EQ(c.result, VEC_OK);
-    EXPECT_GE(c.score, atLeast);
+    vectest::expectLikeThePlatform(bytes, atLeast);
     return bytes;
 }
 

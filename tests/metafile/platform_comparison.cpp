@@ -11,6 +11,8 @@
 #include "common/metafile_file.h"
 #include "common/platform_playback.h"
 #include "common/png_writer.h"
+#include "metafile/metafile_helpers.h"
+#include "support/drawing_check.h"
 
 namespace vectest {
 namespace {
@@ -111,6 +113,28 @@ Comparison compareWithPlatform(const std::vector<uint8_t>& bytes, HDC referenceD
     IkBitmapFree(&rendered);
     IkBitmapFree(&reference);
     return c;
+}
+
+std::vector<Drawn> importMeasured(const std::vector<uint8_t>& bytes, VecImportReport* report) {
+    Imported drawing;
+    ReferenceDC dc;
+    VecImportOptions options = {};
+    options.size = sizeof options;
+    options.referenceDC = dc.get();
+    if (report != nullptr) report->size = sizeof *report;
+    EXPECT_EQ(Ko_VecImportMetafile(&drawing.handle, bytes.data(),
+                                   static_cast<int32_t>(bytes.size()), &options, report),
+              VEC_OK);
+    EXPECT_TRUE(drawingIsConsistent(drawing.handle));
+    return drawnObjects(drawing.handle);
+}
+
+void expectLikeThePlatform(const std::vector<uint8_t>& bytes, double atLeast) {
+    ReferenceDC dc;
+    const Comparison c = compareWithPlatform(bytes, dc.get());
+    EXPECT_TRUE(c.played);
+    EXPECT_EQ(c.result, VEC_OK);
+    EXPECT_GE(c.score, atLeast);
 }
 
 }  // namespace vectest

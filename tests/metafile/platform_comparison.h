@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "kovec.h"
+#include "metafile/metafile_records.h"
 
 namespace vectest {
 
@@ -33,6 +34,15 @@ struct Comparison {
 // The import, measuring text in the reference device context, against the platform's playback
 // of the same bytes; the drawing is freed after.
 Comparison compareWithPlatform(const std::vector<uint8_t>& bytes, HDC referenceDC);
+
+// The objects of the bytes' import, text measured in a memory device context as a caller
+// measures it; the import is expected to succeed and leave a consistent drawing.
+std::vector<Drawn> importMeasured(const std::vector<uint8_t>& bytes,
+                                  VecImportReport* report = nullptr);
+
+// Expects the platform to play the bytes, the import to take them, and its picture to score at
+// least `atLeast` against the platform's.
+void expectLikeThePlatform(const std::vector<uint8_t>& bytes, double atLeast);
 
 }  // namespace vectest
 

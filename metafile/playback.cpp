@@ -45,6 +45,16 @@ uint32_t rgbOf(uint32_t color, bool* approximated) {
     }
 }
 
+// The colour a pen or brush of `color` draws under the raster operation: black and white
+// whatever the colour; any operation but a copy mixes it with what is under it, which the
+// drawing cannot, so it is drawn as a copy and approximated.
+uint32_t drawnColor(int32_t rop, uint32_t color, bool* approximated) {
+    if (rop == kRopBlack) return 0;
+    if (rop == kRopWhite) return 0xFFFFFF;
+    if (rop != kRopCopyPen) *approximated = true;
+    return color;
+}
+
 // A box's corners on the device, at the whole pixels the platform rounds them to.
 Box deviceBox(const Affine& m, const Box& box) {
     const Point a = m.apply(Point{box.left, box.top});
@@ -127,14 +137,7 @@ Stroke Playback::stroke(bool* approximated) const {
         if (!(w < kWidestPen)) w = kWidestPen;
         st.pen.lopnWidth.x = w > 1 ? static_cast<LONG>(w) : 0;
     }
-    st.pen.lopnColor = rgbOf(s.pen.color, approximated);
-    if (s.rop2 == kRopBlack) {
-        st.pen.lopnColor = 0;
-    } else if (s.rop2 == kRopWhite) {
-        st.pen.lopnColor = 0xFFFFFF;
-    } else if (s.rop2 != kRopCopyPen) {
-        *approximated = true;
-    }
+    st.pen.lopnColor = drawnColor(s.rop2, rgbOf(s.pen.color, approximated), approximated);
     return st;
 }
 
@@ -153,13 +156,7 @@ Fill Playback::fill(const Brush& brush, bool* approximated) const {
     } else {
         f.brush.lbStyle = kBrushSolid;
     }
-    if (s.rop2 == kRopBlack) {
-        f.brush.lbColor = 0;
-    } else if (s.rop2 == kRopWhite) {
-        f.brush.lbColor = 0xFFFFFF;
-    } else if (s.rop2 != kRopCopyPen) {
-        *approximated = true;
-    }
+    f.brush.lbColor = drawnColor(s.rop2, f.brush.lbColor, approximated);
     return f;
 }
 

@@ -246,41 +246,16 @@ TEST(EmfRecorded, WideTextIsKeptInTheFontsCodePageOrOneThatHoldsIt) {
 
 TEST(EmfRecorded, BitmapsCommentsClipsAndRasterOperationsArePassedOverAndCounted) {
     const std::vector<uint8_t> bytes = recordEnhanced([](HDC dc) {
-        Rectangle(dc, 20, 20, 180, 120);
-        const uint32_t pixels[4] = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF};
-        BITMAPINFO info = {};
-        info.bmiHeader.biSize = sizeof info.bmiHeader;
-        info.bmiHeader.biWidth = 2;
-        info.bmiHeader.biHeight = 2;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        StretchDIBits(dc, 200, 20, 100, 100, 0, 0, 2, 2, pixels, &info, DIB_RGB_COLORS, SRCCOPY);
-        const char note[] = "a note for some reader";
-        GdiComment(dc, sizeof note, reinterpret_cast<const BYTE*>(note));
-        SetROP2(dc, R2_XORPEN);
-        MoveToEx(dc, 20, 200, nullptr);
-        LineTo(dc, 380, 200);
-        SetROP2(dc, R2_COPYPEN);
-        IntersectClipRect(dc, 0, 0, 200, 300);
-        Ellipse(dc, 20, 220, 380, 290);
+        vectest::drawAroundWhatHasNoPlace(dc, [](HDC dc) {
+            const char note[] = "a note for some reader";
+            GdiComment(dc, sizeof note, reinterpret_cast<const BYTE*>(note));
+        });
     });
     VecImportReport report;
-    const auto drawn = imported(bytes, &report);
-    EXPECT_EQ(ofType(drawn, VEC_POLYGON).size(), 1u);
-    EXPECT_EQ(ofType(drawn, VEC_LINE).size(), 1u);
-    EXPECT_EQ(ofType(drawn, VEC_ELLIPTICAL).size(), 1u);
-    EXPECT_GE(report.approximated, 2);  // the line drawn by exclusive or, the ellipse clipped
-    EXPECT_EQ(report.malformed, 0);
-    auto passedOver = [&](int32_t type) {
-        for (const VecRecordCount& t : report.passedOverTypes) {
-            if (t.type == type) return t.count;
-        }
-        return 0;
-    };
-    EXPECT_EQ(passedOver(81), 1);  // STRETCHDIBITS
-    EXPECT_EQ(passedOver(70), 1);  // GDICOMMENT
-    EXPECT_EQ(passedOver(30), 1);  // INTERSECTCLIPRECT
-    EXPECT_EQ(report.records, report.exact + report.approximated + report.passedOver);
+    vectest::expectTheShapesAround(imported(bytes, &report), report);
+    EXPECT_EQ(vectest::passedOverCount(report, 81), 1);  // STRETCHDIBITS
+    EXPECT_EQ(vectest::passedOverCount(report, 70), 1);  // GDICOMMENT
+    EXPECT_EQ(vectest::passedOverCount(report, 30), 1);  // INTERSECTCLIPRECT
 }
 
 }  // namespace

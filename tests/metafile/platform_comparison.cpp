@@ -137,4 +137,39 @@ void expectLikeThePlatform(const std::vector<uint8_t>& bytes, double atLeast) {
     EXPECT_GE(c.score, atLeast);
 }
 
+void drawAroundWhatHasNoPlace(HDC dc, const std::function<void(HDC)>& between) {
+    Rectangle(dc, 20, 20, 180, 120);
+    const uint32_t pixels[4] = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF};
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = 2;
+    info.bmiHeader.biHeight = 2;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    StretchDIBits(dc, 200, 20, 100, 100, 0, 0, 2, 2, pixels, &info, DIB_RGB_COLORS, SRCCOPY);
+    between(dc);
+    SetROP2(dc, R2_XORPEN);
+    MoveToEx(dc, 20, 200, nullptr);
+    LineTo(dc, 380, 200);
+    SetROP2(dc, R2_COPYPEN);
+    IntersectClipRect(dc, 0, 0, 200, 300);
+    Ellipse(dc, 20, 220, 380, 290);
+}
+
+void expectTheShapesAround(const std::vector<Drawn>& drawn, const VecImportReport& report) {
+    EXPECT_EQ(ofType(drawn, VEC_POLYGON).size(), 1u);
+    EXPECT_EQ(ofType(drawn, VEC_LINE).size(), 1u);
+    EXPECT_EQ(ofType(drawn, VEC_ELLIPTICAL).size(), 1u);
+    EXPECT_GE(report.approximated, 2);
+    EXPECT_EQ(report.malformed, 0);
+    EXPECT_EQ(report.records, report.exact + report.approximated + report.passedOver);
+}
+
+int32_t passedOverCount(const VecImportReport& report, int32_t type) {
+    for (const VecRecordCount& t : report.passedOverTypes) {
+        if (t.type == type) return t.count;
+    }
+    return 0;
+}
+
 }  // namespace vectest

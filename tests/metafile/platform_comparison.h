@@ -44,6 +44,18 @@ std::vector<Drawn> importMeasured(const std::vector<uint8_t>& bytes,
 // least `atLeast` against the platform's.
 void expectLikeThePlatform(const std::vector<uint8_t>& bytes, double atLeast);
 
+// What neither reader keeps around shapes it does: a rectangle, a bitmap stretched over
+// (200, 20)-(300, 120), then what `between` draws, a line drawn by exclusive or, and a clip
+// with an ellipse under it.
+void drawAroundWhatHasNoPlace(HDC dc, const std::function<void(HDC)>& between);
+
+// Expects the rectangle, the line and the ellipse kept, the line and the ellipse counted as
+// approximated, no record malformed and every record counted once.
+void expectTheShapesAround(const std::vector<Drawn>& drawn, const VecImportReport& report);
+
+// How often the report lists a record type as passed over; 0 when it does not.
+int32_t passedOverCount(const VecImportReport& report, int32_t type);
+
 }  // namespace vectest
 
 #endif

@@ -284,21 +284,7 @@ TEST(WmfRecorded, PatternBrushesAreTheirMeanColourAndCountAsApproximated) {
 
 TEST(WmfRecorded, BitmapsClipsRasterOperationsAndPalettesArePassedOverAndCounted) {
     const std::vector<uint8_t> bytes = recordWindows(400, 300, [](HDC dc) {
-        Rectangle(dc, 20, 20, 180, 120);
-        const uint32_t pixels[4] = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF};
-        BITMAPINFO info = {};
-        info.bmiHeader.biSize = sizeof info.bmiHeader;
-        info.bmiHeader.biWidth = 2;
-        info.bmiHeader.biHeight = 2;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        StretchDIBits(dc, 200, 20, 100, 100, 0, 0, 2, 2, pixels, &info, DIB_RGB_COLORS, SRCCOPY);
-        SetROP2(dc, R2_XORPEN);
-        MoveToEx(dc, 20, 200, nullptr);
-        LineTo(dc, 380, 200);
-        SetROP2(dc, R2_COPYPEN);
-        IntersectClipRect(dc, 0, 0, 200, 300);
-        Ellipse(dc, 20, 220, 380, 290);
+        vectest::drawAroundWhatHasNoPlace(dc, [](HDC) {});
         struct {
             WORD version, count;
             PALETTEENTRY entries[2];
@@ -309,23 +295,11 @@ TEST(WmfRecorded, BitmapsClipsRasterOperationsAndPalettesArePassedOverAndCounted
         DeleteObject(made);
     });
     VecImportReport report;
-    const auto drawn = imported(bytes, &report);
-    EXPECT_EQ(ofType(drawn, VEC_POLYGON).size(), 1u);
-    EXPECT_EQ(ofType(drawn, VEC_LINE).size(), 1u);
-    EXPECT_EQ(ofType(drawn, VEC_ELLIPTICAL).size(), 1u);
-    EXPECT_GE(report.approximated, 2);  // the line drawn by exclusive or, the ellipse clipped
-    EXPECT_EQ(report.malformed, 0);
-    auto passedOver = [&](int32_t function) {
-        for (const VecRecordCount& t : report.passedOverTypes) {
-            if (t.type == function) return t.count;
-        }
-        return 0;
-    };
-    EXPECT_EQ(passedOver(0x0F43), 1);  // STRETCHDIB
-    EXPECT_EQ(passedOver(0x0416), 1);  // INTERSECTCLIPRECT
-    EXPECT_EQ(passedOver(0x00F7), 1);  // CREATEPALETTE
-    EXPECT_EQ(passedOver(0x0035), 1);  // REALIZEPALETTE
-    EXPECT_EQ(report.records, report.exact + report.approximated + report.passedOver);
+    vectest::expectTheShapesAround(imported(bytes, &report), report);
+    EXPECT_EQ(vectest::passedOverCount(report, 0x0F43), 1);  // STRETCHDIB
+    EXPECT_EQ(vectest::passedOverCount(report, 0x0416), 1);  // INTERSECTCLIPRECT
+    EXPECT_EQ(vectest::passedOverCount(report, 0x00F7), 1);  // CREATEPALETTE
+    EXPECT_EQ(vectest::passedOverCount(report, 0x0035), 1);  // REALIZEPALETTE
 }
 
 }  // namespace

@@ -21,8 +21,8 @@ const Scenario kScenarios[] = {
     {"render", bench::renderScenario},   {"build", bench::buildScenario},
     {"hittest", bench::hittestScenario}, {"pick", bench::pickScenario},
     {"parse", bench::parseScenario},     {"replay", bench::replayScenario},
-    {"import", bench::importScenario},   {"export", bench::exportScenario},
-    {"engines", bench::enginesScenario},
+    {"import", bench::importScenario},   {"open", bench::openScenario},
+    {"export", bench::exportScenario},   {"engines", bench::enginesScenario},
 };
 
 void usage() {

@@ -16,6 +16,7 @@ void parseScenario(Report& report);
 void importScenario(Report& report);
 void exportScenario(Report& report);
 void enginesScenario(Report& report);
+void openScenario(Report& report);
 
 }  // namespace bench
 

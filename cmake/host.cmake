@@ -15,7 +15,7 @@ target_include_directories(imaging_kernel_host PUBLIC ${PROJECT_SOURCE_DIR}/imag
 target_compile_options(imaging_kernel_host PRIVATE ${KOVEC_WARNINGS})
 
 kovec_family_sources(KOVEC_SOURCES ${KOVEC_PORTABLE_FAMILIES})
-add_library(kovec_host STATIC ${KOVEC_SOURCES})
+add_library(kovec_host STATIC ${KOVEC_SOURCES} ${KOVEC_PORTABLE_METAFILE})
 target_compile_definitions(kovec_host PUBLIC KOVEC_BUILD)
 target_compile_options(kovec_host PRIVATE ${KOVEC_WARNINGS} -fno-exceptions -fno-rtti)
 target_include_directories(kovec_host PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/include)
@@ -51,12 +51,23 @@ endforeach()
 # here as well, so that the sanitizers watch every read of the mutated bytes they are fed.
 file(GLOB KOVEC_BYTE_WALK_TESTS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/metafile/metafile_checks_test.cpp)
 if(KOVEC_BYTE_WALK_TESTS)
-  add_executable(metafile_check_tests ${KOVEC_BYTE_WALK_TESTS} ${KOVEC_TEST_SUPPORT}
-                                      ${PROJECT_SOURCE_DIR}/metafile/windows_metafile_check.cpp
-                                      ${PROJECT_SOURCE_DIR}/metafile/enhanced_metafile_check.cpp)
+  add_executable(metafile_check_tests ${KOVEC_BYTE_WALK_TESTS} ${KOVEC_TEST_SUPPORT})
   target_include_directories(metafile_check_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_compile_options(metafile_check_tests PRIVATE ${KOVEC_WARNINGS})
   target_link_libraries(metafile_check_tests PRIVATE gtest kovec_host)
   add_test(NAME metafile_checks COMMAND metafile_check_tests)
   set_tests_properties(metafile_checks PROPERTIES TIMEOUT 600)
 endif()
+
+# The metafile reader's tests: its unit tests, the test of its exports and the byte builders
+# they share, natively under the sanitizers.
+add_executable(metafile_reader_tests ${KOVEC_READER_UNIT_TESTS}
+                                     ${PROJECT_SOURCE_DIR}/tests/metafile/metafile_import_test.cpp
+                                     ${PROJECT_SOURCE_DIR}/tests/metafile/metafile_records.cpp
+                                     ${KOVEC_TEST_SUPPORT})
+target_include_directories(metafile_reader_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+target_compile_options(metafile_reader_tests PRIVATE ${KOVEC_WARNINGS})
+target_link_libraries(metafile_reader_tests PRIVATE gtest kovec_host)
+add_test(NAME metafile_reader COMMAND metafile_reader_tests)
+set_tests_properties(metafile_reader PROPERTIES TIMEOUT 600
+                                                ENVIRONMENT "KOVEC_SOURCE_DIR=${PROJECT_SOURCE_DIR}")

@@ -32,3 +32,22 @@ file(GLOB KOVEC_TEST_SUPPORT CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/suppo
 
 set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+
+# The metafile reader calls nothing of the platform and builds natively as well: every metafile
+# source but the specified import and export, which go through the platform's metafiles, and
+# the *_win.cpp files.
+file(GLOB KOVEC_PORTABLE_METAFILE CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/metafile/*.cpp)
+list(FILTER KOVEC_PORTABLE_METAFILE EXCLUDE REGEX "/metafile/(export|import|import_record)\\.cpp$|_win\\.cpp$")
+
+# The reader's unit tests, one for each portable metafile source that has one (metafile/x.cpp
+# is tested by tests/metafile/x_test.cpp). They reach inside the library and run in the host
+# build only; the test of the import's exports (metafile_import_test.cpp) calls the public
+# interface and runs in both builds.
+set(KOVEC_READER_UNIT_TESTS)
+foreach(source IN LISTS KOVEC_PORTABLE_METAFILE)
+  get_filename_component(name ${source} NAME_WE)
+  set(test ${PROJECT_SOURCE_DIR}/tests/metafile/${name}_test.cpp)
+  if(EXISTS ${test} AND NOT name STREQUAL "metafile_import" AND NOT name MATCHES "_check$")
+    list(APPEND KOVEC_READER_UNIT_TESTS ${test})
+  endif()
+endforeach()

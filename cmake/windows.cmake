@@ -104,6 +104,9 @@ set_tests_properties(wine_stop PROPERTIES FIXTURES_CLEANUP wine ENVIRONMENT "${K
 
 foreach(family IN LISTS KOVEC_PORTABLE_TESTS KOVEC_WINDOWS_TESTS)
   kovec_test_sources(sources ${family} TRUE)
+  if(family STREQUAL "metafile")
+    list(REMOVE_ITEM sources ${KOVEC_READER_UNIT_TESTS})  # they reach inside the library
+  endif()
   if(NOT sources)
     continue()
   endif()

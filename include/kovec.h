@@ -355,6 +355,60 @@ typedef int32_t(VEC_STDCALL* VecEnginePaintProc)(void* context, HDC dc, VecHandl
 typedef int32_t(VEC_STDCALL* VecEngineRealizeProc)(void* context, HDC dc, VecHandle* handle,
                                                    int32_t bitsPerPixel, int32_t fillBackground);
 
+/* ---- Faithful metafile import ------------------------------------------------------------- */
+
+#define VEC_FORMAT_UNKNOWN 0
+#define VEC_FORMAT_WMF 1           /* a Windows metafile */
+#define VEC_FORMAT_PLACEABLE_WMF 2 /* a Windows metafile after a 22-byte placeable header */
+#define VEC_FORMAT_EMF 3           /* an enhanced metafile */
+
+#define VEC_FRAME_NONE 0      /* no frame: the picture keeps its logical units as pixels */
+#define VEC_FRAME_PLACEABLE 1 /* the placeable header's box, in logical units */
+#define VEC_FRAME_WINDOW 2    /* the first window origin and extent, in logical units */
+#define VEC_FRAME_EMF 3       /* the header's frame, in hundredths of a millimetre */
+
+/* Option flags. By default the frame's corners are marked by two empty texts, so that fitting
+ * the drawing places the picture as the platform does, and what falls outside the view (the
+ * frame fitted and centred in it) is left out, as it never shows there. */
+#define VEC_IMPORT_NO_FRAME 1     /* leave out the frame's marks */
+#define VEC_IMPORT_KEEP_OUTSIDE 2 /* keep what falls outside the view */
+
+/* Ko_VecImportMetafile's options. The caller sets size to the bytes it filled in (an older,
+ * smaller record is honoured: fields past its size take their defaults). */
+typedef struct VecImportOptions {
+    int32_t size;
+    int32_t flags;      /* VEC_IMPORT_... */
+    HDC referenceDC;    /* borrowed: measure text in this device context (MM_TEXT), or null to
+                         * estimate text sizes from the fonts */
+    int32_t viewWidth;  /* the view in pixels the drawing is made for: pen widths and text
+                         * sizes come out right when it is shown fitted at that size; 0: 800 */
+    int32_t viewHeight; /* 0: 800 */
+} VecImportOptions;
+
+typedef struct VecRecordCount {
+    int32_t type; /* the record's function (Windows metafile) or type (enhanced metafile) */
+    int32_t count;
+} VecRecordCount;
+
+#define VEC_REPORT_TYPES 8
+
+/* What an import found. The caller sets size; the library fills only the fields inside it. */
+typedef struct VecImportReport {
+    int32_t size;
+    int32_t format;       /* VEC_FORMAT_... */
+    int32_t records;      /* records read, the end record among them */
+    int32_t exact;        /* drawn or applied as the platform does */
+    int32_t approximated; /* drawn with something the drawing model cannot keep */
+    int32_t passedOver;   /* nothing in the drawing model for them, or not known */
+    int32_t malformed;    /* of those, records whose contents do not fit inside them */
+    /* The types passed over most often with their counts, the most frequent first; zeros after. */
+    VecRecordCount passedOverTypes[VEC_REPORT_TYPES];
+    int32_t frameKind; /* VEC_FRAME_... */
+    RECT frame;        /* the frame the picture was mapped from, in its own units */
+    float viewWidth;   /* the frame's size in drawing units (pixels of the view) */
+    float viewHeight;
+} VecImportReport;
+
 /* The imaging kernel's bitmap record (ImagingKernel.h); the library reads width and height. */
 struct IkBitmap;
 
@@ -383,6 +437,13 @@ VEC_STATIC_ASSERT(sizeof(VecSplineInput) == 28, "VecSplineInput is 28 bytes");
 VEC_STATIC_ASSERT(sizeof(VecHandle) == 304, "VecHandle is 304 bytes");
 VEC_STATIC_ASSERT(sizeof(VecParser) == 16, "VecParser is 16 bytes");
 VEC_STATIC_ASSERT(sizeof(VecWriter) == 24, "VecWriter is 24 bytes");
+VEC_STATIC_ASSERT(sizeof(VecImportOptions) == 20, "VecImportOptions is 20 bytes");
+VEC_STATIC_ASSERT(sizeof(VecRecordCount) == 8, "VecRecordCount is 8 bytes");
+VEC_STATIC_ASSERT(sizeof(VecImportReport) == 120, "VecImportReport is 120 bytes");
+VEC_STATIC_ASSERT(offsetof(VecImportReport, passedOverTypes) == 28 &&
+                      offsetof(VecImportReport, frameKind) == 92 &&
+                      offsetof(VecImportReport, frame) == 96,
+                  "VecImportReport fields");
 VEC_STATIC_ASSERT(sizeof(VecProjectionInfo) == 88, "VecProjectionInfo is 88 bytes");
 VEC_STATIC_ASSERT(sizeof(VecTransformInfo) == 256, "VecTransformInfo is 256 bytes");
 
@@ -705,7 +766,7 @@ VEC_DECL int32_t VEC_STDCALL Ko_VecPickIndexBuild(VecPickIndex* index, const Vec
 /* Releases the index's block; the record is left empty. */
 VEC_DECL int32_t VEC_STDCALL Ko_VecPickIndexFree(VecPickIndex* index);
 
-/* ---- Metafiles (ordinals 145 to 148) ------------------------------------------------------- */
+/* ---- Metafiles (ordinals 145 to 148, 300 and 301) ------------------------------------------ */
 
 /* The returned metafile is the caller's (DeleteMetaFile / DeleteEnhMetaFile). */
 VEC_DECL HMETAFILE VEC_STDCALL Ko_VecConvertToWMF(HDC dc, VecHandle* handle);
@@ -713,6 +774,19 @@ VEC_DECL HENHMETAFILE VEC_STDCALL Ko_VecConvertToEMF(HDC dc, VecHandle* handle);
 /* The handle is initialised first: free a drawing it holds before importing into it. */
 VEC_DECL int32_t VEC_STDCALL Ko_VecConvertFromWMF(HDC dc, VecHandle* handle, HMETAFILE metafile);
 VEC_DECL int32_t VEC_STDCALL Ko_VecConvertFromEMF(HDC dc, VecHandle* handle, HENHMETAFILE metafile);
+
+/* Reads the bytes of a Windows metafile (with or without its placeable header) or of an
+ * enhanced metafile, told apart by their content, and replays them as the platform plays
+ * them. options and report may be null. On success the handle holds the new drawing and what
+ * it held before is forgotten, not released (free it first); on any failure the handle is left
+ * exactly as it was. VEC_ERR_READ: the bytes are not a sound metafile. */
+VEC_DECL int32_t VEC_STDCALL Ko_VecImportMetafile(VecHandle* handle, const void* bytes,
+                                                  int32_t size, const VecImportOptions* options,
+                                                  VecImportReport* report);
+/* The same from an imaging-kernel file handle (IkFileOpen), from its position to its end. */
+VEC_DECL int32_t VEC_STDCALL Ko_VecImportMetafileFile(VecHandle* handle, int32_t file,
+                                                      const VecImportOptions* options,
+                                                      VecImportReport* report);
 
 /* ---- Line parser (ordinals 206 to 213) ----------------------------------------------------- */
 

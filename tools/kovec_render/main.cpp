@@ -10,6 +10,7 @@
 
 #include "ImagingKernel.h"
 #include "common/metafile_file.h"
+#include "common/metafile_import.h"
 #include "common/sample_drawing.h"
 #include "kovec.h"
 #include "kovec_render/batch.h"
@@ -86,22 +87,22 @@ int run(const RenderOptions& o) {
     // Input.
     LARGE_INTEGER started = now();
     std::string source = "built-in sample";
+    ImportOutcome imported;
     if (o.input.empty()) {
         int32_t built = buildSampleDrawing(&drawing);
         if (built != VEC_OK)
             return fail(kImportFailed,
                         std::string("cannot build the sample: ") + statusName(built));
     } else {
-        LoadedMetafile metafile;
-        std::string error;
-        if (!loadMetafile(o.input, &metafile, &error)) return fail(kBadInput, error);
-        int32_t imported = metafile.enhanced != nullptr
-                               ? Ko_VecConvertFromEMF(screen, &drawing, metafile.enhanced)
-                               : Ko_VecConvertFromWMF(screen, &drawing, metafile.windows);
-        if (imported != VEC_OK) {
-            return fail(kImportFailed, "cannot import '" + o.input + "': " + statusName(imported));
+        imported = importMetafileFile(
+            o.input, o.specifiedImport ? ImportChoice::specified : ImportChoice::faithful, screen,
+            &drawing);
+        if (!imported.readable) return fail(kBadInput, imported.error);
+        if (imported.status != VEC_OK) {
+            return fail(kImportFailed,
+                        "cannot import '" + o.input + "': " + statusName(imported.status));
         }
-        source = o.input + " (" + metafile.kind() + ")";
+        source = o.input + " (" + imported.kind + ")";
     }
     double importTime = milliseconds(started, now());
 
@@ -136,6 +137,9 @@ int run(const RenderOptions& o) {
     }
 
     std::printf("input:    %s\n", source.c_str());
+    if (o.info && imported.report.size != 0) {
+        std::fputs(describeReport(imported.report).c_str(), stdout);
+    }
     printSummary(stdout, &drawing);
     if (o.info) printObjects(stdout, &drawing);
     std::printf("engine:   %d   image: %dx%d   view: %s\n", Ko_VecGetEngine(), o.width, o.height,

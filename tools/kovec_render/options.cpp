@@ -141,7 +141,10 @@ const char* usageText() {
            "      --select-at X,Y      select the object at this pixel (hit test)\n"
            "      --select-rect L,T,R,B  select every object inside this pixel rectangle\n"
            "      --delete             delete the selected objects\n"
-           "      --info               also list every object with its pixel rectangle\n"
+           "      --info               also print the import's report and list every object\n"
+           "                           with its pixel rectangle\n"
+           "      --specified-import   import with Ko_VecConvertFromWMF/EMF, not the faithful\n"
+           "                           import of the file's bytes\n"
            "  -h, --help               show this help\n";
 }
 
@@ -186,6 +189,10 @@ bool parseOptions(int argc, char** argv, RenderOptions* o, std::string* error) {
         }
         if (flag("--info")) {
             o->info = true;
+            continue;
+        }
+        if (flag("--specified-import")) {
+            o->specifiedImport = true;
             continue;
         }
         if (!takesValue(name)) {

@@ -23,6 +23,7 @@ struct RenderOptions {
     std::optional<RECT> selectRect;
     bool deleteSelection = false;
     bool info = false;
+    bool specifiedImport = false;  // Ko_VecConvertFromWMF/EMF instead of Ko_VecImportMetafile
     bool help = false;
     // The folder modes: --batch IN_DIR --out OUT_DIR, and --gallery OUT_DIR with `input` the
     // folder shown.

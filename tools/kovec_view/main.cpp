@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "common/metafile_file.h"
+#include "common/metafile_import.h"
 #include "common/sample_drawing.h"
 #include "kovec.h"
 
@@ -301,8 +302,11 @@ bool parseSize(const char* text, int* width, int* height) {
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
     int width = 800, height = 600;
     std::string input;
+    ImportChoice choice = ImportChoice::faithful;
     for (int i = 1; i < __argc; ++i) {
-        if (std::strcmp(__argv[i], "--size") == 0 && i + 1 < __argc) {
+        if (std::strcmp(__argv[i], "--specified-import") == 0) {
+            choice = ImportChoice::specified;
+        } else if (std::strcmp(__argv[i], "--size") == 0 && i + 1 < __argc) {
             if (!parseSize(__argv[++i], &width, &height)) {
                 MessageBoxA(nullptr, "--size takes WxH", "kovec-view", MB_ICONERROR);
                 return 2;
@@ -318,18 +322,12 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
         buildSampleDrawing(&viewer.drawing);
         viewer.savePath = "sample.emf";
     } else {
-        LoadedMetafile metafile;
-        std::string error;
         HDC screen = GetDC(nullptr);
-        int32_t result = VEC_ERR_READ;
-        if (loadMetafile(input, &metafile, &error)) {
-            result = metafile.enhanced != nullptr
-                         ? Ko_VecConvertFromEMF(screen, &viewer.drawing, metafile.enhanced)
-                         : Ko_VecConvertFromWMF(screen, &viewer.drawing, metafile.windows);
-            if (result != VEC_OK) error = "cannot import '" + input + "'";
-        }
+        ImportOutcome imported = importMetafileFile(input, choice, screen, &viewer.drawing);
         ReleaseDC(nullptr, screen);
-        if (result != VEC_OK) {
+        if (!imported.readable || imported.status != VEC_OK) {
+            const std::string error =
+                imported.readable ? "cannot import '" + input + "'" : imported.error;
             MessageBoxA(nullptr, error.c_str(), "kovec-view", MB_ICONERROR);
             return 3;
         }

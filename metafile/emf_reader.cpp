@@ -1,0 +1,728 @@
+// emf_reader.cpp: the records of an enhanced metafile, read from its bytes and replayed. The
+// header's frame (in hundredths of a millimetre of the recording device) is fitted into the
+// view as the platform's playback fits it into a rectangle. The walk ends at the end record or
+// at the header's byte count; a record smaller than a record header or one that runs past the
+// file makes the file malformed, and one whose counts and offsets do not fit inside it is
+// passed over.
+#include <cmath>
+#include <cstring>
+
+#include "kovec.h"
+#include "metafile/block_array.h"
+#include "metafile/dib_color.h"
+#include "metafile/import_builder.h"
+#include "metafile/metafile_reading.h"
+#include "metafile/object_table.h"
+#include "metafile/playback.h"
+#include "metafile/record_tally.h"
+#include "metafile/text_encoding.h"
+
+namespace vec::playback {
+namespace {
+
+enum : uint32_t {
+    kHeader = 1,
+    kPolyBezier = 2,
+    kPolygon = 3,
+    kPolyline = 4,
+    kPolyBezierTo = 5,
+    kPolylineTo = 6,
+    kPolyPolyline = 7,
+    kPolyPolygon = 8,
+    kSetWindowExtEx = 9,
+    kSetWindowOrgEx = 10,
+    kSetViewportExtEx = 11,
+    kSetViewportOrgEx = 12,
+    kSetBrushOrgEx = 13,
+    kEof = 14,
+    kSetPixelV = 15,
+    kSetMapperFlags = 16,
+    kSetMapMode = 17,
+    kSetBkMode = 18,
+    kSetPolyFillMode = 19,
+    kSetRop2 = 20,
+    kSetStretchBltMode = 21,
+    kSetTextAlign = 22,
+    kSetColorAdjustment = 23,
+    kSetTextColor = 24,
+    kSetBkColor = 25,
+    kOffsetClipRgn = 26,
+    kMoveToEx = 27,
+    kSetMetaRgn = 28,
+    kExcludeClipRect = 29,
+    kIntersectClipRect = 30,
+    kScaleViewportExtEx = 31,
+    kScaleWindowExtEx = 32,
+    kSaveDc = 33,
+    kRestoreDc = 34,
+    kSetWorldTransform = 35,
+    kModifyWorldTransform = 36,
+    kSelectObject = 37,
+    kCreatePen = 38,
+    kCreateBrushIndirect = 39,
+    kDeleteObject = 40,
+    kAngleArc = 41,
+    kEllipse = 42,
+    kRectangle = 43,
+    kRoundRect = 44,
+    kArc = 45,
+    kChord = 46,
+    kPie = 47,
+    kCreatePalette = 49,
+    kLineTo = 54,
+    kArcTo = 55,
+    kPolyDraw = 56,
+    kSetArcDirection = 57,
+    kSetMiterLimit = 58,
+    kBeginPath = 59,
+    kEndPath = 60,
+    kCloseFigure = 61,
+    kFillPath = 62,
+    kStrokeAndFillPath = 63,
+    kStrokePath = 64,
+    kFlattenPath = 65,
+    kWidenPath = 66,
+    kSelectClipPath = 67,
+    kAbortPath = 68,
+    kFillRgn = 71,
+    kPaintRgn = 74,
+    kExtSelectClipRgn = 75,
+    kBitBlt = 76,
+    kStretchBlt = 77,
+    kExtCreateFontIndirectW = 82,
+    kExtTextOutA = 83,
+    kExtTextOutW = 84,
+    kPolyBezier16 = 85,
+    kPolygon16 = 86,
+    kPolyline16 = 87,
+    kPolyBezierTo16 = 88,
+    kPolylineTo16 = 89,
+    kPolyPolyline16 = 90,
+    kPolyPolygon16 = 91,
+    kPolyDraw16 = 92,
+    kCreateMonoBrush = 93,
+    kCreateDibPatternBrushPt = 94,
+    kExtCreatePen = 95,
+    kPolyTextOutA = 96,
+    kPolyTextOutW = 97,
+    kCreateColorSpace = 99,
+    kDeleteColorSpace = 101,
+    kSetLayout = 115,
+    kCreateColorSpaceW = 122,
+};
+
+enum : uint32_t {
+    kTextGlyphIndex = 0x0010,
+    kTextPdy = 0x2000,
+    kStockBit = 0x80000000u,
+    kAdvancedGraphics = 2,
+};
+
+class Reader {
+  public:
+    Reader(Playback& playback, ObjectTable& table) : playback_(playback), table_(table) {}
+
+    Outcome play(uint32_t type, const Bytes& r, bool* malformed);
+
+  private:
+    Outcome create(uint32_t index, const GdiObject& object);
+    Outcome points(uint32_t type, const Bytes& r, bool small, bool* malformed);
+    Outcome polyPoly(uint32_t type, const Bytes& r, bool small, bool* malformed);
+    Outcome polyDraw(const Bytes& r, bool small, bool* malformed);
+    Outcome text(uint32_t type, const Bytes& r, uint32_t at, bool advanced, bool* malformed);
+    Outcome region(const Bytes& r, uint32_t sizeAt, uint32_t dataAt, const Brush& brush,
+                   bool* malformed);
+    Outcome extCreatePen(const Bytes& r);
+    Outcome patternBrush(uint32_t type, const Bytes& r);
+
+    Playback& playback_;
+    ObjectTable& table_;
+};
+
+Point pointAt(const Bytes& r, uint64_t at, bool small) {
+    if (small) return Point{double(r.s16(at)), double(r.s16(at + 2))};
+    return Point{double(r.s32(at)), double(r.s32(at + 4))};
+}
+
+Box boxAt(const Bytes& r, uint64_t at) {
+    return Box{double(r.s32(at)), double(r.s32(at + 4)), double(r.s32(at + 8)),
+               double(r.s32(at + 12))};
+}
+
+Affine transformAt(const Bytes& r, uint64_t at) {
+    Affine a;
+    a.m11 = r.f32(at);
+    a.m12 = r.f32(at + 4);
+    a.m21 = r.f32(at + 8);
+    a.m22 = r.f32(at + 12);
+    a.dx = r.f32(at + 16);
+    a.dy = r.f32(at + 20);
+    return a;
+}
+
+Outcome Reader::create(uint32_t index, const GdiObject& object) {
+    return table_.addAt(index, object) == ObjectTable::Stored::noMemory ? Outcome::noMemory
+                                                                        : Outcome::exact;
+}
+
+// POLYBEZIER, POLYGON, POLYLINE, POLYBEZIERTO, POLYLINETO and their 16-bit forms: the bounds,
+// the count, the points.
+Outcome Reader::points(uint32_t type, const Bytes& r, bool small, bool* malformed) {
+    const uint32_t n = r.u32(24);
+    const uint64_t size = small ? 4 : 8;
+    if (!r.holds(28, n * size)) {
+        *malformed = true;
+        return Outcome::passedOver;
+    }
+    BlockArray<Point> pts;
+    if (!pts.reserve(n)) return Outcome::noMemory;
+    for (uint32_t i = 0; i < n; ++i) pts.push(pointAt(r, 28 + i * size, small));
+    switch (type) {
+        case kPolyBezier:
+        case kPolyBezier16:
+            return playback_.polyBezier(pts.data(), n);
+        case kPolygon:
+        case kPolygon16:
+            return playback_.polygon(pts.data(), n);
+        case kPolyline:
+        case kPolyline16:
+            return playback_.polyline(pts.data(), n);
+        case kPolyBezierTo:
+        case kPolyBezierTo16:
+            return playback_.polyBezierTo(pts.data(), n);
+        default:
+            return playback_.polylineTo(pts.data(), n);
+    }
+}
+
+// POLYPOLYLINE and POLYPOLYGON: the bounds, the number of outlines, the number of points, the
+// count of each outline, the points.
+Outcome Reader::polyPoly(uint32_t type, const Bytes& r, bool small, bool* malformed) {
+    const uint32_t outlines = r.u32(24), total = r.u32(28);
+    const uint64_t size = small ? 4 : 8;
+    const uint64_t pointsAt = 32 + 4ull * outlines;
+    if (!r.holds(32, 4ull * outlines) || !r.holds(pointsAt, total * size)) {
+        *malformed = true;
+        return Outcome::passedOver;
+    }
+    BlockArray<uint32_t> counts;
+    if (!counts.reserve(outlines)) return Outcome::noMemory;
+    uint64_t sum = 0;
+    for (uint32_t k = 0; k < outlines; ++k) {
+        counts.push(r.u32(32 + 4ull * k));
+        sum += counts.back();
+    }
+    if (sum > total) {
+        *malformed = true;
+        return Outcome::passedOver;
+    }
+    BlockArray<Point> pts;
+    if (!pts.reserve(total)) return Outcome::noMemory;
+    for (uint32_t i = 0; i < total; ++i) pts.push(pointAt(r, pointsAt + i * size, small));
+    if (type == kPolyPolygon || type == kPolyPolygon16) {
+        return playback_.polyPolygon(pts.data(), counts.data(), outlines);
+    }
+    return playback_.polyPolyline(pts.data(), counts.data(), outlines);
+}
+
+Outcome Reader::polyDraw(const Bytes& r, bool small, bool* malformed) {
+    const uint32_t n = r.u32(24);
+    const uint64_t size = small ? 4 : 8;
+    if (!r.holds(28, n * (size + 1))) {
+        *malformed = true;
+        return Outcome::passedOver;
+    }
+    BlockArray<Point> pts;
+    BlockArray<uint8_t> types;
+    if (!pts.reserve(n) || !types.reserve(n)) return Outcome::noMemory;
+    for (uint32_t i = 0; i < n; ++i) {
+        pts.push(pointAt(r, 28 + i * size, small));
+        types.push(r.u8(28 + n * size + i));
+    }
+    return playback_.polyDraw(pts.data(), types.data(), n);
+}
+
+// An EMRTEXT at `at`: the reference point, the character count, the string's offset, the
+// options, the rectangle and the advances' offset (offsets from the record's start).
+Outcome Reader::text(uint32_t type, const Bytes& r, uint32_t at, bool advanced, bool* malformed) {
+    if (!r.holds(at, 40)) {
+        *malformed = true;
+        return Outcome::passedOver;
+    }
+    const bool wide = type == kExtTextOutW || type == kPolyTextOutW;
+    TextCall call{};
+    call.reference = Point{double(r.s32(at)), double(r.s32(at + 4))};
+    const uint32_t count = r.u32(at + 8);
+    const uint32_t stringAt = r.u32(at + 12);
+    call.options = r.u32(at + 16);
+    call.rect = boxAt(r, at + 20);
+    call.hasRect = true;
+    call.advanced = advanced;
+    const uint32_t dxAt = r.u32(at + 36);
+    const uint64_t dxSize = (call.options & kTextPdy) != 0 ? 8 : 4;
+    if (!r.holds(stringAt, count * (wide ? 2ull : 1ull)) ||
+        (dxAt != 0 && !r.holds(dxAt, count * dxSize))) {
+        *malformed = true;
+        return Outcome::passedOver;
+    }
+    if (call.options & kTextGlyphIndex) return Outcome::passedOver;  // glyphs, not characters
+    BlockArray<char> bytes;
+    BlockArray<int32_t> dx;
+    if (!bytes.reserve(static_cast<uint64_t>(count) + 1)) return Outcome::noMemory;
+    const Font& font = playback_.state().font;
+    call.charSet = font.charSet;
+    if (wide) {
+        BlockArray<uint16_t> units;
+        if (!units.reserve(count)) return Outcome::noMemory;
+        for (uint32_t i = 0; i < count; ++i) units.push(r.u16(stringAt + 2ull * i));
+        int32_t page = codePageOf(font.charSet);
+        const int32_t holding = codePageHolding(units.data(), count, page);
+        if (holding >= 0 && holding != page) {
+            page = holding;
+            call.charSet = charSetOf(page);
+        }
+        if (page < 0) page = 1252;
+        call.substituted =
+            toCodePage(units.data(), count, page, bytes.data()) > 0 || call.charSet != font.charSet;
+    } else {
+        for (uint32_t i = 0; i < count; ++i) {
+            bytes.data()[i] = static_cast<char>(r.u8(stringAt + i));
+        }
+    }
+    if (dxAt != 0 && count > 0) {
+        if (!dx.reserve(count)) return Outcome::noMemory;
+        for (uint32_t i = 0; i < count; ++i) dx.push(r.s32(dxAt + i * dxSize));
+        call.dx = dx.data();
+    }
+    call.text = bytes.data();
+    call.length = count;
+    return playback_.text(call);
+}
+
+// A region's rectangles (a RGNDATA: its 32-byte header, then the rectangles) painted with
+// the brush.
+Outcome Reader::region(const Bytes& r, uint32_t sizeAt, uint32_t dataAt, const Brush& brush,
+                       bool* malformed) {
+    const uint32_t size = r.u32(sizeAt);
+    const Bytes data = r.slice(dataAt, size);
+    const uint32_t count = data.u32(8);
+    if (size < 32 || data.size() != size || !data.holds(32, 16ull * count)) {
+        *malformed = true;
+        return Outcome::passedOver;
+    }
+    BlockArray<Box> rects;
+    if (!rects.reserve(count)) return Outcome::noMemory;
+    for (uint32_t i = 0; i < count; ++i) rects.push(boxAt(data, 32 + 16ull * i));
+    return playback_.fillRects(rects.data(), count, brush);
+}
+
+// EXTCREATEPEN: a pen with a brush's style and colour, caps and joins, and dashes of its own.
+// The model keeps the style, width and colour; round caps and joins are what a wide pen draws
+// there, anything else is approximated.
+Outcome Reader::extCreatePen(const Bytes& r) {
+    GdiObject pen;
+    pen.kind = ObjectKind::pen;
+    Pen& p = pen.pen;
+    p.style = r.u32(28);
+    p.cosmetic = (p.style & kPenGeometric) == 0;
+    p.width = r.u32(32);
+    if (p.cosmetic) p.width = 0;
+    p.color = r.u32(40);
+    const uint32_t brushStyle = r.u32(36);
+    if (brushStyle == kBrushNull) p.style = (p.style & ~kPenStyleMask) | kPenNull;
+    const bool wide = !p.cosmetic && p.width > 1;
+    p.approximated =
+        (brushStyle != kBrushSolid && brushStyle != kBrushNull) ||
+        (wide && (p.style & 0xFF00) != 0) ||
+        (!p.cosmetic && (p.style & kPenStyleMask) != kPenSolid &&
+         (p.style & kPenStyleMask) != kPenNull && (p.style & kPenStyleMask) != kPenInsideFrame);
+    const Outcome stored = create(r.u32(8), pen);
+    return stored == Outcome::exact && p.approximated ? Outcome::approximated : stored;
+}
+
+Outcome Reader::patternBrush(uint32_t type, const Bytes& r) {
+    GdiObject brush;
+    brush.kind = ObjectKind::brush;
+    brush.brush.style = kBrushSolid;
+    brush.brush.approximated = true;
+    const uint32_t usage = r.u32(12);
+    const Bytes header = r.slice(r.u32(16), r.u32(20));
+    const Bytes bits = r.slice(r.u32(24), r.u32(28));
+    brush.brush.color = meanColor(header, bits, usage == 1);
+    if (type == kCreateMonoBrush && header.u16(14) == 1) {
+        // A monochrome pattern takes the text and background colours where it is drawn.
+        uint64_t set = 0;
+        for (uint32_t i = 0; i < bits.size(); ++i) {
+            for (uint32_t b = bits.u8(i); b != 0; b &= b - 1) ++set;
+        }
+        const DcState& s = playback_.state();
+        brush.brush.color = mixColors(s.textColor, s.backgroundColor, set, bits.size() * 8ull);
+    }
+    const Outcome stored = create(r.u32(8), brush);
+    return stored == Outcome::exact ? Outcome::approximated : stored;
+}
+
+Outcome Reader::play(uint32_t type, const Bytes& r, bool* malformed) {
+    DcState& s = playback_.state();
+    PageMapping& page = s.page;
+    // The fixed part of each record must be inside it before anything is read.
+    auto need = [&](uint32_t bytes) {
+        if (r.holds(0, bytes)) return true;
+        *malformed = true;
+        return false;
+    };
+    switch (type) {
+        case kPolyBezier:
+        case kPolygon:
+        case kPolyline:
+        case kPolyBezierTo:
+        case kPolylineTo:
+            return need(28) ? points(type, r, false, malformed) : Outcome::passedOver;
+        case kPolyBezier16:
+        case kPolygon16:
+        case kPolyline16:
+        case kPolyBezierTo16:
+        case kPolylineTo16:
+            return need(28) ? points(type, r, true, malformed) : Outcome::passedOver;
+        case kPolyPolyline:
+        case kPolyPolygon:
+            return need(32) ? polyPoly(type, r, false, malformed) : Outcome::passedOver;
+        case kPolyPolyline16:
+        case kPolyPolygon16:
+            return need(32) ? polyPoly(type, r, true, malformed) : Outcome::passedOver;
+        case kPolyDraw:
+        case kPolyDraw16:
+            return need(28) ? polyDraw(r, type == kPolyDraw16, malformed) : Outcome::passedOver;
+        case kSetWindowExtEx:
+        case kSetViewportExtEx:
+            if (!need(16)) return Outcome::passedOver;
+            if (type == kSetWindowExtEx) {
+                page.setWindowExtent(r.s32(8), r.s32(12));
+            } else {
+                page.setViewportExtent(r.s32(8), r.s32(12));
+            }
+            return Outcome::exact;
+        case kSetWindowOrgEx:
+            if (!need(16)) return Outcome::passedOver;
+            page.setWindowOrigin(r.s32(8), r.s32(12));
+            return Outcome::exact;
+        case kSetViewportOrgEx:
+            if (!need(16)) return Outcome::passedOver;
+            page.setViewportOrigin(r.s32(8), r.s32(12));
+            return Outcome::exact;
+        case kScaleViewportExtEx:
+        case kScaleWindowExtEx:
+            if (!need(24)) return Outcome::passedOver;
+            if (type == kScaleWindowExtEx) {
+                page.scaleWindowExtent(r.s32(8), r.s32(12), r.s32(16), r.s32(20), true);
+            } else {
+                page.scaleViewportExtent(r.s32(8), r.s32(12), r.s32(16), r.s32(20), true);
+            }
+            return Outcome::exact;
+        case kSetMapMode:
+            if (!need(12)) return Outcome::passedOver;
+            page.setMode(r.s32(8));
+            return Outcome::exact;
+        case kSetBrushOrgEx:
+        case kSetMapperFlags:
+        case kSetStretchBltMode:
+        case kSetColorAdjustment:
+        case kSetMiterLimit:
+            return Outcome::exact;
+        case kSetBkMode:
+            return need(12) ? playback_.setBackgroundMode(r.u32(8)) : Outcome::passedOver;
+        case kSetPolyFillMode:
+            return need(12) ? playback_.setPolyFillMode(r.u32(8)) : Outcome::passedOver;
+        case kSetRop2:
+            return need(12) ? playback_.setRop2(r.u32(8)) : Outcome::passedOver;
+        case kSetTextAlign:
+            if (!need(12)) return Outcome::passedOver;
+            s.textAlign = r.u32(8);
+            return Outcome::exact;
+        case kSetTextColor:
+            if (!need(12)) return Outcome::passedOver;
+            s.textColor = r.u32(8);
+            return Outcome::exact;
+        case kSetBkColor:
+            if (!need(12)) return Outcome::passedOver;
+            s.backgroundColor = r.u32(8);
+            return Outcome::exact;
+        case kSetArcDirection:
+            if (!need(12)) return Outcome::passedOver;
+            if (r.u32(8) == kCounterclockwise || r.u32(8) == kClockwise) {
+                s.arcDirection = r.s32(8);
+            }
+            return Outcome::exact;
+        case kSetLayout:
+            return need(12) && r.u32(8) != 0 ? Outcome::approximated : Outcome::exact;
+        case kMoveToEx:
+            return need(16) ? playback_.moveTo(pointAt(r, 8, false)) : Outcome::passedOver;
+        case kLineTo:
+            return need(16) ? playback_.lineTo(pointAt(r, 8, false)) : Outcome::passedOver;
+        case kSetPixelV:
+            return need(20) ? playback_.setPixel(pointAt(r, 8, false), r.u32(16))
+                            : Outcome::passedOver;
+        case kSaveDc:
+            return playback_.save();
+        case kRestoreDc:
+            return need(12) ? playback_.restore(r.s32(8)) : Outcome::passedOver;
+        case kSetWorldTransform:
+            if (!need(32)) return Outcome::passedOver;
+            s.world = transformAt(r, 8);
+            if (!s.world.invertible()) s.world = Affine();
+            return Outcome::exact;
+        case kModifyWorldTransform: {
+            if (!need(36)) return Outcome::passedOver;
+            Mapping m;
+            m.setWorld(s.world);
+            if (m.modifyWorld(transformAt(r, 8), r.s32(32))) s.world = m.world();
+            return Outcome::exact;
+        }
+        case kSelectObject: {
+            if (!need(12)) return Outcome::passedOver;
+            const uint32_t index = r.u32(8);
+            GdiObject stock;
+            const GdiObject* object =
+                (index & kStockBit) != 0
+                    ? (stockObject(index & ~kStockBit, &stock) ? &stock : nullptr)
+                    : table_.at(index);
+            if (object != nullptr) playback_.select(*object);
+            return Outcome::exact;
+        }
+        case kDeleteObject:
+            if (!need(12)) return Outcome::passedOver;
+            table_.remove(r.u32(8));
+            return Outcome::exact;
+        case kCreatePen: {
+            if (!need(28)) return Outcome::passedOver;
+            GdiObject pen;
+            pen.kind = ObjectKind::pen;
+            pen.pen.style = r.u32(12);
+            pen.pen.width = std::fabs(static_cast<double>(r.s32(16)));
+            pen.pen.cosmetic = r.s32(16) == 0;
+            pen.pen.color = r.u32(24);
+            return create(r.u32(8), pen);
+        }
+        case kExtCreatePen:
+            return need(52) ? extCreatePen(r) : Outcome::passedOver;
+        case kCreateBrushIndirect: {
+            if (!need(24)) return Outcome::passedOver;
+            GdiObject brush;
+            brush.kind = ObjectKind::brush;
+            brush.brush.style = r.u32(12);
+            brush.brush.color = r.u32(16);
+            brush.brush.hatch = r.u32(20);
+            if (brush.brush.style > kBrushHatched) {
+                brush.brush.style = kBrushSolid;
+                brush.brush.approximated = true;
+            }
+            const Outcome stored = create(r.u32(8), brush);
+            return stored == Outcome::exact && brush.brush.approximated ? Outcome::approximated
+                                                                        : stored;
+        }
+        case kCreateMonoBrush:
+        case kCreateDibPatternBrushPt:
+            return need(32) ? patternBrush(type, r) : Outcome::passedOver;
+        case kExtCreateFontIndirectW: {
+            if (!need(104)) return Outcome::passedOver;
+            GdiObject font;
+            font.kind = ObjectKind::font;
+            Font& f = font.font;
+            f.height = r.s32(12);
+            f.width = r.s32(16);
+            f.escapement = r.s32(20);
+            f.orientation = r.s32(24);
+            f.weight = r.s32(28);
+            f.italic = r.u8(32);
+            f.underline = r.u8(33);
+            f.strikeOut = r.u8(34);
+            f.charSet = r.u8(35);
+            f.outPrecision = r.u8(36);
+            f.clipPrecision = r.u8(37);
+            f.quality = r.u8(38);
+            f.pitchAndFamily = r.u8(39);
+            uint16_t face[32];
+            uint32_t length = 0;
+            while (length < 31 && r.u16(40 + 2 * length) != 0) {
+                face[length] = r.u16(40 + 2 * length);
+                ++length;
+            }
+            char narrow[33];
+            toCodePage(face, length, 1252, narrow);
+            std::memcpy(f.face, narrow, length + 1);
+            return create(r.u32(8), font);
+        }
+        case kCreatePalette:
+        case kCreateColorSpace:
+        case kCreateColorSpaceW: {
+            if (!need(12)) return Outcome::passedOver;
+            GdiObject other;
+            other.kind = ObjectKind::other;
+            return create(r.u32(8), other) == Outcome::noMemory ? Outcome::noMemory
+                                                                : Outcome::passedOver;
+        }
+        case kDeleteColorSpace:
+            if (need(12)) table_.remove(r.u32(8));
+            return Outcome::passedOver;
+        case kRectangle:
+        case kEllipse:
+            if (!need(24)) return Outcome::passedOver;
+            return type == kRectangle ? playback_.rectangle(boxAt(r, 8))
+                                      : playback_.ellipse(boxAt(r, 8));
+        case kRoundRect:
+            if (!need(32)) return Outcome::passedOver;
+            return playback_.roundRect(boxAt(r, 8), pointAt(r, 24, false));
+        case kArc:
+        case kChord:
+        case kPie:
+            if (!need(40)) return Outcome::passedOver;
+            return playback_.arc(type == kArc   ? ArcKind::open
+                                 : type == kPie ? ArcKind::pie
+                                                : ArcKind::chord,
+                                 boxAt(r, 8), pointAt(r, 24, false), pointAt(r, 32, false));
+        case kArcTo:
+            if (!need(40)) return Outcome::passedOver;
+            return playback_.arcTo(boxAt(r, 8), pointAt(r, 24, false), pointAt(r, 32, false));
+        case kAngleArc:
+            if (!need(28)) return Outcome::passedOver;
+            return playback_.angleArc(pointAt(r, 8, false), r.u32(16), r.f32(20), r.f32(24));
+        case kBeginPath:
+            return playback_.beginPath();
+        case kEndPath:
+            return playback_.endPath();
+        case kCloseFigure:
+            return playback_.closeFigure();
+        case kFillPath:
+            return playback_.fillPath();
+        case kStrokeAndFillPath:
+            return playback_.strokeAndFillPath();
+        case kStrokePath:
+            return playback_.strokePath();
+        case kFlattenPath:
+            return playback_.flattenPath();
+        case kWidenPath:
+            return playback_.widenPath();
+        case kAbortPath:
+            return playback_.abortPath();
+        case kSelectClipPath:
+            return playback_.selectClipPath();
+        case kFillRgn: {
+            if (!need(32)) return Outcome::passedOver;
+            const GdiObject* brush = table_.at(r.u32(28));
+            GdiObject stock;
+            if ((r.u32(28) & kStockBit) != 0 && stockObject(r.u32(28) & ~kStockBit, &stock)) {
+                brush = &stock;
+            }
+            if (brush == nullptr || brush->kind != ObjectKind::brush) return Outcome::exact;
+            return region(r, 24, 32, brush->brush, malformed);
+        }
+        case kPaintRgn:
+            return need(28) ? region(r, 24, 28, s.brush, malformed) : Outcome::passedOver;
+        case kBitBlt:
+        case kStretchBlt: {
+            if (!need(type == kBitBlt ? 100 : 108)) return Outcome::passedOver;
+            // Without a source bitmap the record is a rectangle blit.
+            if (r.u32(84) != 0) return Outcome::passedOver;
+            const double x = r.s32(24), y = r.s32(28);
+            return playback_.patBlt(Box{x, y, x + r.s32(32), y + r.s32(36)}, r.u32(40));
+        }
+        case kExtTextOutA:
+        case kExtTextOutW:
+            if (!need(76)) return Outcome::passedOver;
+            return text(type, r, 36, r.u32(24) == kAdvancedGraphics, malformed);
+        case kPolyTextOutA:
+        case kPolyTextOutW: {
+            if (!need(40)) return Outcome::passedOver;
+            const uint32_t strings = r.u32(36);
+            if (!r.holds(40, 40ull * strings)) {
+                *malformed = true;
+                return Outcome::passedOver;
+            }
+            Outcome worst = Outcome::exact;
+            for (uint32_t i = 0; i < strings && worst != Outcome::noMemory && !*malformed; ++i) {
+                worst = worse(
+                    worst, text(type, r, 40 + 40 * i, r.u32(24) == kAdvancedGraphics, malformed));
+            }
+            return worst;
+        }
+        case kExcludeClipRect:
+        case kIntersectClipRect:
+        case kSetMetaRgn:
+        case kOffsetClipRgn:
+            playback_.setClipping(true);
+            return Outcome::passedOver;
+        case kExtSelectClipRgn:
+            // RGN_COPY of no region ends the clip.
+            playback_.setClipping(!(need(16) && r.u32(8) == 0 && r.u32(12) == 5));
+            return Outcome::passedOver;
+        default:
+            // Palettes, bitmaps, colour management, comments (EMF+ among them), flood fills,
+            // and records the reader does not know.
+            return Outcome::passedOver;
+    }
+}
+
+}  // namespace
+
+ReadResult readEnhancedMetafile(const Bytes& bytes, const ReadSettings& settings,
+                                ImportBuilder& builder, RecordTally& tally) {
+    ReadResult result;
+    result.status = VEC_ERR_READ;
+    result.format = VEC_FORMAT_EMF;
+    const uint32_t headerSize = bytes.u32(4);
+    if (!looksEnhanced(bytes) || headerSize < 88 || !bytes.holds(0, headerSize)) return result;
+    // The records end at the header's byte count, or where the bytes do.
+    const uint32_t end = bytes.u32(48) < bytes.size() ? bytes.u32(48) : bytes.size();
+    const uint32_t handles = bytes.u16(56);
+    int32_t frame[4];
+    for (int i = 0; i < 4; ++i) frame[i] = bytes.s32(24 + 4 * i);
+    const double deviceX = bytes.s32(72), deviceY = bytes.s32(76);
+    const double mmX = bytes.s32(80), mmY = bytes.s32(84);
+    const double width = static_cast<double>(frame[2]) - frame[0];
+    const double height = static_cast<double>(frame[3]) - frame[1];
+
+    // The playback maps the recording device's pixels, through the frame in hundredths of a
+    // millimetre, onto the fitted view; a frame of no size or a device of no size leaves the
+    // pixels as they are.
+    PlaybackSetup setup;
+    Point fitted{0, 0};
+    if (width != 0 && height != 0 && deviceX > 0 && deviceY > 0 && mmX > 0 && mmY > 0) {
+        result.frameKind = FrameKind::enhanced;
+        std::memcpy(result.frame, frame, sizeof frame);
+        fitted = fittedSize(settings, width, height);
+        setup.outer.m11 = fitted.x * 100 / width * (mmX / deviceX);
+        setup.outer.m22 = fitted.y * 100 / height * (mmY / deviceY);
+        setup.outer.dx = -fitted.x / width * frame[0];
+        setup.outer.dy = -fitted.y / height * frame[1];
+        if (!setup.outer.invertible()) {
+            setup.outer = Affine();
+            result.frameKind = FrameKind::none;
+        }
+    }
+    ObjectTable table(handles);
+    Playback playback(builder, setup);
+    if (!prepareView(playback, settings, result.frameKind, fitted)) {
+        result.status = VEC_ERR_FAILURE;
+        return result;
+    }
+    Reader reader(playback, table);
+    for (uint64_t at = 0; at + 8 <= end;) {
+        const uint32_t type = bytes.u32(at);
+        const uint32_t size = bytes.u32(at + 4);
+        if (size < 8 || !bytes.holds(at, size)) return result;
+        bool malformed = false;
+        const Outcome outcome = at == 0 || type == kEof
+                                    ? Outcome::exact
+                                    : reader.play(type, bytes.slice(at, size), &malformed);
+        if (!countRecord(tally, type, outcome, malformed)) {
+            result.status = VEC_ERR_FAILURE;
+            return result;
+        }
+        if (type == kEof) break;
+        at += size;
+    }
+    result.status = VEC_OK;
+    return result;
+}
+
+}  // namespace vec::playback

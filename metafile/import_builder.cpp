@@ -1,0 +1,147 @@
+// import_builder.cpp: objects and resources of the imported drawing (see import_builder.h).
+#include "metafile/import_builder.h"
+
+#include <cstring>
+
+#include "model/array.h"
+#include "model/handle.h"
+#include "model/objects.h"
+#include "model/resources.h"
+
+namespace vec::playback {
+namespace {
+
+template <class Input>
+Input newInput(int32_t type) {
+    Input input;
+    std::memset(&input, 0, sizeof input);
+    input.size = static_cast<int32_t>(sizeof input);
+    input.type = type;
+    return input;
+}
+
+// The index of the resource whose description equals `description`, one use more; or a new
+// resource with one use. `last` is tried first. -1 when the array cannot grow.
+template <class Record, class Description, Description Record::*field>
+int32_t useResource(VecArray& array, const Description& description, int32_t* last,
+                    int32_t (*add)(VecHandle*, const Record*), VecHandle* handle) {
+    auto matches = [&](int32_t i) {
+        auto* record = static_cast<Record*>(vecArrayGet(&array, i));
+        if (record == nullptr || std::memcmp(&(record->*field), &description, sizeof description)) {
+            return false;
+        }
+        ++record->refCount;
+        return true;
+    };
+    if (*last >= 0 && matches(*last)) return *last;
+    for (int32_t i = 0; i < array.count; ++i) {
+        if (matches(i)) return *last = i;
+    }
+    Record record;
+    std::memset(&record, 0, sizeof record);
+    record.size = static_cast<int32_t>(sizeof record);
+    record.*field = description;
+    const int32_t index = add(handle, &record);
+    if (index >= 0) *last = index;
+    return index;
+}
+
+}  // namespace
+
+ImportBuilder::ImportBuilder() {
+    vecInit(&drawing_);
+}
+
+ImportBuilder::~ImportBuilder() {
+    if (!moved_) vecFree(&drawing_);
+}
+
+int32_t ImportBuilder::penIndex(const LOGPEN& pen) {
+    return useResource<VecPen, LOGPEN, &VecPen::logPen>(drawing_.pens, pen, &lastPen_, vecAddPen,
+                                                        &drawing_);
+}
+
+int32_t ImportBuilder::brushIndex(const LOGBRUSH& brush) {
+    return useResource<VecBrush, LOGBRUSH, &VecBrush::logBrush>(
+        drawing_.brushes, brush, &lastBrush_, vecAddBrush, &drawing_);
+}
+
+int32_t ImportBuilder::fontIndex(const LOGFONTA& font) {
+    return useResource<VecFont, LOGFONTA, &VecFont::logFont>(drawing_.fonts, font, &lastFont_,
+                                                             vecAddFont, &drawing_);
+}
+
+// An object that cannot be stored leaves its resources counted one use too many; that only
+// happens when memory runs out, which fails the whole import and releases the drawing.
+bool ImportBuilder::addLine(const VecPoint& start, const VecPoint& end, const LOGPEN& pen) {
+    auto input = newInput<VecLineInput>(VEC_LINE);
+    input.startPoint = start;
+    input.endPoint = end;
+    input.pen = penIndex(pen);
+    return input.pen >= 0 && vecAddLine(&drawing_, input, &vertices_) == VEC_OK;
+}
+
+bool ImportBuilder::addPolygon(const VecPoint (&corners)[4], const LOGPEN& pen,
+                               const LOGBRUSH& brush) {
+    auto input = newInput<VecPolygonInput>(VEC_POLYGON);
+    for (int i = 0; i < 4; ++i) input.cornerPoints[i] = corners[i];
+    input.pen = penIndex(pen);
+    input.brush = brushIndex(brush);
+    return input.pen >= 0 && input.brush >= 0 &&
+           vecAddPolygon(&drawing_, input, &vertices_) == VEC_OK;
+}
+
+bool ImportBuilder::addEllipse(const VecPoint& center, const VecPoint& radii, const LOGPEN& pen,
+                               const LOGBRUSH& brush) {
+    auto input = newInput<VecEllipticalInput>(VEC_ELLIPTICAL);
+    input.centerPoint = center;
+    input.fullEllipse = 1;
+    input.radii = radii;
+    input.pen = penIndex(pen);
+    input.brush = brushIndex(brush);
+    return input.pen >= 0 && input.brush >= 0 &&
+           vecAddElliptical(&drawing_, input, &vertices_) == VEC_OK;
+}
+
+bool ImportBuilder::addArc(const VecPoint& center, const VecPoint& radii, const VecPoint& start,
+                           const VecPoint& end, const LOGPEN& pen, const LOGBRUSH& brush) {
+    auto input = newInput<VecEllipticalInput>(VEC_ELLIPTICAL);
+    input.centerPoint = center;
+    input.startPoint = start;
+    input.endPoint = end;
+    input.fullEllipse = 0;
+    input.radii = radii;
+    input.pen = penIndex(pen);
+    input.brush = brushIndex(brush);
+    return input.pen >= 0 && input.brush >= 0 &&
+           vecAddElliptical(&drawing_, input, &vertices_) == VEC_OK;
+}
+
+bool ImportBuilder::addSpline(const VecPoint* points, int32_t count, const LOGPEN& pen) {
+    if (count <= 0) return true;
+    auto input = newInput<VecSplineInput>(VEC_SPLINE);
+    input.points = const_cast<VecPoint*>(points);  // read only: the input layout is shared
+    input.pointCount = count;
+    input.pen = penIndex(pen);
+    return input.pen >= 0 && vecAddSpline(&drawing_, input, &vertices_) == VEC_OK;
+}
+
+bool ImportBuilder::addText(const VecPoint& position, const VecPoint& extent, int32_t angle,
+                            COLORREF color, const char* text, const LOGFONTA& font) {
+    auto input = newInput<VecTextInput>(VEC_TEXT);
+    input.position = position;
+    input.extent = extent;
+    input.angle = angle;
+    input.color = color;
+    input.text = text;
+    input.font = fontIndex(font);
+    return input.font >= 0 && vecAddText(&drawing_, input, &vertices_) == VEC_OK;
+}
+
+void ImportBuilder::moveInto(VecHandle* handle) {
+    vecCreateObjects(&drawing_);
+    *handle = drawing_;
+    moved_ = true;
+}
+
+}  // namespace vec::playback

@@ -12,8 +12,8 @@ in=$out/console-in
 rm -rf "$in" "$out/console-out" "$out/file-out"
 mkdir -p "$in"
 run "$bin/kovec-render.exe" --wmf "$(windows "$in/a.wmf")" --emf "$(windows "$in/b.emf")" >/dev/null
-# A Windows metafile whose one polygon claims more points than its record holds.
-printf '\001\000\011\000\000\003\020\000\000\000\000\000\004\000\000\000\000\000\004\000\000\000\044\003\144\000\003\000\000\000\000\000' \
+# A Windows metafile whose one record runs past the end of the file, which the import refuses.
+printf '\001\000\011\000\000\003\015\000\000\000\000\000\144\000\000\000\000\000\144\000\000\000\044\003\012\000' \
     >"$in/corrupt.wmf"
 
 # The console's screen as plain text: the console's cursor moves and blanks turned back into

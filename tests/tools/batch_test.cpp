@@ -60,7 +60,7 @@ void fillMixedFolder(const ScratchFolder& in) {
     in.file("fake.emf", "not really an enhanced metafile");
     in.file("notes.txt", "a text file\n");
     in.file("sub/b.wmf", wmf);
-    in.file("sub/corrupt.wmf", malformedMetafile());
+    in.file("sub/corrupt.wmf", truncatedMetafile());
     in.file("sub/deeper/c.emf", emf);
 }
 

@@ -21,8 +21,8 @@ render --wmf "$(windows "$in/sample.wmf")" --emf "$(windows "$in/sample.emf")"
 render --turn 30 --emf "$(windows "$in/turned.emf")"
 render --zoom 40 --wmf "$(windows "$in/sub/small & odd #1.wmf")"
 render --select-at 1,1 --rotate 45 --wmf "$(windows "$in/sub/rotated.wmf")"
-# A Windows metafile whose one polygon claims more points than its record holds.
-printf '\001\000\011\000\000\003\020\000\000\000\000\000\004\000\000\000\000\000\004\000\000\000\044\003\144\000\003\000\000\000\000\000' \
+# A Windows metafile whose one record runs past the end of the file, which the import refuses.
+printf '\001\000\011\000\000\003\015\000\000\000\000\000\144\000\000\000\000\000\144\000\000\000\044\003\012\000' \
     >"$in/sub/corrupt.wmf"
 echo "not an enhanced metafile" >"$in/fake.emf"
 echo "a text" >"$in/notes.txt"

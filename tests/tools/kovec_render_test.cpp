@@ -311,24 +311,6 @@ TEST(KovecRender, HelpListsEveryOption) {
     EXPECT_NE(r.out.find("--specified-import"), std::string::npos);
 }
 
-// A Windows metafile whose header is sound and whose one polygon claims more points than its
-// record holds: the specified import refuses it, the faithful import passes the record over.
-std::string malformedMetafile() {
-    const uint16_t words[] = {1, 9, 0x300,  16,  0,
-                              0, 4, 0,      0,    // header: 16 words in all, largest record 4
-                              4, 0, 0x0324, 100,  // META_POLYGON of 4 words claiming 100 points
-                              3, 0, 0};           // the end record
-    return std::string(reinterpret_cast<const char*>(words), sizeof words);
-}
-
-// A Windows metafile whose header is sound and whose one record runs past the end of the file:
-// both imports refuse it.
-std::string truncatedMetafile() {
-    const uint16_t words[] = {1,   9, 0x300,  13, 0, 0, 100, 0, 0,  // header
-                              100, 0, 0x0324, 10};                  // a polygon of 100 words, cut
-    return std::string(reinterpret_cast<const char*>(words), sizeof words);
-}
-
 TEST(KovecRender, BadInputGetsAMessageAnExitCodeAndNoOutput) {
     TempFile text("just some text, not a metafile\n");
     TempFile empty("");

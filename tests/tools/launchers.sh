@@ -16,8 +16,8 @@ work=$out/launchers
 rm -rf "$work"
 mkdir -p "$work"
 cd "$work"
-# A Windows metafile whose one polygon claims more points than its record holds.
-printf '\001\000\011\000\000\003\020\000\000\000\000\000\004\000\000\000\000\000\004\000\000\000\044\003\144\000\003\000\000\000\000\000' \
+# A Windows metafile whose one record runs past the end of the file, which the import refuses.
+printf '\001\000\011\000\000\003\015\000\000\000\000\000\144\000\000\000\000\000\144\000\000\000\044\003\012\000' \
     >corrupt.wmf
 
 is_png() { [ "$(od -An -c -N 4 "$1" 2>/dev/null | tr -d ' ')" = "211PNG" ]; }

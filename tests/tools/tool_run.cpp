@@ -126,6 +126,12 @@ std::string malformedMetafile() {
     return std::string(reinterpret_cast<const char*>(words), sizeof words);
 }
 
+std::string truncatedMetafile() {
+    const uint16_t words[] = {1,   9, 0x300,  13, 0, 0, 100, 0, 0,  // header
+                              100, 0, 0x0324, 10};                  // a polygon of 100 words, cut
+    return std::string(reinterpret_cast<const char*>(words), sizeof words);
+}
+
 bool objectRect(const std::string& info, int tag, RECT* rect) {
     std::istringstream lines(info);
     std::string line;

@@ -31,8 +31,12 @@ bool fileExists(const std::string& path);
 std::string fileBytes(const std::string& path);
 
 // A Windows metafile whose header is sound and whose one polygon claims more points than its
-// record holds: the import refuses it.
+// record holds: the specified import refuses it, the faithful import passes the record over.
 std::string malformedMetafile();
+
+// A Windows metafile whose header is sound and whose one record runs past the end of the file:
+// both imports refuse it.
+std::string truncatedMetafile();
 
 // The pixel rectangle --info lists for the object with this tag: left, top, right, bottom.
 bool objectRect(const std::string& infoOutput, int tag, RECT* rect);

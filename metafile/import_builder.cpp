@@ -11,15 +11,6 @@
 namespace vec::playback {
 namespace {
 
-template <class Input>
-Input newInput(int32_t type) {
-    Input input;
-    std::memset(&input, 0, sizeof input);
-    input.size = static_cast<int32_t>(sizeof input);
-    input.type = type;
-    return input;
-}
-
 // The index of the resource whose description equals `description`, one use more; or a new
 // resource with one use. `last` is tried first. -1 when the array cannot grow.
 template <class Record, class Description, Description Record::*field>
@@ -74,7 +65,7 @@ int32_t ImportBuilder::fontIndex(const LOGFONTA& font) {
 // An object that cannot be stored leaves its resources counted one use too many; that only
 // happens when memory runs out, which fails the whole import and releases the drawing.
 bool ImportBuilder::addLine(const VecPoint& start, const VecPoint& end, const LOGPEN& pen) {
-    auto input = newInput<VecLineInput>(VEC_LINE);
+    auto input = vecNewInput<VecLineInput>(VEC_LINE);
     input.startPoint = start;
     input.endPoint = end;
     input.pen = penIndex(pen);
@@ -83,7 +74,7 @@ bool ImportBuilder::addLine(const VecPoint& start, const VecPoint& end, const LO
 
 bool ImportBuilder::addPolygon(const VecPoint (&corners)[4], const LOGPEN& pen,
                                const LOGBRUSH& brush) {
-    auto input = newInput<VecPolygonInput>(VEC_POLYGON);
+    auto input = vecNewInput<VecPolygonInput>(VEC_POLYGON);
     for (int i = 0; i < 4; ++i) input.cornerPoints[i] = corners[i];
     input.pen = penIndex(pen);
     input.brush = brushIndex(brush);
@@ -93,7 +84,7 @@ bool ImportBuilder::addPolygon(const VecPoint (&corners)[4], const LOGPEN& pen,
 
 bool ImportBuilder::addEllipse(const VecPoint& center, const VecPoint& radii, const LOGPEN& pen,
                                const LOGBRUSH& brush) {
-    auto input = newInput<VecEllipticalInput>(VEC_ELLIPTICAL);
+    auto input = vecNewInput<VecEllipticalInput>(VEC_ELLIPTICAL);
     input.centerPoint = center;
     input.fullEllipse = 1;
     input.radii = radii;
@@ -105,7 +96,7 @@ bool ImportBuilder::addEllipse(const VecPoint& center, const VecPoint& radii, co
 
 bool ImportBuilder::addArc(const VecPoint& center, const VecPoint& radii, const VecPoint& start,
                            const VecPoint& end, const LOGPEN& pen, const LOGBRUSH& brush) {
-    auto input = newInput<VecEllipticalInput>(VEC_ELLIPTICAL);
+    auto input = vecNewInput<VecEllipticalInput>(VEC_ELLIPTICAL);
     input.centerPoint = center;
     input.startPoint = start;
     input.endPoint = end;
@@ -119,7 +110,7 @@ bool ImportBuilder::addArc(const VecPoint& center, const VecPoint& radii, const 
 
 bool ImportBuilder::addSpline(const VecPoint* points, int32_t count, const LOGPEN& pen) {
     if (count <= 0) return true;
-    auto input = newInput<VecSplineInput>(VEC_SPLINE);
+    auto input = vecNewInput<VecSplineInput>(VEC_SPLINE);
     input.points = const_cast<VecPoint*>(points);  // read only: the input layout is shared
     input.pointCount = count;
     input.pen = penIndex(pen);
@@ -128,7 +119,7 @@ bool ImportBuilder::addSpline(const VecPoint* points, int32_t count, const LOGPE
 
 bool ImportBuilder::addText(const VecPoint& position, const VecPoint& extent, int32_t angle,
                             COLORREF color, const char* text, const LOGFONTA& font) {
-    auto input = newInput<VecTextInput>(VEC_TEXT);
+    auto input = vecNewInput<VecTextInput>(VEC_TEXT);
     input.position = position;
     input.extent = extent;
     input.angle = angle;

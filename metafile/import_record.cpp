@@ -55,15 +55,6 @@ VecPoint drawingPoint(int16_t x, int16_t y) {
     return VecPoint{static_cast<float>(x), upward(static_cast<float>(y)), 0.0f, 0};
 }
 
-template <class Input>
-Input newInput(int32_t type) {
-    Input input;
-    std::memset(&input, 0, sizeof input);
-    input.size = static_cast<int32_t>(sizeof input);
-    input.type = type;
-    return input;
-}
-
 // Each object the import makes counts one more use of every resource it names, as a caller
 // adding the resource once per object would. A record that makes a pen or brush counts one use
 // for the state; without the counts per object, deleting one imported object would remove the
@@ -83,7 +74,7 @@ int32_t counted(VecMetafileImportState& s, int32_t result, int32_t pen, int32_t 
 }
 
 int32_t importLine(VecMetafileImportState& s, const VecPoint& start, const VecPoint& end) {
-    auto line = newInput<VecLineInput>(VEC_LINE);
+    auto line = vecNewInput<VecLineInput>(VEC_LINE);
     line.startPoint = start;
     line.endPoint = end;
     line.pen = s.pen;
@@ -104,7 +95,7 @@ Sides sidesFrom(const Parameters& p, uint32_t first) {
 }
 
 int32_t addRectangle(VecMetafileImportState& s, const Sides& sides) {
-    auto polygon = newInput<VecPolygonInput>(VEC_POLYGON);
+    auto polygon = vecNewInput<VecPolygonInput>(VEC_POLYGON);
     polygon.cornerPoints[0] = drawingPoint(sides.left, sides.top);
     polygon.cornerPoints[1] = drawingPoint(sides.right, sides.top);
     polygon.cornerPoints[2] = drawingPoint(sides.right, sides.bottom);
@@ -119,7 +110,7 @@ int32_t addRectangle(VecMetafileImportState& s, const Sides& sides) {
 
 // The ellipse inside the sides: radii from the integer differences, halved as floats.
 VecEllipticalInput ellipseWithin(const VecMetafileImportState& s, const Sides& sides) {
-    auto ellipse = newInput<VecEllipticalInput>(VEC_ELLIPTICAL);
+    auto ellipse = vecNewInput<VecEllipticalInput>(VEC_ELLIPTICAL);
     const float rx = static_cast<float>(sides.right - sides.left) * 0.5f;
     const float ry = static_cast<float>(sides.bottom - sides.top) * 0.5f;
     const float cx = static_cast<float>(sides.left) + rx;
@@ -168,7 +159,7 @@ int32_t importPolygon(VecMetafileImportState& s, const Parameters& p) {
                             p.signedWord(2 + 2 * static_cast<uint32_t>(i)));
     };
     if (count == 3 || count == 4) {
-        auto polygon = newInput<VecPolygonInput>(VEC_POLYGON);
+        auto polygon = vecNewInput<VecPolygonInput>(VEC_POLYGON);
         for (int32_t i = 0; i < 4; ++i) polygon.cornerPoints[i] = point(i < count ? i : 2);
         polygon.pen = s.pen;
         polygon.brush = s.brush;
@@ -249,7 +240,7 @@ int32_t importText(VecMetafileImportState& s, HDC dc, const Parameters& p) {
     std::memcpy(text, p.bytesFrom(1), static_cast<size_t>(length));
     text[length] = '\0';
 
-    auto input = newInput<VecTextInput>(VEC_TEXT);
+    auto input = vecNewInput<VecTextInput>(VEC_TEXT);
     input.position = drawingPoint(p.signedWord(2 + stringWords), p.signedWord(1 + stringWords));
     SIZE extent = {0, 0};
     GetTextExtentPoint32A(dc, text, lstrlenA(text), &extent);

@@ -7,12 +7,24 @@
 #define KOVEC_MODEL_OBJECTS_H
 
 #include <cstdint>
+#include <cstring>
 
 #include "kovec.h"
 
 namespace vec {
 
 class VertexIndex;
+
+// A cleared input record of its own size and the given type, tag 0 and not selected, as the
+// library's own builders (the imports) start one.
+template <class Input>
+Input vecNewInput(int32_t type) {
+    Input input;
+    std::memset(&input, 0, sizeof input);
+    input.size = static_cast<int32_t>(sizeof input);
+    input.type = type;
+    return input;
+}
 
 // Each returns VEC_OK, or VEC_ERR_FAILURE when a vertex, the object's own block or the object's
 // slot could not be had. A failed add stores no object and releases the object's own text copy

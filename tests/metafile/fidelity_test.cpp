@@ -21,6 +21,7 @@
 
 #include "ImagingKernel.h"
 #include "common/fidelity_score.h"
+#include "common/kernel_bitmap.h"
 #include "common/metafile_file.h"
 #include "common/platform_playback.h"
 #include "common/png_writer.h"
@@ -71,23 +72,6 @@ std::vector<Import> imports() {
             {"faithful", importFaithful, faithfulImport() != nullptr}};
 }
 
-// A 32-bit bitmap of the imaging kernel, freed with the object.
-class Bitmap {
-  public:
-    Bitmap() { made_ = IkBitmapCreate(&bitmap_, kImageSize, kImageSize, 32) == 1; }
-    ~Bitmap() {
-        if (made_) IkBitmapFree(&bitmap_);
-    }
-    Bitmap(const Bitmap&) = delete;
-    Bitmap& operator=(const Bitmap&) = delete;
-    bool made() const { return made_; }
-    IkBitmap* get() { return &bitmap_; }
-
-  private:
-    IkBitmap bitmap_;
-    bool made_;
-};
-
 // The drawing fitted into the bitmap on white, as a caller shows an imported picture.
 bool renderFitted(VecHandle* handle, IkBitmap* bitmap) {
     handle->viewport = RECT{0, 0, bitmap->width, bitmap->height};
@@ -132,7 +116,7 @@ ImportScore scoreImport(const Import& import, const std::vector<uint8_t>& bytes,
     vectest::TestDrawing drawing;
     scored.result = import.run(bytes, &drawing.handle);
     if (scored.result != VEC_OK) return scored;  // a refusal scores 0
-    Bitmap rendered;
+    KernelBitmap rendered(kImageSize, kImageSize);
     if (!rendered.made() || !renderFitted(&drawing.handle, rendered.get())) {
         ADD_FAILURE() << "cannot render the " << import.name << " import";
         return scored;
@@ -205,7 +189,7 @@ CorpusScores scoreCorpus() {
         file.name = name;
         const std::vector<uint8_t> bytes = readFile(corpus.directory + "\\" + name);
         file.enhanced = metafileFormat(bytes) == MetafileFormat::enhanced;
-        Bitmap reference;
+        KernelBitmap reference(kImageSize, kImageSize);
         if (!reference.made()) {
             ADD_FAILURE() << "cannot make the reference bitmap";
             continue;

@@ -12,6 +12,7 @@
 
 #include "ImagingKernel.h"
 #include "common/fidelity_score.h"
+#include "common/kernel_bitmap.h"
 #include "common/metafile_file.h"
 #include "common/platform_playback.h"
 #include "common/png_writer.h"
@@ -28,29 +29,10 @@ namespace {
 constexpr int32_t kImageSize = 800;
 constexpr int32_t kThumbnailSize = 200;
 
-// A 32-bit bitmap of the imaging kernel, freed with the object.
-class Bitmap {
-  public:
-    Bitmap(int32_t width, int32_t height) {
-        made_ = IkBitmapCreate(&bitmap_, width, height, 32) == 1;
-    }
-    ~Bitmap() {
-        if (made_) IkBitmapFree(&bitmap_);
-    }
-    Bitmap(const Bitmap&) = delete;
-    Bitmap& operator=(const Bitmap&) = delete;
-    bool made() const { return made_; }
-    IkBitmap* get() { return &bitmap_; }
-
-  private:
-    IkBitmap bitmap_;
-    bool made_;
-};
-
 // The image reduced by whole blocks of pixels, each cell the mean of its block.
 std::vector<unsigned char> thumbnailPng(const IkBitmap& full) {
     const int32_t step = std::max(1, std::max(full.width, full.height) / kThumbnailSize);
-    Bitmap small(full.width / step, full.height / step);
+    KernelBitmap small(full.width / step, full.height / step);
     if (!small.made()) return {};
     for (int32_t y = 0; y < small.get()->height; ++y) {
         auto* out = static_cast<unsigned char*>(small.get()->bits) +
@@ -133,7 +115,7 @@ Shown show(const FolderFile& file, GalleryFiles* files) {
     row.metafile = format != MetafileFormat::unknown;
     row.enhanced = format == MetafileFormat::enhanced;
 
-    Bitmap reference(kImageSize, kImageSize), rendering(kImageSize, kImageSize);
+    KernelBitmap reference(kImageSize, kImageSize), rendering(kImageSize, kImageSize);
     if (!reference.made() || !rendering.made()) {
         row.refusal = "cannot make the images";
         return shown;

@@ -195,7 +195,7 @@ int runGallery(const RenderOptions& o) {
     }
     progress.close();
 
-    const GalleryFacts facts{o.input, drawingImportName(), haveFaithfulImport(), kImageSize};
+    const GalleryFacts facts{o.input, kImageSize};
     const std::string page = galleryPage(facts, rows);
     const std::string index = pathInFolder(o.galleryOutput, "index.html");
     if (!writeWhole(index, std::vector<unsigned char>(page.begin(), page.end()), &error))

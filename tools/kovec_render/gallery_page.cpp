@@ -7,8 +7,8 @@
 #include <cstdio>
 
 #include "common/fidelity_score.h"
+#include "common/record_names.h"
 #include "kovec.h"
-#include "kovec_render/record_names.h"
 #include "kovec_render/svg_writer.h"
 
 namespace {
@@ -47,9 +47,8 @@ std::string objectsCell(const GalleryRow& row) {
            plural(row.vertices, "vertex", "vertices");
 }
 
-std::string passedOverCell(const GalleryRow& row, bool reported) {
+std::string passedOverCell(const GalleryRow& row) {
     if (!row.imported) return "&mdash;";
-    if (!reported) return "<span class=\"quiet\">not reported</span>";
     const DrawingImport& o = row.outcome;
     if (o.passedOver == 0) return "nothing of " + plural(o.records, "record", "records");
     std::string text = "<b>" + std::to_string(o.passedOver) + " of " +
@@ -78,7 +77,7 @@ std::string scoreCell(const GalleryRow& row) {
            ", 70%, 80%)\">" + formatted("%.2f", row.score) + "</span>";
 }
 
-std::string rowHtml(const GalleryRow& row, const GalleryFacts& facts) {
+std::string rowHtml(const GalleryRow& row) {
     const char* format = !row.metafile ? "none" : row.enhanced ? "emf" : "wmf";
     const char* kind = !row.metafile  ? "not a metafile"
                        : row.enhanced ? "enhanced metafile"
@@ -102,7 +101,7 @@ std::string rowHtml(const GalleryRow& row, const GalleryFacts& facts) {
     html += "<td>" + image(row.svgLink, "", row.name + " as SVG", "no drawing") + "</td>\n";
     html += "<td class=\"score-cell\">" + scoreCell(row) + "</td>\n";
     html += "<td>" + objectsCell(row) + "</td>\n";
-    html += "<td>" + passedOverCell(row, facts.reported) + "</td>\n</tr>\n";
+    html += "<td>" + passedOverCell(row) + "</td>\n</tr>\n";
     return html;
 }
 
@@ -211,18 +210,12 @@ std::string galleryPage(const GalleryFacts& facts, const std::vector<GalleryRow>
     html += "<h1>kovec gallery</h1>\n";
     html += "<p class=\"facts\">" + plural(static_cast<int32_t>(rows.size()), "file", "files") +
             " of <code>" + escaped(facts.folder) + "</code>, each as the platform plays it, as " +
-            "kovec " KOVEC_VERSION " renders what <code>" + escaped(facts.importName) +
-            "</code> imports of it, and as SVG, all fitted into " +
+            "kovec " KOVEC_VERSION
+            " renders what <code>Ko_VecImportMetafile</code> imports of it, and as SVG, all fitted "
+            "into " +
             std::to_string(facts.imageSize) + " &times; " + std::to_string(facts.imageSize) +
             " pixels. The score compares the rendering with the platform's: 1 is the same "
             "picture. Click a picture for its full size.</p>\n";
-    if (!facts.reported) {
-        html +=
-            "<p class=\"note\" id=\"no-report\">This kovec.dll has no "
-            "<code>Ko_VecImportMetafile</code>: the drawings come from "
-            "<code>Ko_VecConvertFromWMF</code> and <code>Ko_VecConvertFromEMF</code>, which "
-            "do not report what they pass over.</p>\n";
-    }
     html +=
         "<table class=\"figures\">\n<tr><th></th><th>files</th><th>played</th>"
         "<th>median score</th><th>at 0.9 or more</th></tr>\n";
@@ -241,7 +234,7 @@ std::string galleryPage(const GalleryFacts& facts, const std::vector<GalleryRow>
         "<th>Platform (reference)</th><th>kovec</th><th>SVG</th>"
         "<th data-sort=\"score\" aria-sort=\"none\"><button>Score</button></th>"
         "<th>Objects</th><th>Passed over</th></tr></thead>\n<tbody>\n";
-    for (const GalleryRow& row : rows) html += rowHtml(row, facts);
+    for (const GalleryRow& row : rows) html += rowHtml(row);
     html += "</tbody>\n</table>\n";
     html += std::string("<script>") + kScript + "</script>\n</body>\n</html>\n";
     return html;

@@ -31,10 +31,8 @@ struct GalleryRow {
 };
 
 struct GalleryFacts {
-    std::string folder;      // the folder shown, as given
-    std::string importName;  // the import the drawings come from
-    bool reported = false;   // the import says what it passed over
-    int32_t imageSize = 0;   // the full images' width and height
+    std::string folder;     // the folder shown, as given
+    int32_t imageSize = 0;  // the full images' width and height
 };
 
 std::string galleryPage(const GalleryFacts& facts, const std::vector<GalleryRow>& rows);

@@ -1,6 +1,6 @@
-// record_names.h: what a metafile record is called, for what the import passed over.
-#ifndef KOVEC_TOOLS_RENDER_RECORD_NAMES_H
-#define KOVEC_TOOLS_RENDER_RECORD_NAMES_H
+// record_names.h: what a metafile record is called, for the records the import passed over.
+#ifndef KOVEC_TOOLS_RECORD_NAMES_H
+#define KOVEC_TOOLS_RECORD_NAMES_H
 
 #include <cstdint>
 #include <string>

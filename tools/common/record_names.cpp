@@ -1,5 +1,5 @@
 // record_names.cpp: the platform's names for metafile records, from its own header's constants.
-#include "kovec_render/record_names.h"
+#include "common/record_names.h"
 
 #include <windows.h>
 

@@ -28,7 +28,7 @@ bool importDrawing(const std::vector<unsigned char>& bytes, HDC dc, int32_t view
     const int32_t status = Ko_VecImportMetafile(
         handle, bytes.data(), static_cast<int32_t>(bytes.size()), &options, &report);
     if (status != VEC_OK) {
-        *error = std::string("the import refused it: ") + statusName(status);
+        *error = "the import refused it: " + importFailure(status);
         return false;
     }
     outcome->enhanced = report.format == VEC_FORMAT_EMF;

@@ -406,12 +406,6 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
             input = arg;
         }
     }
-    if (!displayShown()) {
-        return refuse(1,
-                      "no display to show the window on: DISPLAY is not set (--help lists "
-                      "the keys; kovec-render renders without a window)");
-    }
-
     Ko_VecInit(&viewer.drawing);
     Ko_VecPickIndexInit(&viewer.index);
     if (input.empty()) {
@@ -427,6 +421,12 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
         }
         size_t dot = input.find_last_of('.');
         viewer.savePath = (dot == std::string::npos ? input : input.substr(0, dot)) + "-saved.emf";
+    }
+    if (!displayShown()) {
+        Ko_VecFree(&viewer.drawing);
+        return refuse(1,
+                      "no display to show the window on: DISPLAY is not set (--help lists "
+                      "the keys; kovec-render renders without a window)");
     }
     Ko_VecSetBackgroundColor(&viewer.drawing, RGB(255, 255, 255));
 

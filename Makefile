@@ -1,26 +1,37 @@
 # make demo: install what is missing, build, and render the sample drawing into out/.
-# make test: install what is missing, build the Windows product, the native host build and the
-# fuzz targets, and run every test (Windows tests under Wine with a virtual display, and a short
+# make test: install what is missing, build the Windows product for 32-bit and 64-bit Windows,
+# the native host builds (32-bit and 64-bit) and the fuzz targets, and run every test (Windows
+# tests under Wine with a virtual display, each architecture in a prefix of its own, and a short
 # fixed pass of each fuzz target).
 # make fuzz: fuzz every byte reader for FUZZ_SECONDS seconds each (make fuzz FUZZ_SECONDS=600).
 # make dist: build the Windows product and write the SDK, out/kovec-sdk-<version>.zip.
-.PHONY: all demo test bootstrap build build-windows build-host build-fuzz test-windows test-host \
-	test-fuzz fuzz bench dist clean
+.PHONY: all demo test bootstrap build build-windows build-windows-x64 build-host build-host-x64 \
+	build-fuzz test-windows test-windows-x64 test-host test-host-x64 test-fuzz fuzz bench dist clean
 
 all: build
 
 bootstrap:
 	scripts/bootstrap
 
-build: build-windows build-host build-fuzz
+build: build-windows build-windows-x64 build-host build-host-x64 build-fuzz
 
 build-windows: bootstrap
 	cmake --preset windows
 	cmake --build --preset windows
 
+# The same sources for 64-bit Windows (build/windows-x64, its own Wine prefix there).
+build-windows-x64: bootstrap
+	cmake --preset windows-x64
+	cmake --build --preset windows-x64
+
 build-host: bootstrap
 	cmake --preset host
 	cmake --build --preset host
+
+# The portable subsystems as native 64-bit shared libraries (build/host-x64).
+build-host-x64: bootstrap
+	cmake --preset host-x64
+	cmake --build --preset host-x64
 
 build-fuzz: bootstrap
 	cmake --preset fuzz
@@ -29,13 +40,19 @@ build-fuzz: bootstrap
 test-host: build-host
 	ctest --preset host
 
+test-host-x64: build-host-x64
+	ctest --preset host-x64
+
 test-windows: build-windows
 	xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset windows
+
+test-windows-x64: build-windows-x64
+	xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset windows-x64
 
 test-fuzz: build-fuzz
 	ctest --preset fuzz
 
-test: test-host test-windows test-fuzz
+test: test-host test-host-x64 test-windows test-windows-x64 test-fuzz
 
 FUZZ_SECONDS ?= 60
 fuzz: build-fuzz

@@ -1,21 +1,36 @@
-# The portable subsystems built natively as 32-bit code (the same record layouts as the DLL)
-# with AddressSanitizer and UBSan, against a native copy of the imaging kernel. With KOVEC_FUZZ
+# The portable subsystems built natively with AddressSanitizer and UBSan, against a native copy
+# of the imaging kernel: as 32-bit code (KOVEC_HOST_ARCH x86, the record layouts of the 32-bit
+# DLL) or as x86-64 code (x64, the layouts of the 64-bit DLL), where the library and the kernel
+# are shared libraries with the same C interface, for native programs to link. With KOVEC_FUZZ
 # (the fuzz preset, with clang) the same libraries carry libFuzzer's coverage instrumentation and
 # the build makes the fuzz targets of tests/fuzz instead of the tests.
+set(KOVEC_HOST_ARCH x86 CACHE STRING "x86 (32-bit, static libraries) or x64 (64-bit, shared libraries)")
+set_property(CACHE KOVEC_HOST_ARCH PROPERTY STRINGS x86 x64)
+if(KOVEC_HOST_ARCH STREQUAL "x64")
+  set(KOVEC_ARCH_FLAG -m64)
+  set(KOVEC_HOST_LIBRARY SHARED)
+  set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+else()
+  set(KOVEC_ARCH_FLAG -m32)
+  set(KOVEC_HOST_LIBRARY STATIC)
+endif()
 set(KOVEC_SANITIZE -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
-add_compile_options(-m32 ${KOVEC_MATH_FLAGS} ${KOVEC_SANITIZE})
-add_link_options(-m32 ${KOVEC_SANITIZE})
+add_compile_options(${KOVEC_ARCH_FLAG} ${KOVEC_MATH_FLAGS} ${KOVEC_SANITIZE})
+add_link_options(${KOVEC_ARCH_FLAG} ${KOVEC_SANITIZE})
 if(KOVEC_FUZZ)
   add_compile_options(-O1 -fsanitize=fuzzer-no-link)
 endif()
 
-add_library(imaging_kernel_host STATIC ${PROJECT_SOURCE_DIR}/imaging/memory.cpp
+add_library(imaging_kernel_host ${KOVEC_HOST_LIBRARY} ${PROJECT_SOURCE_DIR}/imaging/memory.cpp
                                        ${PROJECT_SOURCE_DIR}/imaging/files.cpp)
 target_include_directories(imaging_kernel_host PUBLIC ${PROJECT_SOURCE_DIR}/imaging)
 target_compile_options(imaging_kernel_host PRIVATE ${KOVEC_WARNINGS})
 
 kovec_family_sources(KOVEC_SOURCES ${KOVEC_PORTABLE_FAMILIES})
-add_library(kovec_host STATIC ${KOVEC_SOURCES} ${KOVEC_PORTABLE_METAFILE})
+add_library(kovec_host ${KOVEC_HOST_LIBRARY} ${KOVEC_SOURCES} ${KOVEC_PORTABLE_METAFILE})
+# The shared libraries' names, as on Windows: libkovec.so and libImagingKernel.so.
+set_target_properties(kovec_host PROPERTIES OUTPUT_NAME kovec)
+set_target_properties(imaging_kernel_host PROPERTIES OUTPUT_NAME ImagingKernel)
 target_compile_definitions(kovec_host PUBLIC KOVEC_BUILD)
 target_compile_options(kovec_host PRIVATE ${KOVEC_WARNINGS} -fno-exceptions -fno-rtti)
 target_include_directories(kovec_host PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/include)

@@ -29,10 +29,36 @@ endfunction()
 add_compile_options(${KOVEC_MATH_FLAGS})
 add_link_options(-static-libgcc -static-libstdc++ -static)
 
-# Import libraries made from .def files. dlltool keeps the stdcall decoration on the symbols
-# callers link against while the DLL exports the undecorated names.
+# The architecture of this build: 32-bit x86 (stdcall, decorated symbols) or x86-64 (one calling
+# convention, undecorated symbols). Both export the same names at the same ordinals.
+if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+  set(KOVEC_ARCH x64)
+else()
+  set(KOVEC_ARCH x86)
+endif()
+
+# The .def file the linker and dlltool read on this architecture. The files in the tree carry
+# the stdcall argument sizes (name@n) that 32-bit symbols are decorated with; 64-bit symbols have
+# none, so the 64-bit build reads a copy without them, made when the build is configured.
+function(kovec_def out def)
+  if(KOVEC_ARCH STREQUAL "x86")
+    set(${out} ${def} PARENT_SCOPE)
+    return()
+  endif()
+  file(READ ${def} text)
+  string(REGEX REPLACE "([A-Za-z0-9_])@[0-9]+" "\\1" text "${text}")
+  get_filename_component(name ${def} NAME)
+  set(copy ${CMAKE_BINARY_DIR}/generated/def/${name})
+  file(CONFIGURE OUTPUT ${copy} CONTENT "${text}" @ONLY)
+  set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${def})
+  set(${out} ${copy} PARENT_SCOPE)
+endfunction()
+
+# Import libraries made from .def files. On 32-bit x86 dlltool keeps the stdcall decoration on
+# the symbols callers link against while the DLL exports the undecorated names.
 function(kovec_import_library target def dll)
   set(lib ${CMAKE_BINARY_DIR}/lib/lib${target}.a)
+  kovec_def(def ${def})
   add_custom_command(OUTPUT ${lib}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/lib
     COMMAND ${KOVEC_DLLTOOL} -k -d ${def} -D ${dll} -l ${lib}
@@ -49,7 +75,8 @@ kovec_import_library(kovec_import ${PROJECT_SOURCE_DIR}/kovec.def kovec.dll)
 
 # ImagingKernel.dll
 file(GLOB IMAGING_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/imaging/*.cpp)
-add_library(ImagingKernel SHARED ${IMAGING_SOURCES} ${PROJECT_SOURCE_DIR}/imaging/ImagingKernel.def)
+kovec_def(imaging_def ${PROJECT_SOURCE_DIR}/imaging/ImagingKernel.def)
+add_library(ImagingKernel SHARED ${IMAGING_SOURCES} ${imaging_def})
 target_compile_definitions(ImagingKernel PRIVATE IMAGING_KERNEL_BUILD)
 target_compile_options(ImagingKernel PRIVATE ${KOVEC_WARNINGS} -fno-exceptions -fno-rtti)
 target_include_directories(ImagingKernel PUBLIC ${PROJECT_SOURCE_DIR}/imaging)
@@ -58,7 +85,8 @@ target_link_libraries(ImagingKernel PRIVATE gdi32)
 
 # kovec.dll: exports exactly what kovec.def lists; imports the kernel by ordinal only.
 kovec_family_sources(KOVEC_SOURCES ${KOVEC_PORTABLE_FAMILIES} ${KOVEC_WINDOWS_FAMILIES})
-add_library(kovec SHARED ${KOVEC_SOURCES} ${PROJECT_SOURCE_DIR}/kovec.def)
+kovec_def(kovec_def ${PROJECT_SOURCE_DIR}/kovec.def)
+add_library(kovec SHARED ${KOVEC_SOURCES} ${kovec_def})
 target_compile_definitions(kovec PRIVATE KOVEC_BUILD)
 target_compile_options(kovec PRIVATE ${KOVEC_WARNINGS} -fno-exceptions -fno-rtti)
 target_include_directories(kovec PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/include
@@ -89,8 +117,16 @@ set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
 add_subdirectory(${GTEST_SOURCE_DIR} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
 
 set(KOVEC_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix)
+# The prefix's architecture: a 64-bit one for the 64-bit programs, a 32-bit one as before for
+# the 32-bit programs (scripts/wine-session makes it).
+if(KOVEC_ARCH STREQUAL "x64")
+  set(KOVEC_WINEARCH win64)
+else()
+  set(KOVEC_WINEARCH win32)
+endif()
 set(KOVEC_WINE_ENV
   WINEPREFIX=${KOVEC_WINEPREFIX}
+  KOVEC_WINEARCH=${KOVEC_WINEARCH}
   WINEDEBUG=-all
   "WINEDLLOVERRIDES=mscoree,mshtml="
   KOVEC_SOURCE_DIR=${PROJECT_SOURCE_DIR})

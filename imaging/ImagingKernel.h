@@ -13,8 +13,10 @@
 #ifdef _WIN32
 #include <windows.h>
 #define IK_STDCALL __stdcall
-#else
+#elif defined(__i386__)
 #define IK_STDCALL __attribute__((stdcall))
+#else
+#define IK_STDCALL /* x86-64 has one calling convention */
 #endif
 
 #if defined(_WIN32) && !defined(IMAGING_KERNEL_BUILD)
@@ -29,7 +31,7 @@ extern "C" {
 
 /* A top-down DIB section made by IkBitmapCreate. */
 typedef struct IkBitmap {
-    int32_t size;         /* 28 */
+    int32_t size;         /* 28; 40 in 64-bit code */
     int32_t bitsPerPixel; /* 24 or 32 */
     int32_t width;        /* pixels */
     int32_t height;       /* pixels */

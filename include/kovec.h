@@ -1,9 +1,13 @@
-/* kovec.h: the public interface of kovec.dll, a 32-bit vector drawing kernel.
+/* kovec.h: the public interface of kovec.dll, a vector drawing kernel for 32-bit and 64-bit
+ * Windows programs.
  *
  * Every record here is a binary interface: callers, file-format filters and engine libraries
  * read and write these layouts in place, so field order and widths never change. Each record
- * that the library defines begins with its own byte size. All exports use the standard Windows
- * calling convention; the enumeration callbacks use the C convention. Usable from C and C++. */
+ * that the library defines begins with its own byte size. Records that hold a pointer or a
+ * handle take the natural alignment of each architecture, so their sizes differ between 32-bit
+ * and 64-bit code; the layout checks below state both. On 32-bit x86 all exports use the
+ * standard Windows calling convention and the enumeration callbacks the C convention; x86-64 has
+ * one convention, which the same macros name. Usable from C and C++. */
 #ifndef KOVEC_H
 #define KOVEC_H
 
@@ -38,9 +42,20 @@
 #if defined(_WIN32)
 #define VEC_STDCALL __stdcall
 #define VEC_CDECL __cdecl
-#else
+#elif defined(__i386__)
 #define VEC_STDCALL __attribute__((stdcall))
 #define VEC_CDECL __attribute__((cdecl))
+#else
+#define VEC_STDCALL
+#define VEC_CDECL
+#endif
+
+/* A record size or field offset on this architecture: the first for 32-bit code, the second for
+ * 64-bit code. */
+#if UINTPTR_MAX > 0xFFFFFFFFu
+#define VEC_ARCH_SIZE(size32, size64) (size64)
+#else
+#define VEC_ARCH_SIZE(size32, size64) (size32)
 #endif
 
 /* Callers import from kovec.dll; the library itself and the host build define the functions. */
@@ -103,7 +118,7 @@ typedef struct VecMatrix {
 /* One contiguous block of fixed-size slots that grows and shrinks by growBy slots. The record is
  * the caller's; the block belongs to the array and comes from the imaging kernel. */
 typedef struct VecArray {
-    int32_t size;        /* 24 */
+    int32_t size;        /* 24; 32 in 64-bit code */
     int32_t count;       /* elements in use */
     int32_t elementSize; /* bytes per slot */
     int32_t growBy;      /* slots per growth or shrink step */
@@ -127,9 +142,9 @@ typedef struct VecFont {
 } VecFont;
 
 typedef struct VecBrush {
-    int32_t size; /* 20 */
+    int32_t size; /* 20; 24 in 64-bit code */
     int32_t refCount;
-    LOGBRUSH logBrush; /* 12 bytes compared */
+    LOGBRUSH logBrush; /* 12 bytes compared; 16 in 64-bit code */
 } VecBrush;
 
 /* ---- Model: stored objects ----------------------------------------------------------------- */
@@ -153,7 +168,7 @@ typedef struct VecLineObject { /* 28 bytes */
     int32_t pen;
 } VecLineObject;
 
-typedef struct VecTextObject { /* 56 bytes */
+typedef struct VecTextObject { /* 56 bytes; 64 in 64-bit code */
     VEC_OBJECT_HEADER;
     int32_t positionVertex; /* corner from which the text box extends by extent */
     COLORREF color;
@@ -182,7 +197,7 @@ typedef struct VecEllipticalObject { /* 56 bytes */
     int32_t brush;
 } VecEllipticalObject;
 
-typedef struct VecSplineObject { /* 28 bytes */
+typedef struct VecSplineObject { /* 28 bytes; 32 in 64-bit code */
     VEC_OBJECT_HEADER;
     int32_t* vertexIndices; /* owned block of pointCount indices, from the imaging kernel */
     int32_t pointCount;     /* a start point, then three points per Bezier segment */
@@ -200,7 +215,7 @@ typedef struct VecLineInput { /* 52 bytes */
     int32_t pen;
 } VecLineInput;
 
-typedef struct VecTextInput { /* 68 bytes */
+typedef struct VecTextInput { /* 68 bytes; 72 in 64-bit code */
     VEC_OBJECT_HEADER;
     VecPoint position;
     COLORREF color;
@@ -229,7 +244,7 @@ typedef struct VecEllipticalInput { /* 92 bytes */
     int32_t brush;
 } VecEllipticalInput;
 
-typedef struct VecSplineInput { /* 28 bytes */
+typedef struct VecSplineInput { /* 28 bytes; 32 in 64-bit code */
     VEC_OBJECT_HEADER;
     VecPoint* points; /* borrowed on input; a projection output owns a kernel block */
     int32_t pointCount;
@@ -250,14 +265,14 @@ typedef struct VecCamera {
 /* The drawing. The record is the caller's; the library owns the blocks of its arrays, the text
  * strings and spline index blocks of its objects, and its palette. Engines read it in place. */
 typedef struct VecHandle {
-    int32_t size;      /* 304 */
+    int32_t size;      /* 304; 352 in 64-bit code */
     int32_t is3D;      /* 1 once the drawing has depth */
     int32_t frozen;    /* nonzero while attached through engine 2: the model refuses changes */
     VecPoint minPoint; /* bounding box of the vertices */
     VecPoint maxPoint;
     VecPoint center;          /* midpoint of the box, the pivot of the drawing's transform */
     int32_t bindVerticesMode; /* 0: equal points share a vertex; 1: every point its own */
-    VecArray objects;         /* VecObject records in drawing order, 56-byte slots */
+    VecArray objects;         /* VecObject records in drawing order, VEC_OBJECT_SLOT bytes each */
     VecArray vertices;        /* VecPoint with use counts */
     VecArray pens;            /* VecPen */
     VecArray fonts;           /* VecFont */
@@ -277,6 +292,9 @@ typedef struct VecHandle {
     HPALETTE palette;     /* owned duplicate of the caller's palette, or null */
     void* engineObject;   /* owned by the active engine that made it */
 } VecHandle;
+
+/* The slot of the objects array: the largest stored object, 56 bytes (64 in 64-bit code). */
+#define VEC_OBJECT_SLOT VEC_ARCH_SIZE(56, 64)
 
 /* ---- View and transform snapshots ---------------------------------------------------------- */
 
@@ -414,32 +432,45 @@ struct IkBitmap;
 
 /* ---- Record layout checks ------------------------------------------------------------------ */
 
+/* Each size and offset as VEC_ARCH_SIZE(32-bit code, 64-bit code) where the two differ. */
 VEC_STATIC_ASSERT(sizeof(VecPoint) == 16, "VecPoint is 16 bytes");
 VEC_STATIC_ASSERT(sizeof(VecMatrix) == 64, "VecMatrix is 64 bytes");
-VEC_STATIC_ASSERT(sizeof(VecArray) == 24, "VecArray is 24 bytes");
+VEC_STATIC_ASSERT(sizeof(VecArray) == VEC_ARCH_SIZE(24, 32), "VecArray is 24 or 32 bytes");
 VEC_STATIC_ASSERT(sizeof(VecCamera) == 16, "VecCamera is 16 bytes");
-VEC_STATIC_ASSERT(sizeof(LOGPEN) == 16 && sizeof(LOGBRUSH) == 12 && sizeof(LOGFONTA) == 60,
-                  "GDI descriptions have their 32-bit sizes");
+VEC_STATIC_ASSERT(sizeof(LOGPEN) == 16 && sizeof(LOGBRUSH) == VEC_ARCH_SIZE(12, 16) &&
+                      sizeof(LOGFONTA) == 60,
+                  "GDI descriptions have their Windows sizes");
 VEC_STATIC_ASSERT(sizeof(VecPen) == 24, "VecPen is 24 bytes");
 VEC_STATIC_ASSERT(sizeof(VecFont) == 68, "VecFont is 68 bytes");
-VEC_STATIC_ASSERT(sizeof(VecBrush) == 20, "VecBrush is 20 bytes");
+VEC_STATIC_ASSERT(sizeof(VecBrush) == VEC_ARCH_SIZE(20, 24), "VecBrush is 20 or 24 bytes");
 VEC_STATIC_ASSERT(sizeof(VecObject) == 16, "object header is 16 bytes");
 VEC_STATIC_ASSERT(sizeof(VecLineObject) == 28, "VecLineObject is 28 bytes");
-VEC_STATIC_ASSERT(sizeof(VecTextObject) == 56, "VecTextObject is 56 bytes");
+VEC_STATIC_ASSERT(sizeof(VecTextObject) == VEC_ARCH_SIZE(56, 64),
+                  "VecTextObject is 56 or 64 bytes");
 VEC_STATIC_ASSERT(sizeof(VecPolygonObject) == 40, "VecPolygonObject is 40 bytes");
 VEC_STATIC_ASSERT(sizeof(VecEllipticalObject) == 56, "VecEllipticalObject is 56 bytes");
-VEC_STATIC_ASSERT(sizeof(VecSplineObject) == 28, "VecSplineObject is 28 bytes");
+VEC_STATIC_ASSERT(sizeof(VecSplineObject) == VEC_ARCH_SIZE(28, 32),
+                  "VecSplineObject is 28 or 32 bytes");
+VEC_STATIC_ASSERT(VEC_OBJECT_SLOT >= sizeof(VecTextObject) &&
+                      VEC_OBJECT_SLOT >= sizeof(VecEllipticalObject) &&
+                      VEC_OBJECT_SLOT == VEC_ARCH_SIZE(56, 64),
+                  "an object slot holds every stored object");
 VEC_STATIC_ASSERT(sizeof(VecLineInput) == 52, "VecLineInput is 52 bytes");
-VEC_STATIC_ASSERT(sizeof(VecTextInput) == 68, "VecTextInput is 68 bytes");
+VEC_STATIC_ASSERT(sizeof(VecTextInput) == VEC_ARCH_SIZE(68, 72), "VecTextInput is 68 or 72 bytes");
 VEC_STATIC_ASSERT(sizeof(VecPolygonInput) == 88, "VecPolygonInput is 88 bytes");
 VEC_STATIC_ASSERT(sizeof(VecEllipticalInput) == 92, "VecEllipticalInput is 92 bytes");
-VEC_STATIC_ASSERT(sizeof(VecSplineInput) == 28, "VecSplineInput is 28 bytes");
-VEC_STATIC_ASSERT(sizeof(VecHandle) == 304, "VecHandle is 304 bytes");
-VEC_STATIC_ASSERT(sizeof(VecParser) == 16, "VecParser is 16 bytes");
-VEC_STATIC_ASSERT(sizeof(VecWriter) == 24, "VecWriter is 24 bytes");
-VEC_STATIC_ASSERT(sizeof(VecImportOptions) == 20, "VecImportOptions is 20 bytes");
+VEC_STATIC_ASSERT(sizeof(VecSplineInput) == VEC_ARCH_SIZE(28, 32),
+                  "VecSplineInput is 28 or 32 bytes");
+VEC_STATIC_ASSERT(sizeof(VecHandle) == VEC_ARCH_SIZE(304, 352), "VecHandle is 304 or 352 bytes");
+VEC_STATIC_ASSERT(sizeof(VecParser) == VEC_ARCH_SIZE(16, 24), "VecParser is 16 or 24 bytes");
+VEC_STATIC_ASSERT(sizeof(VecWriter) == VEC_ARCH_SIZE(24, 40), "VecWriter is 24 or 40 bytes");
+VEC_STATIC_ASSERT(sizeof(VecImportOptions) == VEC_ARCH_SIZE(20, 24),
+                  "VecImportOptions is 20 or 24 bytes");
 VEC_STATIC_ASSERT(sizeof(VecRecordCount) == 8, "VecRecordCount is 8 bytes");
 VEC_STATIC_ASSERT(sizeof(VecImportReport) == 120, "VecImportReport is 120 bytes");
+VEC_STATIC_ASSERT(offsetof(VecImportOptions, referenceDC) == 8 &&
+                      offsetof(VecImportOptions, viewWidth) == VEC_ARCH_SIZE(12, 16),
+                  "VecImportOptions fields");
 VEC_STATIC_ASSERT(offsetof(VecImportReport, passedOverTypes) == 28 &&
                       offsetof(VecImportReport, frameKind) == 92 &&
                       offsetof(VecImportReport, frame) == 96,
@@ -450,27 +481,35 @@ VEC_STATIC_ASSERT(sizeof(VecTransformInfo) == 256, "VecTransformInfo is 256 byte
 VEC_STATIC_ASSERT(offsetof(VecHandle, minPoint) == 12 && offsetof(VecHandle, center) == 44 &&
                       offsetof(VecHandle, bindVerticesMode) == 60,
                   "VecHandle bounding box fields");
-VEC_STATIC_ASSERT(offsetof(VecHandle, objects) == 64 && offsetof(VecHandle, vertices) == 88 &&
-                      offsetof(VecHandle, pens) == 112 && offsetof(VecHandle, fonts) == 136 &&
-                      offsetof(VecHandle, brushes) == 160,
+VEC_STATIC_ASSERT(offsetof(VecHandle, objects) == 64 &&
+                      offsetof(VecHandle, vertices) == VEC_ARCH_SIZE(88, 96) &&
+                      offsetof(VecHandle, pens) == VEC_ARCH_SIZE(112, 128) &&
+                      offsetof(VecHandle, fonts) == VEC_ARCH_SIZE(136, 160) &&
+                      offsetof(VecHandle, brushes) == VEC_ARCH_SIZE(160, 192),
                   "VecHandle arrays");
-VEC_STATIC_ASSERT(offsetof(VecHandle, viewport) == 184 && offsetof(VecHandle, pan) == 200 &&
-                      offsetof(VecHandle, camera) == 208 &&
-                      offsetof(VecHandle, backgroundColor) == 224,
+VEC_STATIC_ASSERT(offsetof(VecHandle, viewport) == VEC_ARCH_SIZE(184, 224) &&
+                      offsetof(VecHandle, pan) == VEC_ARCH_SIZE(200, 240) &&
+                      offsetof(VecHandle, camera) == VEC_ARCH_SIZE(208, 248) &&
+                      offsetof(VecHandle, backgroundColor) == VEC_ARCH_SIZE(224, 264),
                   "VecHandle view fields");
-VEC_STATIC_ASSERT(offsetof(VecHandle, scale) == 236 && offsetof(VecHandle, rotation) == 252 &&
-                      offsetof(VecHandle, translation) == 268 &&
-                      offsetof(VecHandle, polygonMode) == 284,
+VEC_STATIC_ASSERT(offsetof(VecHandle, scale) == VEC_ARCH_SIZE(236, 276) &&
+                      offsetof(VecHandle, rotation) == VEC_ARCH_SIZE(252, 292) &&
+                      offsetof(VecHandle, translation) == VEC_ARCH_SIZE(268, 308) &&
+                      offsetof(VecHandle, polygonMode) == VEC_ARCH_SIZE(284, 324),
                   "VecHandle transform fields");
-VEC_STATIC_ASSERT(offsetof(VecHandle, palette) == 296 && offsetof(VecHandle, engineObject) == 300,
+VEC_STATIC_ASSERT(offsetof(VecHandle, palette) == VEC_ARCH_SIZE(296, 336) &&
+                      offsetof(VecHandle, engineObject) == VEC_ARCH_SIZE(300, 344),
                   "VecHandle palette and engine object");
-VEC_STATIC_ASSERT(offsetof(VecArray, data) == 20, "VecArray data");
-VEC_STATIC_ASSERT(offsetof(VecTextObject, extent) == 32 && offsetof(VecTextObject, text) == 52,
+VEC_STATIC_ASSERT(offsetof(VecArray, data) == VEC_ARCH_SIZE(20, 24), "VecArray data");
+VEC_STATIC_ASSERT(offsetof(VecTextObject, extent) == 32 &&
+                      offsetof(VecTextObject, text) == VEC_ARCH_SIZE(52, 56),
                   "VecTextObject fields");
 VEC_STATIC_ASSERT(offsetof(VecEllipticalObject, radii) == 32 &&
                       offsetof(VecEllipticalObject, brush) == 52,
                   "VecEllipticalObject fields");
-VEC_STATIC_ASSERT(offsetof(VecSplineObject, vertexIndices) == 16, "VecSplineObject fields");
+VEC_STATIC_ASSERT(offsetof(VecSplineObject, vertexIndices) == 16 &&
+                      offsetof(VecSplineObject, pointCount) == VEC_ARCH_SIZE(20, 24),
+                  "VecSplineObject fields");
 VEC_STATIC_ASSERT(offsetof(VecTextInput, extent) == 44 && offsetof(VecTextInput, text) == 64,
                   "VecTextInput fields");
 VEC_STATIC_ASSERT(offsetof(VecEllipticalInput, fullEllipse) == 64 &&
@@ -478,7 +517,10 @@ VEC_STATIC_ASSERT(offsetof(VecEllipticalInput, fullEllipse) == 64 &&
                   "VecEllipticalInput fields");
 VEC_STATIC_ASSERT(offsetof(VecProjectionInfo, scaleX) == 48, "VecProjectionInfo fields");
 VEC_STATIC_ASSERT(offsetof(VecTransformInfo, matrixX) == 64, "VecTransformInfo fields");
-VEC_STATIC_ASSERT(offsetof(VecWriter, cursor) == 20, "VecWriter fields");
+VEC_STATIC_ASSERT(offsetof(VecParser, atStart) == VEC_ARCH_SIZE(4, 8) &&
+                      offsetof(VecWriter, buffer) == VEC_ARCH_SIZE(16, 24) &&
+                      offsetof(VecWriter, cursor) == VEC_ARCH_SIZE(20, 32),
+                  "VecParser and VecWriter fields");
 
 /* ---- Drawing handle (ordinals 100 to 107, 139 to 144, 149, 150) ---------------------------- */
 
@@ -692,14 +734,14 @@ VEC_DECL int32_t VEC_STDCALL Ko_VecIsObjectInsideParallelogram(const VecHandle* 
 #define VEC_BAND_PARALLELOGRAM 1 /* the band is spanned by `corners` */
 
 typedef struct VecPickHit {
-    int32_t size;      /* 16, written by the library */
+    int32_t size;      /* 16 (24 in 64-bit code), written by the library */
     int32_t index;     /* the object's index in the drawing's objects array */
     VecObject* object; /* its record, valid until the object array next changes */
     float distance;    /* device pixels from the point to what is painted; 0 on or inside it */
 } VecPickHit;
 
 typedef struct VecPickQuery {
-    int32_t size;     /* 32 */
+    int32_t size;     /* 32; 40 in 64-bit code */
     POINT point;      /* device point */
     float tolerance;  /* device pixels, finite, 0 or more */
     int32_t mode;     /* VEC_PICK_NEAREST or VEC_PICK_ALL */
@@ -711,7 +753,7 @@ typedef struct VecPickQuery {
 } VecPickQuery;
 
 typedef struct VecBandQuery {
-    int32_t size;        /* 88 */
+    int32_t size;        /* 88; 96 in 64-bit code */
     int32_t mode;        /* VEC_BAND_INSIDE or VEC_BAND_TOUCHING */
     int32_t shape;       /* VEC_BAND_RECT or VEC_BAND_PARALLELOGRAM */
     RECT rect;           /* the pixels left to right - 1 and top to bottom - 1, as PtInRect has
@@ -733,19 +775,23 @@ typedef struct VecBandQuery {
  * built for another drawing, for another object count or for another view fails with
  * VEC_ERR_PARAM; changed vertices, resources or records are not noticed. */
 typedef struct VecPickIndex {
-    int32_t size;            /* 20 */
+    int32_t size;            /* 20; 32 in 64-bit code */
     const VecHandle* handle; /* borrowed: the drawing it was built from, or null */
     int32_t objectCount;     /* the drawing's object count when it was built */
     int32_t entryCount;      /* the objects it holds: those the view paints */
     void* data;              /* owned block of the imaging kernel, or null */
 } VecPickIndex;
 
-VEC_STATIC_ASSERT(sizeof(VecPickHit) == 16, "VecPickHit is 16 bytes");
-VEC_STATIC_ASSERT(sizeof(VecPickQuery) == 32, "VecPickQuery is 32 bytes");
-VEC_STATIC_ASSERT(sizeof(VecBandQuery) == 88, "VecBandQuery is 88 bytes");
-VEC_STATIC_ASSERT(sizeof(VecPickIndex) == 20, "VecPickIndex is 20 bytes");
-VEC_STATIC_ASSERT(offsetof(VecPickQuery, hits) == 20 && offsetof(VecBandQuery, corners) == 28 &&
-                      offsetof(VecBandQuery, found) == 84,
+VEC_STATIC_ASSERT(sizeof(VecPickHit) == VEC_ARCH_SIZE(16, 24), "VecPickHit is 16 or 24 bytes");
+VEC_STATIC_ASSERT(sizeof(VecPickQuery) == VEC_ARCH_SIZE(32, 40), "VecPickQuery is 32 or 40 bytes");
+VEC_STATIC_ASSERT(sizeof(VecBandQuery) == VEC_ARCH_SIZE(88, 96), "VecBandQuery is 88 or 96 bytes");
+VEC_STATIC_ASSERT(sizeof(VecPickIndex) == VEC_ARCH_SIZE(20, 32), "VecPickIndex is 20 or 32 bytes");
+VEC_STATIC_ASSERT(offsetof(VecPickHit, distance) == VEC_ARCH_SIZE(12, 16) &&
+                      offsetof(VecPickQuery, hits) == VEC_ARCH_SIZE(20, 24) &&
+                      offsetof(VecPickQuery, found) == VEC_ARCH_SIZE(28, 36) &&
+                      offsetof(VecBandQuery, corners) == 28 &&
+                      offsetof(VecBandQuery, found) == VEC_ARCH_SIZE(84, 92) &&
+                      offsetof(VecPickIndex, data) == VEC_ARCH_SIZE(16, 24),
                   "pick and band query fields");
 
 /* The objects whose painted figure passes within the tolerance of the point, with index null by

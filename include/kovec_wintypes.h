@@ -1,6 +1,7 @@
 /* kovec_wintypes.h: the few Windows data types the public header uses, for builds that have no
- * <windows.h> (the native host build of the portable subsystems). Layouts match the 32-bit
- * Windows definitions exactly; handles are opaque pointers. Never included on Windows. */
+ * <windows.h> (the native host builds of the portable subsystems). Layouts match the Windows
+ * definitions of the same architecture exactly (LONG stays 32 bits in 64-bit code, as on
+ * Windows); handles are opaque pointers. Never included on Windows. */
 #ifndef KOVEC_WINTYPES_H
 #define KOVEC_WINTYPES_H
 
@@ -14,7 +15,7 @@ typedef int32_t BOOL;
 typedef int32_t LONG;
 typedef uint32_t UINT;
 typedef uint32_t DWORD;
-typedef uint32_t ULONG_PTR; /* 32-bit target only */
+typedef uintptr_t ULONG_PTR; /* pointer-sized, as on Windows */
 typedef uint8_t BYTE;
 typedef char CHAR;
 typedef DWORD COLORREF;

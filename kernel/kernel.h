@@ -17,10 +17,11 @@ inline void* vecAllocateBytes(uint64_t bytes) {
     return IkAllocate(static_cast<uint32_t>(bytes));
 }
 
-// A block for `count` elements of T; null for a count of 0 or less.
+// A block for `count` elements of T; null for a count of 0 or less, or one whose bytes do not
+// fit in 32 bits (checked before the multiplication, which could wrap in 64 bits).
 template <class T>
 T* vecAllocateArray(int64_t count) {
-    if (count <= 0) return nullptr;
+    if (count <= 0 || static_cast<uint64_t>(count) > 0xFFFFFFFFu / sizeof(T)) return nullptr;
     return static_cast<T*>(vecAllocateBytes(static_cast<uint64_t>(count) * sizeof(T)));
 }
 

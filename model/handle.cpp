@@ -70,7 +70,7 @@ void vecInit(VecHandle* handle) {
     setPoint(&handle->maxPoint, 0, 0, 0);
     setPoint(&handle->center, 0, 0, 0);
     handle->bindVerticesMode = 0;
-    vecArrayReset(&handle->objects, 56, 500);
+    vecArrayReset(&handle->objects, VEC_OBJECT_SLOT, 500);
     vecArrayReset(&handle->vertices, static_cast<int32_t>(sizeof(VecPoint)), 500);
     vecArrayReset(&handle->pens, static_cast<int32_t>(sizeof(VecPen)), 500);
     vecArrayReset(&handle->fonts, static_cast<int32_t>(sizeof(VecFont)), 50);

@@ -30,13 +30,13 @@ struct VecBuiltinContext {
 
 // The built-in engine's object for one attached drawing; recognised by its size.
 struct VecBuiltinWindow {
-    int32_t size;  // 16
+    int32_t size;  // 16; 32 in 64-bit code
     HWND window;
     HBITMAP backBitmap;  // back buffer, or null
     HDC backDC;          // memory device context with backBitmap selected, or null
 };
 
-static_assert(sizeof(VecBuiltinContext) == 8 && sizeof(VecBuiltinWindow) == 16,
+static_assert(sizeof(VecBuiltinContext) == 8 && sizeof(VecBuiltinWindow) == VEC_ARCH_SIZE(16, 32),
               "the built-in engine recognises its records by these sizes");
 
 // The one instance. Unguarded: switching engines must not overlap other engine calls.

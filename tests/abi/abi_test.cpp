@@ -1,7 +1,8 @@
 // The binary interface of kovec.dll, checked from the one export table (generated from
 // kovec.def): every export resolves by name and by ordinal to the same address, which is also
 // the address the public header's declaration links to; the DLL exports nothing else; it
-// imports the imaging kernel by ordinal only and needs no compiler runtime DLL.
+// imports the imaging kernel by ordinal only and needs no compiler runtime DLL; it is built for
+// the architecture of the program that loads it, whose records have that architecture's sizes.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -9,6 +10,7 @@
 #include <set>
 #include <string>
 
+#include "ImagingKernel.h"
 #include "kovec.h"
 
 namespace {
@@ -37,8 +39,13 @@ const T* at(HMODULE module, DWORD rva) {
 
 const IMAGE_DATA_DIRECTORY& directory(HMODULE module, int entry) {
     auto* dos = at<IMAGE_DOS_HEADER>(module, 0);
-    auto* nt = at<IMAGE_NT_HEADERS32>(module, static_cast<DWORD>(dos->e_lfanew));
+    auto* nt = at<IMAGE_NT_HEADERS>(module, static_cast<DWORD>(dos->e_lfanew));
     return nt->OptionalHeader.DataDirectory[entry];
+}
+
+WORD machine(HMODULE module) {
+    auto* dos = at<IMAGE_DOS_HEADER>(module, 0);
+    return at<IMAGE_NT_HEADERS>(module, static_cast<DWORD>(dos->e_lfanew))->FileHeader.Machine;
 }
 
 std::string lower(std::string s) {
@@ -98,15 +105,75 @@ TEST(Abi, ImportsTheImagingKernelByOrdinalOnlyAndNoRuntimeDll) {
         EXPECT_EQ(allowed.count(dll), 1u) << "unexpected import of " << dll;
         if (dll != "imagingkernel.dll") continue;
         sawKernel = true;
-        auto* thunk = at<IMAGE_THUNK_DATA32>(module, d->OriginalFirstThunk);
+        auto* thunk = at<IMAGE_THUNK_DATA>(module, d->OriginalFirstThunk);
         for (; thunk->u1.Ordinal != 0; ++thunk) {
-            ASSERT_TRUE(IMAGE_SNAP_BY_ORDINAL32(thunk->u1.Ordinal)) << "imported by name";
-            DWORD ordinal = IMAGE_ORDINAL32(thunk->u1.Ordinal);
+            ASSERT_TRUE(IMAGE_SNAP_BY_ORDINAL(thunk->u1.Ordinal)) << "imported by name";
+            DWORD ordinal = static_cast<DWORD>(IMAGE_ORDINAL(thunk->u1.Ordinal));
             EXPECT_GE(ordinal, 1u);
             EXPECT_LE(ordinal, 8u);
         }
     }
     EXPECT_TRUE(sawKernel);
+}
+
+TEST(Abi, TheDllIsBuiltForTheCallersArchitecture) {
+    EXPECT_EQ(machine(kovec()),
+              sizeof(void*) == 8 ? IMAGE_FILE_MACHINE_AMD64 : IMAGE_FILE_MACHINE_I386);
+    EXPECT_EQ(machine(GetModuleHandleA("ImagingKernel.dll")), machine(kovec()));
+}
+
+// The records' sizes and the offsets callers and engines read, on each architecture: the 32-bit
+// figures are the original binary interface; the 64-bit ones follow the natural alignment of
+// pointers and handles. The header asserts the same; this test states them where they are run.
+TEST(Abi, RecordsHaveTheirArchitecturesSizes) {
+    const bool wide = sizeof(void*) == 8;
+    struct Size {
+        const char* record;
+        size_t size, size32, size64;
+    };
+    const Size sizes[] = {
+        {"VecPoint", sizeof(VecPoint), 16, 16},
+        {"VecArray", sizeof(VecArray), 24, 32},
+        {"VecPen", sizeof(VecPen), 24, 24},
+        {"VecFont", sizeof(VecFont), 68, 68},
+        {"VecBrush", sizeof(VecBrush), 20, 24},
+        {"VecLineObject", sizeof(VecLineObject), 28, 28},
+        {"VecTextObject", sizeof(VecTextObject), 56, 64},
+        {"VecPolygonObject", sizeof(VecPolygonObject), 40, 40},
+        {"VecEllipticalObject", sizeof(VecEllipticalObject), 56, 56},
+        {"VecSplineObject", sizeof(VecSplineObject), 28, 32},
+        {"VecLineInput", sizeof(VecLineInput), 52, 52},
+        {"VecTextInput", sizeof(VecTextInput), 68, 72},
+        {"VecPolygonInput", sizeof(VecPolygonInput), 88, 88},
+        {"VecEllipticalInput", sizeof(VecEllipticalInput), 92, 92},
+        {"VecSplineInput", sizeof(VecSplineInput), 28, 32},
+        {"VecHandle", sizeof(VecHandle), 304, 352},
+        {"VecProjectionInfo", sizeof(VecProjectionInfo), 88, 88},
+        {"VecTransformInfo", sizeof(VecTransformInfo), 256, 256},
+        {"VecParser", sizeof(VecParser), 16, 24},
+        {"VecWriter", sizeof(VecWriter), 24, 40},
+        {"VecImportOptions", sizeof(VecImportOptions), 20, 24},
+        {"VecImportReport", sizeof(VecImportReport), 120, 120},
+        {"VecPickHit", sizeof(VecPickHit), 16, 24},
+        {"VecPickQuery", sizeof(VecPickQuery), 32, 40},
+        {"VecBandQuery", sizeof(VecBandQuery), 88, 96},
+        {"VecPickIndex", sizeof(VecPickIndex), 20, 32},
+        {"IkBitmap", sizeof(IkBitmap), 28, 40},
+        {"VecHandle.objects", offsetof(VecHandle, objects), 64, 64},
+        {"VecHandle.viewport", offsetof(VecHandle, viewport), 184, 224},
+        {"VecHandle.camera", offsetof(VecHandle, camera), 208, 248},
+        {"VecHandle.polygonMode", offsetof(VecHandle, polygonMode), 284, 324},
+        {"VecHandle.palette", offsetof(VecHandle, palette), 296, 336},
+        {"VecHandle.engineObject", offsetof(VecHandle, engineObject), 300, 344},
+        {"VecTextObject.text", offsetof(VecTextObject, text), 52, 56},
+        {"VecSplineObject.pointCount", offsetof(VecSplineObject, pointCount), 20, 24},
+        {"VecImportOptions.viewWidth", offsetof(VecImportOptions, viewWidth), 12, 16},
+        {"VecPickQuery.found", offsetof(VecPickQuery, found), 28, 36},
+        {"VecBandQuery.found", offsetof(VecBandQuery, found), 84, 92},
+        {"IkBitmap.dib", offsetof(IkBitmap, dib), 24, 32},
+    };
+    for (const Size& s : sizes) EXPECT_EQ(s.size, wide ? s.size64 : s.size32) << s.record;
+    EXPECT_EQ(VEC_OBJECT_SLOT, wide ? 64 : 56);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
-// Engine switching against engine doubles. This program runs in three directories, each with
+// Engine switching against engine doubles. This program runs in four directories, each with
 // its own kovec.dll and doubles under the engine libraries' names: Recording (both engines
-// record their calls), Broken (engine 1's Init fails, engine 2 has only Init and Deinit) and
-// Missing (engine 1 is not an engine, engine 2 is absent).
+// record their calls), Broken (engine 1's Init fails, engine 2 has only Init and Deinit),
+// Missing (engine 1 is not an engine, engine 2 is absent) and Foreign (engine 1 is built for the
+// other architecture, engine 2 records).
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -31,6 +32,7 @@ class EngineTest : public ::testing::Test {
 using Recording = EngineTest;
 using Broken = EngineTest;
 using Missing = EngineTest;
+using Foreign = EngineTest;
 
 TEST_F(Recording, ALibraryIsInitialisedBeforeThePreviousEngineShutsDown) {
     ASSERT_EQ(Ko_VecGetEngine(), VEC_ENGINE_BUILTIN);
@@ -149,6 +151,22 @@ TEST_F(Missing, EngineLibrariesAreNeverTakenFromTheCurrentDirectory) {
     EXPECT_EQ(result, VEC_ERR_FAILURE);
     EXPECT_EQ(log.count, 0);
     EXPECT_EQ(Ko_VecGetEngine(), VEC_ENGINE_BUILTIN);
+}
+
+// A library of the other architecture cannot be loaded into this process: the switch answers
+// VEC_ERR_FAILURE, as for a missing library, and the previous engine goes on; nothing of the
+// library runs and no message is shown. Engines of this architecture still switch.
+TEST_F(Foreign, AnEngineOfTheOtherArchitectureIsRefused) {
+    int32_t blocks = IkLiveBlocks();
+    EXPECT_EQ(Ko_VecSetEngine(&log, VEC_ENGINE_GL, 0), VEC_ERR_FAILURE);
+    EXPECT_EQ(Ko_VecGetEngine(), VEC_ENGINE_BUILTIN);
+    EXPECT_EQ(GetModuleHandleA("kovgl11n.dll"), nullptr);
+    ASSERT_EQ(Ko_VecSetEngine(&log, VEC_ENGINE_DX, 0), VEC_OK);
+    EXPECT_EQ(Ko_VecGetEngine(), VEC_ENGINE_DX);
+    EXPECT_EQ(Ko_VecSetEngine(&log, VEC_ENGINE_GL, 0), VEC_ERR_FAILURE);
+    EXPECT_EQ(Ko_VecGetEngine(), VEC_ENGINE_DX) << "the engine in use stays";
+    ASSERT_EQ(Ko_VecSetEngine(nullptr, VEC_ENGINE_BUILTIN, VEC_ENGINE_BACKBUFFER), VEC_OK);
+    EXPECT_EQ(IkLiveBlocks(), blocks);
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ TEST(KernelBitmap, CreateMakesAZeroedTopDownSection) {
         IkBitmap bitmap;
         std::memset(&bitmap, 0xCC, sizeof bitmap);
         ASSERT_EQ(IkBitmapCreate(&bitmap, c.width, c.height, c.bits), 1);
-        EXPECT_EQ(bitmap.size, 28);
+        EXPECT_EQ(bitmap.size, sizeof(void*) == 8 ? 40 : 28);  // its size on each architecture
         EXPECT_EQ(bitmap.bitsPerPixel, c.bits);
         EXPECT_EQ(bitmap.width, c.width);
         EXPECT_EQ(bitmap.height, c.height);

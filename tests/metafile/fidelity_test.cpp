@@ -31,6 +31,15 @@
 
 namespace {
 
+// Two enhanced metafiles that 64-bit Wine plays otherwise than 32-bit Wine, the reference of the
+// baselines: its playback of the first reads outside its memory and ends the process, and it
+// draws the second otherwise (both imports render it to the same pixels in 32-bit and 64-bit
+// code). 64-bit code makes no reference of them, so they stay out of its figures.
+bool noReferenceIn64BitCode(const std::string& name) {
+    return sizeof(void*) == 8 && (name == "libemf2svg__vendor__libuemf__test_libuemf_ref.emf" ||
+                                  name == "libemf2svg__tests__resources__emf__test-150.emf");
+}
+
 constexpr int32_t kImageSize = 800;
 constexpr double kAllowedDrop = 0.05;
 constexpr double kGoodScore = 0.9;
@@ -194,7 +203,7 @@ CorpusScores scoreCorpus() {
             ADD_FAILURE() << "cannot make the reference bitmap";
             continue;
         }
-        file.played = playMetafile(bytes, reference.get());
+        file.played = !noReferenceIn64BitCode(name) && playMetafile(bytes, reference.get());
         if (file.played && !images.empty())
             writeImage(images, name + ".reference", *reference.get());
         for (const Import& import : all) {

@@ -261,7 +261,8 @@ TEST(ImportRecorded, DefaultsAreWhatTheReferenceContextHasSelected) {
     EXPECT_EQ(stored->logFont.lfWeight, FW_BOLD);
     EXPECT_STREQ(stored->logFont.lfFaceName, "Arial");
     EXPECT_EQ(static_cast<const VecPen*>(Ko_VecArrayGet(&d.handle.pens, 0))->size, 24);
-    EXPECT_EQ(static_cast<const VecBrush*>(Ko_VecArrayGet(&d.handle.brushes, 0))->size, 20);
+    EXPECT_EQ(static_cast<const VecBrush*>(Ko_VecArrayGet(&d.handle.brushes, 0))->size,
+              VEC_ARCH_SIZE(20, 24));
 
     // The context has its own objects selected again.
     EXPECT_EQ(GetCurrentObject(dc.get(), OBJ_PEN), pen);

@@ -272,9 +272,12 @@ TEST(MetafileImport, OptionsAndReportAreHonouredAsFarAsTheirSize) {
     // The options ask for no frame marks, keep what falls outside and a view of 400 by 200;
     // a record too small for a field leaves it at its default.
     const Case cases[] = {
-        {"no options", 0, 800, 2},        {"the size alone", 4, 800, 2},
-        {"the flags", 8, 800, 0},         {"the flags and the device context", 12, 800, 0},
-        {"the view's width", 16, 400, 0}, {"everything", sizeof(VecImportOptions), 200, 0},
+        {"no options", 0, 800, 2},
+        {"the size alone", 4, 800, 2},
+        {"the flags", 8, 800, 0},
+        {"the flags and the device context", offsetof(VecImportOptions, viewWidth), 800, 0},
+        {"the view's width", offsetof(VecImportOptions, viewHeight), 400, 0},
+        {"everything", sizeof(VecImportOptions), 200, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -30,7 +30,7 @@ int32_t intAt(const VecArray* a, int32_t index) {
 
 TEST(Array, ResetGivesEmptyArrayWithoutBlock) {
     VecArray a = makeArray(16, 500);
-    EXPECT_EQ(a.size, 24);
+    EXPECT_EQ(a.size, VEC_ARCH_SIZE(24, 32));
     EXPECT_EQ(a.count, 0);
     EXPECT_EQ(a.capacity, 0);
     EXPECT_EQ(a.data, nullptr);
@@ -136,7 +136,7 @@ TEST(Array, CopyIsExactAndIndependent) {
     for (int v : {1, 2, 3, 4, 5, 6}) addInt(&a, v);
     VecArray b = makeArray(1, 1);
     ASSERT_EQ(Ko_VecArrayCopy(&b, &a), 1);
-    EXPECT_EQ(b.size, 24);
+    EXPECT_EQ(b.size, VEC_ARCH_SIZE(24, 32));
     EXPECT_EQ(b.count, 6);
     EXPECT_EQ(b.capacity, a.capacity);
     EXPECT_NE(b.data, a.data);
@@ -155,7 +155,7 @@ TEST(Array, FreeReleasesTheBlockAndKeepsTheShape) {
     int32_t before = IkLiveBlocks();
     Ko_VecArrayFree(&a);
     EXPECT_EQ(IkLiveBlocks(), before - 1);
-    EXPECT_EQ(a.size, 24);
+    EXPECT_EQ(a.size, VEC_ARCH_SIZE(24, 32));
     EXPECT_EQ(a.count, 0);
     EXPECT_EQ(a.capacity, 0);
     EXPECT_EQ(a.data, nullptr);

@@ -9,6 +9,7 @@
 #include "kovec.h"
 #include "support/drawing_builders.h"
 #include "support/drawing_check.h"
+#include "support/user_values.h"
 
 namespace {
 
@@ -24,10 +25,10 @@ struct Walk {
 };
 
 int32_t userValue(Walk* walk) {
-    return static_cast<int32_t>(reinterpret_cast<intptr_t>(walk));
+    return vectest::userValueOf(walk);
 }
 Walk* walkOf(int32_t user) {
-    return reinterpret_cast<Walk*>(static_cast<intptr_t>(user));
+    return vectest::userState<Walk>(user);
 }
 
 int32_t record(VecHandle* handle, const void* element, int32_t user) {

@@ -94,7 +94,7 @@ void buildDrawing(VecHandle* h) {
 }
 
 void expectInitialState(const VecHandle& h) {
-    EXPECT_EQ(h.size, 304);
+    EXPECT_EQ(h.size, VEC_ARCH_SIZE(304, 352));
     EXPECT_EQ(h.is3D, 0);
     EXPECT_EQ(h.frozen, 0);
     for (const VecPoint* p : {&h.minPoint, &h.maxPoint, &h.center, &h.rotation, &h.translation}) {
@@ -106,13 +106,13 @@ void expectInitialState(const VecHandle& h) {
     struct {
         const VecArray* array;
         int32_t elementSize, growBy;
-    } arrays[] = {{&h.objects, 56, 500},
+    } arrays[] = {{&h.objects, VEC_ARCH_SIZE(56, 64), 500},
                   {&h.vertices, 16, 500},
                   {&h.pens, 24, 500},
                   {&h.fonts, 68, 50},
-                  {&h.brushes, 20, 500}};
+                  {&h.brushes, VEC_ARCH_SIZE(20, 24), 500}};
     for (const auto& a : arrays) {
-        EXPECT_EQ(a.array->size, 24);
+        EXPECT_EQ(a.array->size, VEC_ARCH_SIZE(24, 32));
         EXPECT_EQ(a.array->count, 0);
         EXPECT_EQ(a.array->capacity, 0);
         EXPECT_EQ(a.array->data, nullptr);
@@ -291,13 +291,20 @@ TEST(HandleFailure, CopyFailingAtEachAllocation) {
     EXPECT_EQ(allocations, 5 + 2 + 1) << "five arrays, two strings, one index block";
     Ko_VecFree(&probe);
 
+    // The block an object owns: a text's string or a spline's index block (lines own none).
+    auto blockOf = [](const VecHandle& h, int32_t i) -> const void* {
+        switch (textAt(h, i)->type) {
+            case VEC_TEXT:
+                return textAt(h, i)->text;
+            case VEC_SPLINE:
+                return splineAt(h, i)->vertexIndices;
+            default:
+                return nullptr;
+        }
+    };
     std::vector<const void*> sourceBlocksSeen;
-    for (int32_t i = 0; i < source.objects.count; ++i) {
-        sourceBlocksSeen.push_back(
-            textAt(source, i)->type == VEC_TEXT
-                ? static_cast<const void*>(textAt(source, i)->text)
-                : static_cast<const void*>(splineAt(source, i)->vertexIndices));
-    }
+    for (int32_t i = 0; i < source.objects.count; ++i)
+        sourceBlocksSeen.push_back(blockOf(source, i));
 
     for (int32_t n = 1; n <= allocations; ++n) {
         SCOPED_TRACE(testing::Message() << "allocation " << n << " fails");
@@ -310,10 +317,7 @@ TEST(HandleFailure, CopyFailingAtEachAllocation) {
         IkFailAfter(0, 0);
         EXPECT_EQ(copy.engineObject, &marker);
         for (int32_t i = 0; i < copy.objects.count; ++i) {
-            const VecTextObject* t = textAt(copy, i);
-            const void* block = t->type == VEC_TEXT
-                                    ? static_cast<const void*>(t->text)
-                                    : static_cast<const void*>(splineAt(copy, i)->vertexIndices);
+            const void* block = blockOf(copy, i);
             if (block == nullptr) continue;
             for (const void* theirs : sourceBlocksSeen) EXPECT_NE(block, theirs) << "object " << i;
         }

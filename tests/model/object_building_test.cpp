@@ -62,7 +62,7 @@ TEST(Building, EachAddStoresItsRecordWithVertexIndices) {
     text.text = "hello";
     ASSERT_EQ(Ko_VecAddText(&h, &text), VEC_OK);
     auto* storedText = objectAt<VecTextObject>(h, 1);
-    expectHeader(reinterpret_cast<VecObject*>(storedText), 56, VEC_TEXT);
+    expectHeader(reinterpret_cast<VecObject*>(storedText), VEC_ARCH_SIZE(56, 64), VEC_TEXT);
     EXPECT_EQ(storedText->positionVertex, 1);
     EXPECT_EQ(storedText->color, RGB(1, 2, 3));
     EXPECT_EQ(storedText->textValue, -8);
@@ -122,7 +122,7 @@ TEST(Building, EachAddStoresItsRecordWithVertexIndices) {
     spline.pen = 17;
     ASSERT_EQ(Ko_VecAddSpline(&h, &spline), VEC_OK);
     auto* storedSpline = objectAt<VecSplineObject>(h, 5);
-    expectHeader(reinterpret_cast<VecObject*>(storedSpline), 28, VEC_SPLINE);
+    expectHeader(reinterpret_cast<VecObject*>(storedSpline), VEC_ARCH_SIZE(28, 32), VEC_SPLINE);
     ASSERT_EQ(storedSpline->pointCount, 4);
     EXPECT_EQ(std::vector<int32_t>(storedSpline->vertexIndices, storedSpline->vertexIndices + 4),
               (std::vector<int32_t>{2, 6, 6, 7}));

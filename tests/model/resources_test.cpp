@@ -56,7 +56,7 @@ const Kind kKinds[] = {
      },
      Ko_VecRemoveFont, [](VecHandle* h, int32_t index) { return addText(h, pt(0, 0), "t", index); },
      [](const VecHandle& h) { return objectAt<VecTextObject>(h, 0)->font; }},
-    {"brush", &VecHandle::brushes, 20,
+    {"brush", &VecHandle::brushes, VEC_ARCH_SIZE(20, 24),
      [](VecHandle* h, int v) {
          VecBrush b = brushVariant(v);
          return Ko_VecAddBrush(h, &b);

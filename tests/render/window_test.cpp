@@ -23,7 +23,7 @@ TEST(Window, AttachingMakesTheEngineObjectAndTheFirstViewportTheBackBuffer) {
     d.finish();
     ASSERT_EQ(Ko_VecAttachToWindow(window.handle(), &d.handle), VEC_OK);
     ASSERT_NE(d.handle.engineObject, nullptr);
-    EXPECT_EQ(builtin(d.handle).size, 16);
+    EXPECT_EQ(builtin(d.handle).size, VEC_ARCH_SIZE(16, 32));
     EXPECT_EQ(builtin(d.handle).window, window.handle());
     EXPECT_EQ(builtin(d.handle).backDC, nullptr) << "made by the first viewport";
     EXPECT_EQ(d.handle.frozen, 0);

@@ -12,6 +12,7 @@
 
 #include "ImagingKernel.h"
 #include "kovec.h"
+#include "support/user_values.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ struct Recorder {
 };
 
 int32_t VEC_STDCALL record(void* buffer, int32_t count, int32_t userData) {
-    auto* recorder = reinterpret_cast<Recorder*>(static_cast<intptr_t>(userData));
+    auto* recorder = vectest::userState<Recorder>(userData);
     std::string bytes(static_cast<const char*>(buffer), static_cast<size_t>(count));
     recorder->calls.push_back({bytes, buffer});
     int32_t answer = 0;
@@ -41,7 +42,7 @@ int32_t VEC_STDCALL record(void* buffer, int32_t count, int32_t userData) {
 }
 
 int32_t userDataOf(Recorder* recorder) {
-    return static_cast<int32_t>(reinterpret_cast<intptr_t>(recorder));
+    return vectest::userValueOf(recorder);
 }
 
 int32_t openRecording(VecWriter* writer, int32_t size, Recorder* recorder) {

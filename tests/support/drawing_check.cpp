@@ -30,7 +30,8 @@ References referencesOf(const VecObject* object) {
         }
         case VEC_TEXT: {
             auto* text = reinterpret_cast<const VecTextObject*>(object);
-            if (text->size != 56) fail("a text of size " + std::to_string(text->size));
+            if (text->size != VEC_ARCH_SIZE(56, 64))
+                fail("a text of size " + std::to_string(text->size));
             if (text->text == nullptr) fail("a text without its string");
             r.vertices = {text->positionVertex};
             r.fonts = {text->font};
@@ -60,7 +61,8 @@ References referencesOf(const VecObject* object) {
         }
         case VEC_SPLINE: {
             auto* spline = reinterpret_cast<const VecSplineObject*>(object);
-            if (spline->size != 28) fail("a spline of size " + std::to_string(spline->size));
+            if (spline->size != VEC_ARCH_SIZE(28, 32))
+                fail("a spline of size " + std::to_string(spline->size));
             if (spline->pointCount <= 0 || spline->vertexIndices == nullptr) {
                 fail("a spline without points or index block");
             } else {
@@ -80,7 +82,7 @@ References referencesOf(const VecObject* object) {
 }
 
 bool arrayIsSound(const VecArray& a, int32_t elementSize, std::ostream& why, const char* name) {
-    bool sound = a.size == 24 && a.elementSize == elementSize && a.count >= 0 &&
+    bool sound = a.size == VEC_ARCH_SIZE(24, 32) && a.elementSize == elementSize && a.count >= 0 &&
                  a.count <= a.capacity && (a.data == nullptr) == (a.capacity == 0) &&
                  (a.count > 0) == (a.data != nullptr);
     if (!sound) {
@@ -95,11 +97,11 @@ bool arrayIsSound(const VecArray& a, int32_t elementSize, std::ostream& why, con
 
 ::testing::AssertionResult drawingIsConsistent(const VecHandle& h, Uses uses) {
     std::ostringstream why;
-    bool sound = arrayIsSound(h.objects, 56, why, "object");
+    bool sound = arrayIsSound(h.objects, VEC_OBJECT_SLOT, why, "object");
     sound = arrayIsSound(h.vertices, 16, why, "vertex") && sound;
     sound = arrayIsSound(h.pens, 24, why, "pen") && sound;
     sound = arrayIsSound(h.fonts, 68, why, "font") && sound;
-    sound = arrayIsSound(h.brushes, 20, why, "brush") && sound;
+    sound = arrayIsSound(h.brushes, VEC_ARCH_SIZE(20, 24), why, "brush") && sound;
     if (!sound) return ::testing::AssertionFailure() << why.str();
 
     struct Tally {

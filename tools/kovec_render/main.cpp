@@ -13,6 +13,7 @@
 #include "common/metafile_import.h"
 #include "common/sample_drawing.h"
 #include "common/typed_paths.h"
+#include "common/user_value.h"
 #include "kovec.h"
 #include "kovec_render/batch.h"
 #include "kovec_render/clock.h"
@@ -36,7 +37,7 @@ struct RectSelection {
 };
 
 int32_t VEC_CDECL selectInside(VecHandle* h, VecObject* object, int32_t user) {
-    auto* selection = reinterpret_cast<RectSelection*>(static_cast<intptr_t>(user));
+    auto* selection = UserValue::state<RectSelection>(user);
     if (Ko_VecIsObjectInsideRect(h, object, &selection->rect)) {
         Ko_VecSelectObject(h, object, 1);
         ++selection->count;
@@ -59,8 +60,8 @@ void applySelection(const RenderOptions& o, VecHandle* h) {
     }
     if (o.selectRect) {
         RectSelection selection{*o.selectRect, 0};
-        Ko_VecEnumObjects(h, selectInside,
-                          static_cast<int32_t>(reinterpret_cast<intptr_t>(&selection)));
+        UserValue user(&selection);
+        Ko_VecEnumObjects(h, selectInside, user.value());
         std::printf("inside:   %d object(s) in (%ld, %ld, %ld, %ld)\n", selection.count,
                     o.selectRect->left, o.selectRect->top, o.selectRect->right,
                     o.selectRect->bottom);

@@ -1,10 +1,12 @@
 // summary.cpp: counting a drawing's contents through enumeration, as any caller would.
 #include "kovec_render/summary.h"
 
+#include "common/user_value.h"
+
 namespace {
 
 int32_t VEC_CDECL countObject(VecHandle*, VecObject* object, int32_t user) {
-    auto* counts = reinterpret_cast<ObjectCounts*>(static_cast<intptr_t>(user));
+    auto* counts = UserValue::state<ObjectCounts>(user);
     if (object->type >= 0 && object->type <= 4) {
         ++counts->byType[object->type];
     } else {
@@ -22,7 +24,7 @@ struct Listing {
 };
 
 int32_t VEC_CDECL listObject(VecHandle* handle, VecObject* object, int32_t user) {
-    auto* listing = reinterpret_cast<Listing*>(static_cast<intptr_t>(user));
+    auto* listing = UserValue::state<Listing>(user);
     RECT r;
     Ko_VecGetObjectRect(handle, object, 0, &r);
     std::fprintf(listing->out, "  #%d %-10s tag %d%s  pixels (%ld, %ld) - (%ld, %ld)\n",
@@ -41,8 +43,8 @@ int32_t ObjectCounts::total() const {
 
 ObjectCounts countObjects(VecHandle* handle) {
     ObjectCounts counts;
-    Ko_VecEnumObjects(handle, countObject,
-                      static_cast<int32_t>(reinterpret_cast<intptr_t>(&counts)));
+    UserValue user(&counts);
+    Ko_VecEnumObjects(handle, countObject, user.value());
     return counts;
 }
 
@@ -91,6 +93,6 @@ void printSummary(std::FILE* out, VecHandle* handle) {
 
 void printObjects(std::FILE* out, VecHandle* handle) {
     Listing listing{out, 0};
-    Ko_VecEnumObjects(handle, listObject,
-                      static_cast<int32_t>(reinterpret_cast<intptr_t>(&listing)));
+    UserValue user(&listing);
+    Ko_VecEnumObjects(handle, listObject, user.value());
 }

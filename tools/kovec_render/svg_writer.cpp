@@ -11,6 +11,7 @@
 #include <string>
 
 #include "ImagingKernel.h"
+#include "common/user_value.h"
 
 namespace {
 
@@ -328,7 +329,7 @@ void spline(SvgPass& pass, const VecSplineObject& o) {
 }
 
 int32_t VEC_CDECL writeObject(VecHandle*, VecObject* object, int32_t user) {
-    auto& pass = *reinterpret_cast<SvgPass*>(static_cast<intptr_t>(user));
+    auto& pass = *UserValue::state<SvgPass>(user);
     switch (object->type) {
         case VEC_LINE:
             line(pass, *reinterpret_cast<VecLineObject*>(object));
@@ -422,8 +423,8 @@ std::string drawingToSvg(VecHandle* handle, int32_t width, int32_t height) {
         Tag("defs").wrap(Tag("clipPath").attr("id", "viewport").wrap(viewportRect().close()));
     pass.out += viewportRect().attr("fill", color(Ko_VecGetBackgroundColor(handle))).close();
     pass.out += "<g clip-path=\"url(#viewport)\">\n";
-    // The user value carries the pass's address: the library is 32-bit, so it fits.
-    Ko_VecEnumObjects(handle, writeObject, static_cast<int32_t>(reinterpret_cast<intptr_t>(&pass)));
+    UserValue user(&pass);
+    Ko_VecEnumObjects(handle, writeObject, user.value());
     pass.out += "</g>\n</svg>\n";
     return pass.out;
 }

@@ -407,6 +407,7 @@ typedef struct VecImportReport {
     RECT frame;        /* the frame the picture was mapped from, in its own units */
     float viewWidth;   /* the frame's size in drawing units (pixels of the view) */
     float viewHeight;
+    int32_t overBudget; /* of those passed over, records past the import's memory budget */
 } VecImportReport;
 
 /* The imaging kernel's bitmap record (ImagingKernel.h); the library reads width and height. */
@@ -439,7 +440,7 @@ VEC_STATIC_ASSERT(sizeof(VecParser) == 16, "VecParser is 16 bytes");
 VEC_STATIC_ASSERT(sizeof(VecWriter) == 24, "VecWriter is 24 bytes");
 VEC_STATIC_ASSERT(sizeof(VecImportOptions) == 20, "VecImportOptions is 20 bytes");
 VEC_STATIC_ASSERT(sizeof(VecRecordCount) == 8, "VecRecordCount is 8 bytes");
-VEC_STATIC_ASSERT(sizeof(VecImportReport) == 120, "VecImportReport is 120 bytes");
+VEC_STATIC_ASSERT(sizeof(VecImportReport) == 124, "VecImportReport is 124 bytes");
 VEC_STATIC_ASSERT(offsetof(VecImportReport, passedOverTypes) == 28 &&
                       offsetof(VecImportReport, frameKind) == 92 &&
                       offsetof(VecImportReport, frame) == 96,

@@ -6,16 +6,20 @@
 #include "model/array.h"
 #include "model/handle.h"
 #include "model/objects.h"
+#include "model/resource_index.h"
 #include "model/resources.h"
 
 namespace vec::playback {
 namespace {
 
 // The index of the resource whose description equals `description`, one use more; or a new
-// resource with one use. `last` is tried first. -1 when the array cannot grow.
+// resource with one use. `last` is tried first, then the index, which finds the first equal
+// record as the adding scan does; without an index the adding function scans. -1 when the
+// array cannot grow.
 template <class Record, class Description, Description Record::*field>
 int32_t useResource(VecArray& array, const Description& description, int32_t* last,
-                    int32_t (*add)(VecHandle*, const Record*), VecHandle* handle) {
+                    ResourceIndex& index, int32_t (*add)(VecHandle*, const Record*),
+                    VecHandle* handle) {
     auto matches = [&](int32_t i) {
         auto* record = static_cast<Record*>(vecArrayGet(&array, i));
         if (record == nullptr || std::memcmp(&(record->*field), &description, sizeof description)) {
@@ -25,16 +29,21 @@ int32_t useResource(VecArray& array, const Description& description, int32_t* la
         return true;
     };
     if (*last >= 0 && matches(*last)) return *last;
-    for (int32_t i = 0; i < array.count; ++i) {
-        if (matches(i)) return *last = i;
-    }
     Record record;
     std::memset(&record, 0, sizeof record);
     record.size = static_cast<int32_t>(sizeof record);
     record.*field = description;
-    const int32_t index = add(handle, &record);
-    if (index >= 0) *last = index;
-    return index;
+    int32_t found = -1;
+    if (!index.lookup(&array, &description, &found)) {
+        found = add(handle, &record);
+    } else if (found >= 0) {
+        matches(found);
+    } else {
+        record.refCount = 1;
+        if (vecArrayAdd(&array, &record, sizeof record)) found = array.count - 1;
+    }
+    if (found >= 0) *last = found;
+    return found;
 }
 
 }  // namespace
@@ -48,18 +57,18 @@ ImportBuilder::~ImportBuilder() {
 }
 
 int32_t ImportBuilder::penIndex(const LOGPEN& pen) {
-    return useResource<VecPen, LOGPEN, &VecPen::logPen>(drawing_.pens, pen, &lastPen_, vecAddPen,
-                                                        &drawing_);
+    return useResource<VecPen, LOGPEN, &VecPen::logPen>(drawing_.pens, pen, &lastPen_, pens_,
+                                                        vecAddPen, &drawing_);
 }
 
 int32_t ImportBuilder::brushIndex(const LOGBRUSH& brush) {
     return useResource<VecBrush, LOGBRUSH, &VecBrush::logBrush>(
-        drawing_.brushes, brush, &lastBrush_, vecAddBrush, &drawing_);
+        drawing_.brushes, brush, &lastBrush_, brushes_, vecAddBrush, &drawing_);
 }
 
 int32_t ImportBuilder::fontIndex(const LOGFONTA& font) {
     return useResource<VecFont, LOGFONTA, &VecFont::logFont>(drawing_.fonts, font, &lastFont_,
-                                                             vecAddFont, &drawing_);
+                                                             fonts_, vecAddFont, &drawing_);
 }
 
 // An object that cannot be stored leaves its resources counted one use too many; that only

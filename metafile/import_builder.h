@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "kovec.h"
+#include "model/resource_index.h"
 #include "model/vertex_index.h"
 
 namespace vec::playback {
@@ -46,6 +47,10 @@ class ImportBuilder {
 
     VecHandle drawing_;
     VertexIndex vertices_;
+    // Over the drawing's pens, brushes and fonts, which only the builder adds to.
+    ResourceIndex pens_{sizeof(LOGPEN)};
+    ResourceIndex brushes_{sizeof(LOGBRUSH)};
+    ResourceIndex fonts_{sizeof(LOGFONTA)};
     bool moved_ = false;
     // The resources the last objects named, so that runs of objects with one pen skip the scan.
     int32_t lastPen_ = -1;

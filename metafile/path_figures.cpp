@@ -102,6 +102,12 @@ void Figures::clear() {
     open_ = false;
 }
 
+void Figures::release() {
+    points_.release();
+    types_.release();
+    open_ = false;
+}
+
 bool Figures::stroke(Painter& painter, const Stroke& stroke) const {
     const uint32_t n = points_.size();
     auto kindAt = [this](uint32_t i) { return static_cast<uint8_t>(types_[i] & ~kPointClose); };

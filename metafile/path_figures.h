@@ -41,6 +41,10 @@ class Figures {
     bool append(const Figures& other);
 
     void clear();
+    // Empties the figures and gives back their blocks.
+    void release();
+    // The bytes the figures' blocks hold.
+    uint64_t heldBytes() const { return points_.heldBytes() + types_.heldBytes(); }
     bool empty() const { return points_.empty(); }
     // Whether a figure is open, so that a line continues it.
     bool isOpen() const { return open_; }

@@ -71,7 +71,12 @@ Box normalised(const Box& b) {
 }  // namespace
 
 Playback::Playback(ImportBuilder& builder, const PlaybackSetup& setup)
-    : builder_(builder), painter_(builder), outer_(setup.outer), measure_(setup.measure) {
+    : builder_(builder),
+      painter_(builder),
+      budget_(setup.inputBytes),
+      outer_(setup.outer),
+      measure_(setup.measure) {
+    states_.useBudget(&budget_);
     DcState& s = states_.current();
     s.page = setup.page;
     GdiObject system;
@@ -102,13 +107,35 @@ void Playback::select(const GdiObject& object) {
 }
 
 Outcome Playback::save() {
-    return states_.save() ? Outcome::exact : Outcome::noMemory;
+    switch (states_.save()) {
+        case StateStack::Saved::kept:
+            return Outcome::exact;
+        case StateStack::Saved::overBudget:
+            return Outcome::overBudget;
+        case StateStack::Saved::noMemory:
+            break;
+    }
+    return Outcome::noMemory;
 }
 
 // A level the platform refuses changes nothing, as it changes nothing there.
 Outcome Playback::restore(int32_t level) {
-    states_.restore(level);
-    return Outcome::exact;
+    return states_.restore(level) == StateStack::Restored::overBudget ? Outcome::overBudget
+                                                                      : Outcome::exact;
+}
+
+Outcome Playback::withinBudget(Outcome outcome) {
+    const uint64_t held = path_.heldBytes();
+    if (held == pathCharged_) return outcome;
+    budget_.giveBack(pathCharged_);
+    pathCharged_ = 0;
+    if (budget_.take(held)) {
+        pathCharged_ = held;
+        return outcome;
+    }
+    path_.release();
+    pathDropped_ = true;
+    return outcome == Outcome::noMemory ? outcome : Outcome::overBudget;
 }
 
 Outcome Playback::outcome(bool approximated) const {
@@ -528,6 +555,7 @@ Outcome Playback::beginPath() {
     path_.clear();
     inPath_ = true;
     widened_ = false;
+    pathDropped_ = false;
     return Outcome::exact;
 }
 
@@ -545,6 +573,7 @@ Outcome Playback::abortPath() {
     path_.clear();
     inPath_ = false;
     widened_ = false;
+    pathDropped_ = false;
     return Outcome::exact;
 }
 
@@ -562,6 +591,12 @@ Outcome Playback::strokeAndFillPath() {
 
 Outcome Playback::drawPath(bool filled, bool stroked) {
     if (inPath_) return Outcome::exact;  // the platform draws only a finished path
+    if (pathDropped_) {
+        path_.clear();
+        widened_ = false;
+        pathDropped_ = false;
+        return Outcome::overBudget;
+    }
     bool approximated = widened_;
     // A widened path filled alone stands for its stroke's outline: the stroke drawn in the
     // brush's colour.
@@ -597,6 +632,7 @@ Outcome Playback::selectClipPath() {
     if (inPath_) return Outcome::passedOver;
     path_.clear();
     widened_ = false;
+    pathDropped_ = false;
     state().clipped = true;
     return Outcome::passedOver;
 }

@@ -63,6 +63,8 @@ class Figures {
               bool* approximated) const;
     // The figures with their curves flattened in place.
     bool flatten(double tolerance);
+    // The points the figures have flattened, as fill and flatten make them.
+    uint64_t flattenedSize(double tolerance) const;
 
   private:
     bool flattenInto(BlockArray<Point>* points, BlockArray<uint32_t>* ends, double tolerance,

@@ -12,6 +12,9 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 // Curves are flattened for fills to within a quarter of a device pixel.
 constexpr double kFlatness = 0.25;
+// What a point of flattened figures holds: its coordinates and type, twice over for the
+// blocks' doubling.
+constexpr uint64_t kFlattenedPointCost = 2 * (sizeof(Point) + 1 + sizeof(uint32_t));
 // Pens wider than this many device pixels are beyond any picture.
 constexpr double kWidestPen = 100000;
 
@@ -608,6 +611,12 @@ Outcome Playback::drawPath(bool filled, bool stroked) {
         st.visible = st.visible && f.visible;
         st.pen.lopnColor = f.brush.lbColor;
     } else if (filled) {
+        // The flattened outlines are the fill's to hold for a moment.
+        if (!budget_.fits(kFlattenedPointCost * path_.flattenedSize(kFlatness))) {
+            path_.clear();
+            widened_ = false;
+            return Outcome::overBudget;
+        }
         if (stroked) path_.closeAll();  // the outline drawn is the filled one's, closed
         ok = path_.fill(painter_, f, state().polyFillMode == kWinding, kFlatness, &approximated);
     }
@@ -619,6 +628,10 @@ Outcome Playback::drawPath(bool filled, bool stroked) {
 
 Outcome Playback::flattenPath() {
     if (inPath_) return Outcome::exact;
+    // The path's points and their flattened copy, held at once.
+    if (!budget_.fits(kFlattenedPointCost * path_.flattenedSize(kFlatness))) {
+        return Outcome::overBudget;
+    }
     return path_.flatten(kFlatness) ? Outcome::exact : Outcome::noMemory;
 }
 

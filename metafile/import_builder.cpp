@@ -50,6 +50,24 @@ int32_t useResource(VecArray& array, const Description& description, int32_t* la
 
 ImportBuilder::ImportBuilder() {
     vecInit(&drawing_);
+    VecArray* arrays[5] = {&drawing_.objects, &drawing_.vertices, &drawing_.pens, &drawing_.fonts,
+                           &drawing_.brushes};
+    for (int i = 0; i < 5; ++i) steps_[i] = arrays[i]->growBy;
+}
+
+void ImportBuilder::growGeometrically() {
+    VecArray* arrays[5] = {&drawing_.objects, &drawing_.vertices, &drawing_.pens, &drawing_.fonts,
+                           &drawing_.brushes};
+    for (int i = 0; i < 5; ++i) {
+        // The capacity is a whole number of steps, so the doubled one is too.
+        if (arrays[i]->capacity > arrays[i]->growBy) arrays[i]->growBy = arrays[i]->capacity;
+    }
+}
+
+void ImportBuilder::restoreSteps() {
+    VecArray* arrays[5] = {&drawing_.objects, &drawing_.vertices, &drawing_.pens, &drawing_.fonts,
+                           &drawing_.brushes};
+    for (int i = 0; i < 5; ++i) arrays[i]->growBy = steps_[i];
 }
 
 ImportBuilder::~ImportBuilder() {
@@ -74,6 +92,7 @@ int32_t ImportBuilder::fontIndex(const LOGFONTA& font) {
 // An object that cannot be stored leaves its resources counted one use too many; that only
 // happens when memory runs out, which fails the whole import and releases the drawing.
 bool ImportBuilder::addLine(const VecPoint& start, const VecPoint& end, const LOGPEN& pen) {
+    growGeometrically();
     auto input = vecNewInput<VecLineInput>(VEC_LINE);
     input.startPoint = start;
     input.endPoint = end;
@@ -83,6 +102,7 @@ bool ImportBuilder::addLine(const VecPoint& start, const VecPoint& end, const LO
 
 bool ImportBuilder::addPolygon(const VecPoint (&corners)[4], const LOGPEN& pen,
                                const LOGBRUSH& brush) {
+    growGeometrically();
     auto input = vecNewInput<VecPolygonInput>(VEC_POLYGON);
     for (int i = 0; i < 4; ++i) input.cornerPoints[i] = corners[i];
     input.pen = penIndex(pen);
@@ -93,6 +113,7 @@ bool ImportBuilder::addPolygon(const VecPoint (&corners)[4], const LOGPEN& pen,
 
 bool ImportBuilder::addEllipse(const VecPoint& center, const VecPoint& radii, const LOGPEN& pen,
                                const LOGBRUSH& brush) {
+    growGeometrically();
     auto input = vecNewInput<VecEllipticalInput>(VEC_ELLIPTICAL);
     input.centerPoint = center;
     input.fullEllipse = 1;
@@ -105,6 +126,7 @@ bool ImportBuilder::addEllipse(const VecPoint& center, const VecPoint& radii, co
 
 bool ImportBuilder::addArc(const VecPoint& center, const VecPoint& radii, const VecPoint& start,
                            const VecPoint& end, const LOGPEN& pen, const LOGBRUSH& brush) {
+    growGeometrically();
     auto input = vecNewInput<VecEllipticalInput>(VEC_ELLIPTICAL);
     input.centerPoint = center;
     input.startPoint = start;
@@ -119,6 +141,7 @@ bool ImportBuilder::addArc(const VecPoint& center, const VecPoint& radii, const 
 
 bool ImportBuilder::addSpline(const VecPoint* points, int32_t count, const LOGPEN& pen) {
     if (count <= 0) return true;
+    growGeometrically();
     auto input = vecNewInput<VecSplineInput>(VEC_SPLINE);
     input.points = const_cast<VecPoint*>(points);  // read only: the input layout is shared
     input.pointCount = count;
@@ -128,6 +151,7 @@ bool ImportBuilder::addSpline(const VecPoint* points, int32_t count, const LOGPE
 
 bool ImportBuilder::addText(const VecPoint& position, const VecPoint& extent, int32_t angle,
                             COLORREF color, const char* text, const LOGFONTA& font) {
+    growGeometrically();
     auto input = vecNewInput<VecTextInput>(VEC_TEXT);
     input.position = position;
     input.extent = extent;
@@ -139,6 +163,7 @@ bool ImportBuilder::addText(const VecPoint& position, const VecPoint& extent, in
 }
 
 void ImportBuilder::moveInto(VecHandle* handle) {
+    restoreSteps();
     vecCreateObjects(&drawing_);
     *handle = drawing_;
     moved_ = true;

@@ -41,11 +41,18 @@ class ImportBuilder {
     void moveInto(VecHandle* handle);
 
   private:
+    // The drawing's arrays grow by doubling while it is built, each by a whole number of its
+    // own steps, so that a large drawing is not copied once per step; they get their own steps
+    // back when the drawing is handed over.
+    void growGeometrically();
+    void restoreSteps();
+
     int32_t penIndex(const LOGPEN& pen);
     int32_t brushIndex(const LOGBRUSH& brush);
     int32_t fontIndex(const LOGFONTA& font);
 
     VecHandle drawing_;
+    int32_t steps_[5];  // growBy of objects, vertices, pens, fonts and brushes
     VertexIndex vertices_;
     // Over the drawing's pens, brushes and fonts, which only the builder adds to.
     ResourceIndex pens_{sizeof(LOGPEN)};

@@ -323,7 +323,7 @@ void texts(Writer& w, uint32_t count, uint32_t variant) {
 }
 
 void polyPolygons(Writer& w, uint32_t count, uint32_t variant) {
-    const uint32_t outlines = variant % 128 + 2, corners = 64;
+    const uint32_t outlines = variant % 128 + 2, corners = variant >= 128 ? 24 : 64;
     for (uint32_t i = 0; i < count && !w.full(); ++i) {
         const size_t r = w.enhanced() ? w.beginEmf(91) : w.beginWmf(0x0538);
         if (w.enhanced()) {

@@ -17,6 +17,7 @@ void importScenario(Report& report);
 void exportScenario(Report& report);
 void enginesScenario(Report& report);
 void openScenario(Report& report);
+void openAdversarialScenario(Report& report);
 
 }  // namespace bench
 

@@ -78,6 +78,7 @@ endif()
 # they share, natively under the sanitizers.
 add_executable(metafile_reader_tests ${KOVEC_READER_UNIT_TESTS}
                                      ${PROJECT_SOURCE_DIR}/tests/metafile/metafile_import_test.cpp
+                                     ${PROJECT_SOURCE_DIR}/tests/metafile/hostile_files_test.cpp
                                      ${PROJECT_SOURCE_DIR}/tests/metafile/metafile_records.cpp
                                      ${KOVEC_TEST_SUPPORT})
 target_include_directories(metafile_reader_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests)

@@ -425,6 +425,7 @@ typedef struct VecImportReport {
     RECT frame;        /* the frame the picture was mapped from, in its own units */
     float viewWidth;   /* the frame's size in drawing units (pixels of the view) */
     float viewHeight;
+    int32_t overBudget; /* of those passed over, records past the import's memory budget */
 } VecImportReport;
 
 /* The imaging kernel's bitmap record (ImagingKernel.h); the library reads width and height. */
@@ -467,7 +468,7 @@ VEC_STATIC_ASSERT(sizeof(VecWriter) == VEC_ARCH_SIZE(24, 40), "VecWriter is 24 o
 VEC_STATIC_ASSERT(sizeof(VecImportOptions) == VEC_ARCH_SIZE(20, 24),
                   "VecImportOptions is 20 or 24 bytes");
 VEC_STATIC_ASSERT(sizeof(VecRecordCount) == 8, "VecRecordCount is 8 bytes");
-VEC_STATIC_ASSERT(sizeof(VecImportReport) == 120, "VecImportReport is 120 bytes");
+VEC_STATIC_ASSERT(sizeof(VecImportReport) == 124, "VecImportReport is 124 bytes");
 VEC_STATIC_ASSERT(offsetof(VecImportOptions, referenceDC) == 8 &&
                       offsetof(VecImportOptions, viewWidth) == VEC_ARCH_SIZE(12, 16),
                   "VecImportOptions fields");

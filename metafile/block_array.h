@@ -34,17 +34,35 @@ class BlockArray {
     const T* end() const { return data_ + size_; }
 
     void clear() { size_ = 0; }
+    // Empties the array and gives back its block.
+    void release() {
+        vecReleaseBlock(data_);
+        data_ = nullptr;
+        size_ = capacity_ = 0;
+    }
+    uint64_t heldBytes() const { return static_cast<uint64_t>(capacity_) * sizeof(T); }
     void pop() { --size_; }
     // Keeps the first `count` values (count at most size()).
     void truncate(uint32_t count) { size_ = count; }
 
+    // The most values a block may hold: the kernel hands out less than 2^31 bytes.
+    static constexpr uint64_t kMostValues = 0x7FFFFFFFu / sizeof(T);
+
+    // The capacity that room for `count` values grows a block of `capacity` to: double (at
+    // least 8), or `count` when that is more, and at most kMostValues, so that growth stays
+    // geometric up to the limit. 0 when `count` is past the limit.
+    static constexpr uint64_t grownCapacity(uint64_t capacity, uint64_t count) {
+        if (count > kMostValues) return 0;
+        uint64_t grown = capacity < 8 ? 8 : capacity * 2;
+        if (grown < count) grown = count;
+        return grown > kMostValues ? kMostValues : grown;
+    }
+
     // Room for `count` values in all; false when the block cannot grow.
     bool reserve(uint64_t count) {
         if (count <= capacity_) return true;
-        uint64_t grown = capacity_ < 8 ? 8 : static_cast<uint64_t>(capacity_) * 2;
-        if (grown < count) grown = count;
-        if (grown > 0x7FFFFFFFu / sizeof(T)) grown = count;
-        if (count > 0x7FFFFFFFu / sizeof(T)) return false;
+        const uint64_t grown = grownCapacity(capacity_, count);
+        if (grown == 0) return false;
         void* block = vecReallocateBytes(data_, grown * sizeof(T));
         if (block == nullptr) return false;
         data_ = static_cast<T*>(block);

@@ -597,6 +597,7 @@ ReadResult readEnhancedMetafile(const Bytes& bytes, const ReadSettings& settings
     // millimetre, onto the fitted view; a frame of no size or a device of no size leaves the
     // pixels as they are.
     PlaybackSetup setup;
+    setup.inputBytes = bytes.size();
     Point fitted{0, 0};
     if (width != 0 && height != 0 && deviceX > 0 && deviceY > 0 && mmX > 0 && mmY > 0) {
         result.frameKind = FrameKind::enhanced;
@@ -623,9 +624,10 @@ ReadResult readEnhancedMetafile(const Bytes& bytes, const ReadSettings& settings
         const uint32_t size = bytes.u32(at + 4);
         if (size < 8 || !bytes.holds(at, size)) return result;
         bool malformed = false;
-        const Outcome outcome = at == 0 || type == kEof
-                                    ? Outcome::exact
-                                    : reader.play(type, bytes.slice(at, size), &malformed);
+        const Outcome outcome =
+            at == 0 || type == kEof
+                ? Outcome::exact
+                : playback.withinBudget(reader.play(type, bytes.slice(at, size), &malformed));
         if (!countRecord(tally, type, outcome, malformed)) {
             result.status = VEC_ERR_FAILURE;
             return result;

@@ -10,8 +10,11 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 // More edge visits than this and the area is left unfilled rather than cut for ever: no real
-// picture comes near it, a fuzzed one may.
+// picture comes near it, a fuzzed one may. The bound follows the edges, so that the work stays
+// in proportion to the record that asks for it: a few visits for each edge a band crosses.
 constexpr uint64_t kMostVisits = uint64_t{1} << 18;
+constexpr uint64_t kFewestVisits = uint64_t{1} << 12;
+constexpr uint64_t kVisitsPerEdge = 64;
 
 struct Edge {
     Point top;  // the end with the smaller y
@@ -47,6 +50,8 @@ class Cutter {
     PieceResult run(const Outlines& outlines) {
         if (!collectEdges(outlines)) return PieceResult::noMemory;
         if (edges_.empty()) return PieceResult::done;
+        const uint64_t perEdges = kFewestVisits + kVisitsPerEdge * edges_.size();
+        mostVisits_ = perEdges < kMostVisits ? perEdges : kMostVisits;
         if (!collectRows()) return PieceResult::noMemory;
         uint32_t next = 0;  // the next edge by top y to become active
         for (uint32_t row = 0; row + 1 < rows_.size(); ++row) {
@@ -163,7 +168,7 @@ class Cutter {
     // just have crossed there) go by their order at yb, so that the next crossing is found
     // between neighbours.
     void orderActive(double y, double yb) {
-        if (visits_ > kMostVisits) return;
+        if (visits_ > mostVisits_) return;
         uint32_t* v = active_.data();
         for (uint32_t i = 1; i < active_.size(); ++i) {
             const uint32_t e = v[i];
@@ -200,11 +205,11 @@ class Cutter {
     PieceResult band(double y, double yb) {
         while (y < yb) {
             visits_ += active_.size() + 1;
-            if (visits_ > kMostVisits) return PieceResult::stopped;
+            if (visits_ > mostVisits_) return PieceResult::stopped;
             orderActive(y, yb);
             const double end = firstCrossing(y, yb);
             if (end < yb) orderActive(y, end);
-            if (visits_ > kMostVisits) return PieceResult::stopped;
+            if (visits_ > mostVisits_) return PieceResult::stopped;
             PieceResult r = spans(y, end);
             if (r != PieceResult::done) return r;
             y = end;
@@ -275,6 +280,7 @@ class Cutter {
     PieceSink sink_;
     void* context_;
     uint64_t visits_ = 0;
+    uint64_t mostVisits_ = kMostVisits;
     BlockArray<Edge> edges_;
     BlockArray<double> rows_;
     BlockArray<uint32_t> byTop_;
@@ -323,6 +329,126 @@ PieceResult fan(const Point* p, uint32_t count, PieceSink sink, void* context) {
     return PieceResult::done;
 }
 
+// The outlines in groups whose boxes meet: a sweep over the boxes by their left sides joins
+// each box with the boxes still open there that it meets. A sweep that would compare more than
+// a bound of pairs gives up, and the outlines stay one group.
+class Groups {
+    struct Extent {
+        double left, top, right, bottom;
+    };
+
+  public:
+    static constexpr uint32_t kNone = 0xFFFFFFFFu;
+
+    bool find(const Outlines& outlines) {
+        const uint32_t n = outlines.count;
+        if (!boxes_.reserve(n) || !parent_.reserve(n) || !order_.reserve(n) || !open_.reserve(n) ||
+            !nextOf_.reserve(n) || !firstOf_.reserve(n)) {
+            return false;
+        }
+        uint32_t from = 0;
+        for (uint32_t k = 0; k < n; ++k) {
+            Extent b{INFINITY, INFINITY, -INFINITY, -INFINITY};
+            for (uint32_t i = from; i < outlines.ends[k]; ++i) {
+                const Point& p = outlines.points[i];
+                if (!finite(p)) continue;
+                b.left = p.x < b.left ? p.x : b.left;
+                b.top = p.y < b.top ? p.y : b.top;
+                b.right = p.x > b.right ? p.x : b.right;
+                b.bottom = p.y > b.bottom ? p.y : b.bottom;
+            }
+            from = outlines.ends[k];
+            boxes_.push(b);
+            parent_.push(k);
+            order_.push(k);
+        }
+        sortByLeft();
+        uint64_t compared = 0;
+        for (uint32_t i = 0; i < n; ++i) {
+            const Extent& b = boxes_[order_[i]];
+            for (uint32_t j = 0; j < open_.size();) {
+                const Extent& o = boxes_[open_[j]];
+                if (o.right < b.left) {
+                    open_[j] = open_.back();
+                    open_.pop();
+                    continue;
+                }
+                if (++compared > kMostCompared) return false;
+                if (o.top <= b.bottom && b.top <= o.bottom) join(open_[j], order_[i]);
+                ++j;
+            }
+            open_.push(order_[i]);
+        }
+        // Each group as a list in the outlines' order.
+        for (uint32_t k = 0; k < n; ++k) {
+            firstOf_.push(kNone);
+            nextOf_.push(kNone);
+        }
+        for (uint32_t k = n; k-- > 0;) {
+            const uint32_t root = rootOf(k);
+            nextOf_[k] = firstOf_[root];
+            firstOf_[root] = k;
+        }
+        for (uint32_t k = 0; k < n; ++k) {
+            if (firstOf_[k] != kNone) firstOf_[count_++] = firstOf_[k];
+        }
+        return true;
+    }
+
+    uint32_t count() const { return count_; }
+    uint32_t first(uint32_t group) const { return firstOf_[group]; }
+    uint32_t next(uint32_t outline) const { return nextOf_[outline]; }
+
+  private:
+    static constexpr uint64_t kMostCompared = uint64_t{1} << 20;
+
+    uint32_t rootOf(uint32_t k) {
+        while (parent_[k] != k) {
+            parent_[k] = parent_[parent_[k]];
+            k = parent_[k];
+        }
+        return k;
+    }
+    void join(uint32_t a, uint32_t b) {
+        a = rootOf(a);
+        b = rootOf(b);
+        if (a != b) parent_[a > b ? a : b] = a < b ? a : b;
+    }
+    // A heap sort of the outlines by their boxes' left sides.
+    void sortByLeft() {
+        uint32_t* v = order_.data();
+        const uint32_t n = order_.size();
+        auto less = [this](uint32_t a, uint32_t b) { return boxes_[a].left < boxes_[b].left; };
+        auto sift = [&](uint32_t i, uint32_t end) {
+            for (;;) {
+                uint32_t c = 2 * i + 1;
+                if (c >= end) return;
+                if (c + 1 < end && less(v[c], v[c + 1])) ++c;
+                if (!less(v[i], v[c])) return;
+                const uint32_t t = v[i];
+                v[i] = v[c];
+                v[c] = t;
+                i = c;
+            }
+        };
+        for (uint32_t i = n / 2; i-- > 0;) sift(i, n);
+        for (uint32_t end = n; end-- > 1;) {
+            const uint32_t t = v[0];
+            v[0] = v[end];
+            v[end] = t;
+            sift(0, end);
+        }
+    }
+
+    BlockArray<Extent> boxes_;
+    BlockArray<uint32_t> parent_;
+    BlockArray<uint32_t> order_;
+    BlockArray<uint32_t> open_;
+    BlockArray<uint32_t> nextOf_;
+    BlockArray<uint32_t> firstOf_;
+    uint32_t count_ = 0;
+};
+
 }  // namespace
 
 bool isConvex(const Point* points, uint32_t count) {
@@ -352,8 +478,32 @@ PieceResult cutIntoPieces(const Outlines& outlines, bool winding, PieceSink sink
     if (outlines.count == 1 && isConvex(outlines.points, outlines.ends[0])) {
         return fan(outlines.points, outlines.ends[0], sink, context);
     }
-    Cutter cutter(winding, sink, context);
-    return cutter.run(outlines);
+    // Outlines whose boxes meet no other group's are cut apart, so that the bands of one do
+    // not cut the others: a point inside outlines of two groups would lie in both boxes.
+    Groups groups;
+    if (outlines.count < 2 || !groups.find(outlines) || groups.count() < 2) {
+        Cutter cutter(winding, sink, context);
+        return cutter.run(outlines);
+    }
+    BlockArray<Point> points;
+    BlockArray<uint32_t> ends;
+    for (uint32_t g = 0; g < groups.count(); ++g) {
+        points.clear();
+        ends.clear();
+        for (uint32_t k = groups.first(g); k != Groups::kNone; k = groups.next(k)) {
+            const uint32_t from = k == 0 ? 0 : outlines.ends[k - 1];
+            if (!points.append(outlines.points + from, outlines.ends[k] - from) ||
+                !ends.push(points.size())) {
+                return PieceResult::noMemory;
+            }
+        }
+        const Outlines part{points.data(), ends.data(), ends.size()};
+        const PieceResult r = part.count == 1 && isConvex(part.points, part.ends[0])
+                                  ? fan(part.points, part.ends[0], sink, context)
+                                  : Cutter(winding, sink, context).run(part);
+        if (r != PieceResult::done) return r;
+    }
+    return PieceResult::done;
 }
 
 }  // namespace vec::playback

@@ -6,16 +6,20 @@
 #include "model/array.h"
 #include "model/handle.h"
 #include "model/objects.h"
+#include "model/resource_index.h"
 #include "model/resources.h"
 
 namespace vec::playback {
 namespace {
 
 // The index of the resource whose description equals `description`, one use more; or a new
-// resource with one use. `last` is tried first. -1 when the array cannot grow.
+// resource with one use. `last` is tried first, then the index, which finds the first equal
+// record as the adding scan does; without an index the adding function scans. -1 when the
+// array cannot grow.
 template <class Record, class Description, Description Record::*field>
 int32_t useResource(VecArray& array, const Description& description, int32_t* last,
-                    int32_t (*add)(VecHandle*, const Record*), VecHandle* handle) {
+                    ResourceIndex& index, int32_t (*add)(VecHandle*, const Record*),
+                    VecHandle* handle) {
     auto matches = [&](int32_t i) {
         auto* record = static_cast<Record*>(vecArrayGet(&array, i));
         if (record == nullptr || std::memcmp(&(record->*field), &description, sizeof description)) {
@@ -25,22 +29,45 @@ int32_t useResource(VecArray& array, const Description& description, int32_t* la
         return true;
     };
     if (*last >= 0 && matches(*last)) return *last;
-    for (int32_t i = 0; i < array.count; ++i) {
-        if (matches(i)) return *last = i;
-    }
     Record record;
     std::memset(&record, 0, sizeof record);
     record.size = static_cast<int32_t>(sizeof record);
     record.*field = description;
-    const int32_t index = add(handle, &record);
-    if (index >= 0) *last = index;
-    return index;
+    int32_t found = -1;
+    if (!index.lookup(&array, &description, &found)) {
+        found = add(handle, &record);
+    } else if (found >= 0) {
+        matches(found);
+    } else {
+        record.refCount = 1;
+        if (vecArrayAdd(&array, &record, sizeof record)) found = array.count - 1;
+    }
+    if (found >= 0) *last = found;
+    return found;
 }
 
 }  // namespace
 
 ImportBuilder::ImportBuilder() {
     vecInit(&drawing_);
+    VecArray* arrays[5] = {&drawing_.objects, &drawing_.vertices, &drawing_.pens, &drawing_.fonts,
+                           &drawing_.brushes};
+    for (int i = 0; i < 5; ++i) steps_[i] = arrays[i]->growBy;
+}
+
+void ImportBuilder::growGeometrically() {
+    VecArray* arrays[5] = {&drawing_.objects, &drawing_.vertices, &drawing_.pens, &drawing_.fonts,
+                           &drawing_.brushes};
+    for (int i = 0; i < 5; ++i) {
+        // The capacity is a whole number of steps, so the doubled one is too.
+        if (arrays[i]->capacity > arrays[i]->growBy) arrays[i]->growBy = arrays[i]->capacity;
+    }
+}
+
+void ImportBuilder::restoreSteps() {
+    VecArray* arrays[5] = {&drawing_.objects, &drawing_.vertices, &drawing_.pens, &drawing_.fonts,
+                           &drawing_.brushes};
+    for (int i = 0; i < 5; ++i) arrays[i]->growBy = steps_[i];
 }
 
 ImportBuilder::~ImportBuilder() {
@@ -48,23 +75,24 @@ ImportBuilder::~ImportBuilder() {
 }
 
 int32_t ImportBuilder::penIndex(const LOGPEN& pen) {
-    return useResource<VecPen, LOGPEN, &VecPen::logPen>(drawing_.pens, pen, &lastPen_, vecAddPen,
-                                                        &drawing_);
+    return useResource<VecPen, LOGPEN, &VecPen::logPen>(drawing_.pens, pen, &lastPen_, pens_,
+                                                        vecAddPen, &drawing_);
 }
 
 int32_t ImportBuilder::brushIndex(const LOGBRUSH& brush) {
     return useResource<VecBrush, LOGBRUSH, &VecBrush::logBrush>(
-        drawing_.brushes, brush, &lastBrush_, vecAddBrush, &drawing_);
+        drawing_.brushes, brush, &lastBrush_, brushes_, vecAddBrush, &drawing_);
 }
 
 int32_t ImportBuilder::fontIndex(const LOGFONTA& font) {
     return useResource<VecFont, LOGFONTA, &VecFont::logFont>(drawing_.fonts, font, &lastFont_,
-                                                             vecAddFont, &drawing_);
+                                                             fonts_, vecAddFont, &drawing_);
 }
 
 // An object that cannot be stored leaves its resources counted one use too many; that only
 // happens when memory runs out, which fails the whole import and releases the drawing.
 bool ImportBuilder::addLine(const VecPoint& start, const VecPoint& end, const LOGPEN& pen) {
+    growGeometrically();
     auto input = vecNewInput<VecLineInput>(VEC_LINE);
     input.startPoint = start;
     input.endPoint = end;
@@ -74,6 +102,7 @@ bool ImportBuilder::addLine(const VecPoint& start, const VecPoint& end, const LO
 
 bool ImportBuilder::addPolygon(const VecPoint (&corners)[4], const LOGPEN& pen,
                                const LOGBRUSH& brush) {
+    growGeometrically();
     auto input = vecNewInput<VecPolygonInput>(VEC_POLYGON);
     for (int i = 0; i < 4; ++i) input.cornerPoints[i] = corners[i];
     input.pen = penIndex(pen);
@@ -84,6 +113,7 @@ bool ImportBuilder::addPolygon(const VecPoint (&corners)[4], const LOGPEN& pen,
 
 bool ImportBuilder::addEllipse(const VecPoint& center, const VecPoint& radii, const LOGPEN& pen,
                                const LOGBRUSH& brush) {
+    growGeometrically();
     auto input = vecNewInput<VecEllipticalInput>(VEC_ELLIPTICAL);
     input.centerPoint = center;
     input.fullEllipse = 1;
@@ -96,6 +126,7 @@ bool ImportBuilder::addEllipse(const VecPoint& center, const VecPoint& radii, co
 
 bool ImportBuilder::addArc(const VecPoint& center, const VecPoint& radii, const VecPoint& start,
                            const VecPoint& end, const LOGPEN& pen, const LOGBRUSH& brush) {
+    growGeometrically();
     auto input = vecNewInput<VecEllipticalInput>(VEC_ELLIPTICAL);
     input.centerPoint = center;
     input.startPoint = start;
@@ -110,6 +141,7 @@ bool ImportBuilder::addArc(const VecPoint& center, const VecPoint& radii, const 
 
 bool ImportBuilder::addSpline(const VecPoint* points, int32_t count, const LOGPEN& pen) {
     if (count <= 0) return true;
+    growGeometrically();
     auto input = vecNewInput<VecSplineInput>(VEC_SPLINE);
     input.points = const_cast<VecPoint*>(points);  // read only: the input layout is shared
     input.pointCount = count;
@@ -119,6 +151,7 @@ bool ImportBuilder::addSpline(const VecPoint* points, int32_t count, const LOGPE
 
 bool ImportBuilder::addText(const VecPoint& position, const VecPoint& extent, int32_t angle,
                             COLORREF color, const char* text, const LOGFONTA& font) {
+    growGeometrically();
     auto input = vecNewInput<VecTextInput>(VEC_TEXT);
     input.position = position;
     input.extent = extent;
@@ -130,6 +163,7 @@ bool ImportBuilder::addText(const VecPoint& position, const VecPoint& extent, in
 }
 
 void ImportBuilder::moveInto(VecHandle* handle) {
+    restoreSteps();
     vecCreateObjects(&drawing_);
     *handle = drawing_;
     moved_ = true;

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "kovec.h"
+#include "model/resource_index.h"
 #include "model/vertex_index.h"
 
 namespace vec::playback {
@@ -40,12 +41,23 @@ class ImportBuilder {
     void moveInto(VecHandle* handle);
 
   private:
+    // The drawing's arrays grow by doubling while it is built, each by a whole number of its
+    // own steps, so that a large drawing is not copied once per step; they get their own steps
+    // back when the drawing is handed over.
+    void growGeometrically();
+    void restoreSteps();
+
     int32_t penIndex(const LOGPEN& pen);
     int32_t brushIndex(const LOGBRUSH& brush);
     int32_t fontIndex(const LOGFONTA& font);
 
     VecHandle drawing_;
+    int32_t steps_[5];  // growBy of objects, vertices, pens, fonts and brushes
     VertexIndex vertices_;
+    // Over the drawing's pens, brushes and fonts, which only the builder adds to.
+    ResourceIndex pens_{sizeof(LOGPEN)};
+    ResourceIndex brushes_{sizeof(LOGBRUSH)};
+    ResourceIndex fonts_{sizeof(LOGFONTA)};
     bool moved_ = false;
     // The resources the last objects named, so that runs of objects with one pen skip the scan.
     int32_t lastPen_ = -1;

@@ -45,6 +45,7 @@ void fillReport(VecImportReport* report, const ReadResult& result, const RecordT
     full.approximated = static_cast<int32_t>(tally.approximated());
     full.passedOver = static_cast<int32_t>(tally.passedOver());
     full.malformed = static_cast<int32_t>(tally.malformed());
+    full.overBudget = static_cast<int32_t>(tally.overBudget());
     TypeCount most[VEC_REPORT_TYPES];
     const uint32_t found = tally.mostPassedOver(most, VEC_REPORT_TYPES);
     for (uint32_t i = 0; i < found; ++i) {

@@ -102,6 +102,12 @@ void Figures::clear() {
     open_ = false;
 }
 
+void Figures::release() {
+    points_.release();
+    types_.release();
+    open_ = false;
+}
+
 bool Figures::stroke(Painter& painter, const Stroke& stroke) const {
     const uint32_t n = points_.size();
     auto kindAt = [this](uint32_t i) { return static_cast<uint8_t>(types_[i] & ~kPointClose); };
@@ -171,6 +177,22 @@ bool Figures::flattenInto(BlockArray<Point>* points, BlockArray<uint32_t>* ends,
         if (types != nullptr && !types->push(kPointLine | (types_[i] & kPointClose))) return false;
     }
     return ends == nullptr || points->empty() || ends->push(points->size());
+}
+
+uint64_t Figures::flattenedSize(double tolerance) const {
+    const uint32_t n = points_.size();
+    uint64_t points = 0;
+    for (uint32_t i = 0; i < n; ++i) {
+        const uint8_t kind = types_[i] & ~kPointClose;
+        if (kind == kPointBezier && i + 2 < n && i > 0) {
+            const Point c[4] = {points_[i - 1], points_[i], points_[i + 1], points_[i + 2]};
+            points += piecesFor(c, tolerance);
+            i += 2;
+        } else {
+            ++points;
+        }
+    }
+    return points;
 }
 
 bool Figures::fill(Painter& painter, const Fill& fill, bool winding, double tolerance,

@@ -41,6 +41,10 @@ class Figures {
     bool append(const Figures& other);
 
     void clear();
+    // Empties the figures and gives back their blocks.
+    void release();
+    // The bytes the figures' blocks hold.
+    uint64_t heldBytes() const { return points_.heldBytes() + types_.heldBytes(); }
     bool empty() const { return points_.empty(); }
     // Whether a figure is open, so that a line continues it.
     bool isOpen() const { return open_; }
@@ -59,6 +63,8 @@ class Figures {
               bool* approximated) const;
     // The figures with their curves flattened in place.
     bool flatten(double tolerance);
+    // The points the figures have flattened, as fill and flatten make them.
+    uint64_t flattenedSize(double tolerance) const;
 
   private:
     bool flattenInto(BlockArray<Point>* points, BlockArray<uint32_t>* ends, double tolerance,

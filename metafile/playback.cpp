@@ -12,6 +12,9 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 // Curves are flattened for fills to within a quarter of a device pixel.
 constexpr double kFlatness = 0.25;
+// What a point of flattened figures holds: its coordinates and type, twice over for the
+// blocks' doubling.
+constexpr uint64_t kFlattenedPointCost = 2 * (sizeof(Point) + 1 + sizeof(uint32_t));
 // Pens wider than this many device pixels are beyond any picture.
 constexpr double kWidestPen = 100000;
 
@@ -71,7 +74,12 @@ Box normalised(const Box& b) {
 }  // namespace
 
 Playback::Playback(ImportBuilder& builder, const PlaybackSetup& setup)
-    : builder_(builder), painter_(builder), outer_(setup.outer), measure_(setup.measure) {
+    : builder_(builder),
+      painter_(builder),
+      budget_(setup.inputBytes),
+      outer_(setup.outer),
+      measure_(setup.measure) {
+    states_.useBudget(&budget_);
     DcState& s = states_.current();
     s.page = setup.page;
     GdiObject system;
@@ -102,13 +110,35 @@ void Playback::select(const GdiObject& object) {
 }
 
 Outcome Playback::save() {
-    return states_.save() ? Outcome::exact : Outcome::noMemory;
+    switch (states_.save()) {
+        case StateStack::Saved::kept:
+            return Outcome::exact;
+        case StateStack::Saved::overBudget:
+            return Outcome::overBudget;
+        case StateStack::Saved::noMemory:
+            break;
+    }
+    return Outcome::noMemory;
 }
 
 // A level the platform refuses changes nothing, as it changes nothing there.
 Outcome Playback::restore(int32_t level) {
-    states_.restore(level);
-    return Outcome::exact;
+    return states_.restore(level) == StateStack::Restored::overBudget ? Outcome::overBudget
+                                                                      : Outcome::exact;
+}
+
+Outcome Playback::withinBudget(Outcome outcome) {
+    const uint64_t held = path_.heldBytes();
+    if (held == pathCharged_) return outcome;
+    budget_.giveBack(pathCharged_);
+    pathCharged_ = 0;
+    if (budget_.take(held)) {
+        pathCharged_ = held;
+        return outcome;
+    }
+    path_.release();
+    pathDropped_ = true;
+    return outcome == Outcome::noMemory ? outcome : Outcome::overBudget;
 }
 
 Outcome Playback::outcome(bool approximated) const {
@@ -528,6 +558,7 @@ Outcome Playback::beginPath() {
     path_.clear();
     inPath_ = true;
     widened_ = false;
+    pathDropped_ = false;
     return Outcome::exact;
 }
 
@@ -545,6 +576,7 @@ Outcome Playback::abortPath() {
     path_.clear();
     inPath_ = false;
     widened_ = false;
+    pathDropped_ = false;
     return Outcome::exact;
 }
 
@@ -562,6 +594,12 @@ Outcome Playback::strokeAndFillPath() {
 
 Outcome Playback::drawPath(bool filled, bool stroked) {
     if (inPath_) return Outcome::exact;  // the platform draws only a finished path
+    if (pathDropped_) {
+        path_.clear();
+        widened_ = false;
+        pathDropped_ = false;
+        return Outcome::overBudget;
+    }
     bool approximated = widened_;
     // A widened path filled alone stands for its stroke's outline: the stroke drawn in the
     // brush's colour.
@@ -573,6 +611,12 @@ Outcome Playback::drawPath(bool filled, bool stroked) {
         st.visible = st.visible && f.visible;
         st.pen.lopnColor = f.brush.lbColor;
     } else if (filled) {
+        // The flattened outlines are the fill's to hold for a moment.
+        if (!budget_.fits(kFlattenedPointCost * path_.flattenedSize(kFlatness))) {
+            path_.clear();
+            widened_ = false;
+            return Outcome::overBudget;
+        }
         if (stroked) path_.closeAll();  // the outline drawn is the filled one's, closed
         ok = path_.fill(painter_, f, state().polyFillMode == kWinding, kFlatness, &approximated);
     }
@@ -584,6 +628,10 @@ Outcome Playback::drawPath(bool filled, bool stroked) {
 
 Outcome Playback::flattenPath() {
     if (inPath_) return Outcome::exact;
+    // The path's points and their flattened copy, held at once.
+    if (!budget_.fits(kFlattenedPointCost * path_.flattenedSize(kFlatness))) {
+        return Outcome::overBudget;
+    }
     return path_.flatten(kFlatness) ? Outcome::exact : Outcome::noMemory;
 }
 
@@ -597,6 +645,7 @@ Outcome Playback::selectClipPath() {
     if (inPath_) return Outcome::passedOver;
     path_.clear();
     widened_ = false;
+    pathDropped_ = false;
     state().clipped = true;
     return Outcome::passedOver;
 }

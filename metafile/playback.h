@@ -20,9 +20,9 @@ class ImportBuilder;
 class TextMeasure;
 
 // How a record was kept: as the platform plays it, approximated, passed over (nothing in the
-// drawing model for it, or not known), or passed over because its own counts or offsets do not
-// fit inside it; or memory ran out.
-enum class Outcome : uint8_t { exact, approximated, passedOver, malformed, noMemory };
+// drawing model for it, or not known), passed over because its own counts or offsets do not
+// fit inside it, or because it would take the reader past its budget; or memory ran out.
+enum class Outcome : uint8_t { exact, approximated, passedOver, malformed, overBudget, noMemory };
 
 // The worse of two outcomes.
 inline Outcome worse(Outcome a, Outcome b) {
@@ -34,6 +34,7 @@ struct PlaybackSetup {
     PageMapping page;                // the mapping the playback starts with
     Affine outer;                    // the recording's device space to the playback's
     TextMeasure* measure = nullptr;  // or null to estimate
+    uint64_t inputBytes = 0;         // the file's size, which the reader's budget follows
 };
 
 // A text call: the string already in the font's code page.
@@ -114,6 +115,11 @@ class Playback {
     // The frame's corners in the playback's device, marked in the drawing.
     bool markFrame(Point topLeft, Point bottomRight);
 
+    // After each record: a path grown past the budget is let go, and the record that grew it
+    // counts as passed over, as does the drawing of the path; `outcome` otherwise.
+    Outcome withinBudget(Outcome outcome);
+    const ReaderBudget& budget() const { return budget_; }
+
   private:
     Stroke stroke(bool* approximated) const;
     Fill fill(const Brush& brush, bool* approximated) const;
@@ -135,12 +141,15 @@ class Playback {
 
     ImportBuilder& builder_;
     Painter painter_;
+    ReaderBudget budget_;
     StateStack states_;
     Affine outer_;
     TextMeasure* measure_;
     Figures path_;
     bool inPath_ = false;
-    bool widened_ = false;  // the path stands for its stroke's outline
+    bool widened_ = false;      // the path stands for its stroke's outline
+    uint64_t pathCharged_ = 0;  // the budget the path's blocks hold
+    bool pathDropped_ = false;  // the open path went past the budget and was let go
 };
 
 }  // namespace vec::playback

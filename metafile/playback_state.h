@@ -6,11 +6,13 @@
 #define KOVEC_METAFILE_PLAYBACK_STATE_H
 
 #include <cstdint>
+#include <cstring>
 
 #include "metafile/affine.h"
 #include "metafile/block_array.h"
 #include "metafile/gdi_objects.h"
 #include "metafile/mapping.h"
+#include "metafile/reader_budget.h"
 
 namespace vec::playback {
 
@@ -59,31 +61,100 @@ struct DcState {
     Affine world;
 };
 
+// The saves are kept as runs: saves of one state in a row share one copy of it, so that
+// nesting costs memory only where the state changed. Each state kept is charged against the
+// import's budget; a save past it is passed over but keeps its level, so that the restores
+// that follow still find the saves they name, and restoring it keeps the state as it is.
 class StateStack {
   public:
+    enum class Saved { kept, overBudget, noMemory };
+    enum class Restored { done, refused, overBudget };
+
+    // Each state kept costs its copy and its run, twice over for the blocks' doubling.
+    static constexpr uint64_t kStateCost = 2 * (sizeof(DcState) + 8);
+
     DcState& current() { return current_; }
     const DcState& current() const { return current_; }
-    uint32_t depth() const { return saved_.size(); }
+    uint32_t depth() const { return depth_; }
+    void useBudget(ReaderBudget* budget) { budget_ = budget; }
 
-    // False when memory ran out.
-    bool save() { return saved_.push(current_); }
-    // Back to the state of a save: level n > 0 the n-th save counted from the first, n < 0 the
-    // -n-th counted back from the last. False, and nothing changed, for 0 or a level beyond the
-    // saves made, as the platform refuses them.
-    bool restore(int32_t level) {
-        const int64_t depth = saved_.size();
-        if (level == 0 || (level > 0 ? level > depth : -static_cast<int64_t>(level) > depth)) {
-            return false;
+    Saved save() {
+        if (!runs_.empty()) {
+            Run& top = runs_.back();
+            const bool same =
+                top.state >= 0 && std::memcmp(&states_[top.state], &current_, sizeof current_) == 0;
+            if (same || (top.state < 0 && !fits())) {
+                ++top.count;
+                ++depth_;
+                return same ? Saved::kept : Saved::overBudget;
+            }
         }
-        const int64_t target = level > 0 ? level - 1 : depth + level;
-        current_ = saved_[static_cast<uint32_t>(target)];
-        saved_.truncate(static_cast<uint32_t>(target));
-        return true;
+        if (!fits()) {
+            if (!runs_.push(Run{1, -1})) return Saved::noMemory;
+            ++depth_;
+            return Saved::overBudget;
+        }
+        if (!states_.reserve(static_cast<uint64_t>(states_.size()) + 1) ||
+            !runs_.push(Run{1, static_cast<int32_t>(states_.size())})) {
+            return Saved::noMemory;
+        }
+        states_.push(current_);
+        std::memcpy(static_cast<void*>(&states_.back()), &current_, sizeof current_);
+        if (budget_ != nullptr) budget_->take(kStateCost);
+        ++depth_;
+        return Saved::kept;
+    }
+
+    // Back to the state of a save: level n > 0 the n-th save counted from the first, n < 0 the
+    // -n-th counted back from the last. Refused, and nothing changed, for 0 or a level beyond
+    // the saves made, as the platform refuses them.
+    Restored restore(int32_t level) {
+        if (level == 0 || (level > 0 ? static_cast<uint32_t>(level) > depth_
+                                     : -static_cast<int64_t>(level) > depth_)) {
+            return Restored::refused;
+        }
+        // The save restored, counted from 0: the saves below it stay.
+        const uint32_t target = level > 0 ? static_cast<uint32_t>(level) - 1
+                                          : static_cast<uint32_t>(depth_ + int64_t{level});
+        for (;;) {
+            Run& top = runs_.back();
+            const uint32_t start = depth_ - top.count;
+            if (start > target) {
+                depth_ = start;
+                dropTop();
+                continue;
+            }
+            const bool kept = top.state >= 0;
+            if (kept)
+                std::memcpy(static_cast<void*>(&current_), &states_[top.state], sizeof current_);
+            top.count = target - start;
+            depth_ = target;
+            if (top.count == 0) dropTop();
+            return kept ? Restored::done : Restored::overBudget;
+        }
     }
 
   private:
+    struct Run {
+        uint32_t count;  // saves in a row of one state
+        int32_t state;   // its copy in states_, or -1 for saves passed over
+    };
+
+    bool fits() const { return budget_ == nullptr || budget_->fits(kStateCost); }
+
+    void dropTop() {
+        if (runs_.back().state >= 0) {
+            states_.pop();
+            if (budget_ != nullptr) budget_->giveBack(kStateCost);
+        }
+        runs_.pop();
+    }
+
     DcState current_;
-    BlockArray<DcState> saved_;
+    BlockArray<Run> runs_;
+    BlockArray<DcState> states_;  // one per run that kept its state, in the runs' order
+    uint32_t depth_ = 0;          // saves in all
+    ReaderBudget* budget_ = nullptr;
 };
 
 }  // namespace vec::playback

@@ -19,6 +19,9 @@ bool RecordTally::count(uint32_t type, Outcome outcome) {
         case Outcome::malformed:
             ++malformed_;
             break;
+        case Outcome::overBudget:
+            ++overBudget_;
+            break;
         case Outcome::noMemory:
         default:
             return true;

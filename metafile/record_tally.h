@@ -27,6 +27,8 @@ class RecordTally {
     uint32_t passedOver() const { return passedOver_; }
     // Of those passed over, the records whose contents do not fit inside them.
     uint32_t malformed() const { return malformed_; }
+    // Of those passed over, the records that would have taken the reader past its budget.
+    uint32_t overBudget() const { return overBudget_; }
     // The `n` types passed over most often, most first (ties by type); fewer when fewer were.
     uint32_t mostPassedOver(TypeCount* out, uint32_t n) const;
 
@@ -40,6 +42,7 @@ class RecordTally {
     uint32_t approximated_ = 0;
     uint32_t passedOver_ = 0;
     uint32_t malformed_ = 0;
+    uint32_t overBudget_ = 0;
     BlockArray<TypeCount> passed_;
 };
 

@@ -549,6 +549,7 @@ ReadResult readWindowsMetafile(const Bytes& bytes, const ReadSettings& settings,
     // The frame and the mapping the playback starts with: the frame's logical box shown in
     // the view, as the platform is asked to show it.
     PlaybackSetup setup;
+    setup.inputBytes = bytes.size();
     int32_t frame[4] = {0, 0, 0, 0};
     if (result.format == VEC_FORMAT_PLACEABLE_WMF) {
         for (int i = 0; i < 4; ++i) frame[i] = bytes.s16(6 + 2 * i);

@@ -153,7 +153,7 @@ TEST(Abi, RecordsHaveTheirArchitecturesSizes) {
         {"VecParser", sizeof(VecParser), 16, 24},
         {"VecWriter", sizeof(VecWriter), 24, 40},
         {"VecImportOptions", sizeof(VecImportOptions), 20, 24},
-        {"VecImportReport", sizeof(VecImportReport), 120, 120},
+        {"VecImportReport", sizeof(VecImportReport), 124, 124},
         {"VecPickHit", sizeof(VecPickHit), 16, 24},
         {"VecPickQuery", sizeof(VecPickQuery), 32, 40},
         {"VecBandQuery", sizeof(VecBandQuery), 88, 96},

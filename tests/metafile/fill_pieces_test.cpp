@@ -113,6 +113,65 @@ TEST(FillPieces, SeparateOutlinesAndEmptyOnes) {
     EXPECT_TRUE(cut({}, true).pieces.empty());
 }
 
+// A ring of `corners` corners around (x, y), winding one way.
+std::vector<Point> ring(double x, double y, double r, int corners) {
+    std::vector<Point> p;
+    for (int i = 0; i < corners; ++i) {
+        const double a = 6.283185307179586 * i / corners;
+        p.push_back(Point{x + r * std::cos(a), y + r * std::sin(a)});
+    }
+    return p;
+}
+
+TEST(FillPieces, OutlinesApartAreCutApartAndOverlappingOnesTogether) {
+    // A grid of rings whose boxes meet no others': each is cut on its own, a fan, so the pieces
+    // stay about one per two corners instead of bands across every ring's corners.
+    std::vector<std::vector<Point>> rings;
+    double alone = 0;
+    for (int row = 0; row < 10; ++row) {
+        for (int column = 0; column < 10; ++column) {
+            rings.push_back(ring(100.0 * column, 100.0 * row + column, 30, 32));
+            alone += totalArea(cut({rings.back()}, false));
+        }
+    }
+    const Cut apart = cut(rings, false);
+    ASSERT_EQ(apart.result, PieceResult::done);
+    EXPECT_NEAR(totalArea(apart), alone, 1e-6 * alone);
+    EXPECT_LE(apart.pieces.size(), 100u * 16);
+    // A ring inside another and one over the outer's edge stay one cut, as the rule needs
+    // them together; a far ring is cut apart and adds its own area.
+    const std::vector<Point> outer = ring(0, 0, 50, 32), inner = ring(0, 0, 20, 32);
+    const std::vector<Point> edge = ring(50, 0, 10, 16), far = ring(500, 0, 10, 16);
+    for (const bool winding : {false, true}) {
+        const Cut together = cut({outer, inner, edge}, winding);
+        const Cut all = cut({outer, inner, edge, far}, winding);
+        ASSERT_EQ(all.result, PieceResult::done);
+        EXPECT_NEAR(totalArea(all), totalArea(together) + area(far), 1e-6) << winding;
+        // The same-way inner ring is a hole by the alternate rule only.
+        if (!winding) EXPECT_LT(totalArea(together), area(outer) - area(inner) + area(edge));
+        if (winding) EXPECT_GT(totalArea(together), area(outer));
+    }
+}
+
+TEST(FillPieces, TheWorkOfAFillFollowsItsEdges) {
+    // Stars of 24 corners crossing each other, in records of a few hundred bytes: past a few
+    // tens of visits an edge the cut stops, keeping what it cut, rather than spending the
+    // whole bound of the largest fills on each of them.
+    std::vector<std::vector<Point>> stars;
+    for (int k = 0; k < 4; ++k) {
+        std::vector<Point> star;
+        for (int c = 0; c < 24; ++c) {
+            star.push_back(Point{static_cast<double>((k * 37 + c * 211) % 1000),
+                                 static_cast<double>((k * 53 + c * 97 + (c % 2) * 400) % 1000)});
+        }
+        stars.push_back(star);
+    }
+    const Cut c = cut(stars, false);
+    EXPECT_EQ(c.result, PieceResult::stopped);
+    EXPECT_LT(c.pieces.size(), 4096u + 64u * 96) << "no more pieces than visits";
+    EXPECT_GT(c.pieces.size(), 100u) << "what was cut is kept";
+}
+
 TEST(FillPieces, NotFiniteCornersAreLeftOut) {
     const Cut c = cut({{{0, 0}, {INFINITY, 0}, {0, NAN}}}, false);
     EXPECT_EQ(c.result, PieceResult::done);

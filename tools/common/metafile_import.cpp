@@ -90,6 +90,11 @@ std::string describeReport(const VecImportReport& r) {
                   static_cast<int>(r.approximated), static_cast<int>(r.passedOver),
                   static_cast<int>(r.malformed));
     text += line;
+    if (r.overBudget > 0) {
+        std::snprintf(line, sizeof line, "budget:   %d of them past the import's memory budget\n",
+                      static_cast<int>(r.overBudget));
+        text += line;
+    }
     for (const VecRecordCount& c : r.passedOverTypes) {
         if (c.count == 0) break;
         std::snprintf(line, sizeof line, "passed:   %d x %s\n", static_cast<int>(c.count),

@@ -14,8 +14,8 @@ add_library(imaging_kernel_host STATIC ${PROJECT_SOURCE_DIR}/imaging/memory.cpp
 target_include_directories(imaging_kernel_host PUBLIC ${PROJECT_SOURCE_DIR}/imaging)
 target_compile_options(imaging_kernel_host PRIVATE ${KOVEC_WARNINGS})
 
-kovec_family_sources(KOVEC_SOURCES ${KOVEC_PORTABLE_FAMILIES})
-add_library(kovec_host STATIC ${KOVEC_SOURCES} ${KOVEC_PORTABLE_METAFILE})
+kovec_family_sources(KOVEC_SOURCES ${KOVEC_PORTABLE_FAMILIES} ${KOVEC_HOST_FAMILIES})
+add_library(kovec_host STATIC ${KOVEC_SOURCES})
 target_compile_definitions(kovec_host PUBLIC KOVEC_BUILD)
 target_compile_options(kovec_host PRIVATE ${KOVEC_WARNINGS} -fno-exceptions -fno-rtti)
 target_include_directories(kovec_host PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/include)
@@ -47,23 +47,19 @@ foreach(family IN LISTS KOVEC_PORTABLE_TESTS)
                                             ENVIRONMENT "KOVEC_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endforeach()
 
-# The metafile byte walks call nothing of the platform: their own tests (metafile_checks_test.cpp) run
-# here as well, so that the sanitizers watch every read of the mutated bytes they are fed.
-file(GLOB KOVEC_BYTE_WALK_TESTS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/metafile/metafile_checks_test.cpp)
-if(KOVEC_BYTE_WALK_TESTS)
-  add_executable(metafile_check_tests ${KOVEC_BYTE_WALK_TESTS} ${KOVEC_TEST_SUPPORT})
-  target_include_directories(metafile_check_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests)
-  target_compile_options(metafile_check_tests PRIVATE ${KOVEC_WARNINGS})
-  target_link_libraries(metafile_check_tests PRIVATE gtest kovec_host)
-  add_test(NAME metafile_checks COMMAND metafile_check_tests)
-  set_tests_properties(metafile_checks PROPERTIES TIMEOUT 600)
-endif()
+# The metafile byte walks call nothing of the platform: their own tests (tests/metafile/checks)
+# run here as well, so that the sanitizers watch every read of the mutated bytes they are fed.
+add_executable(metafile_check_tests ${KOVEC_METAFILE_CHECK_TESTS} ${KOVEC_TEST_SUPPORT})
+target_include_directories(metafile_check_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+target_compile_options(metafile_check_tests PRIVATE ${KOVEC_WARNINGS})
+target_link_libraries(metafile_check_tests PRIVATE gtest kovec_host)
+add_test(NAME metafile_checks COMMAND metafile_check_tests)
+set_tests_properties(metafile_checks PROPERTIES TIMEOUT 600)
 
 # The metafile reader's tests: its unit tests, the test of its exports and the byte builders
 # they share, natively under the sanitizers.
-add_executable(metafile_reader_tests ${KOVEC_READER_UNIT_TESTS}
-                                     ${PROJECT_SOURCE_DIR}/tests/metafile/metafile_import_test.cpp
-                                     ${PROJECT_SOURCE_DIR}/tests/metafile/metafile_records.cpp
+add_executable(metafile_reader_tests ${KOVEC_METAFILE_UNIT_TESTS} ${KOVEC_METAFILE_BOTH_TEST}
+                                     ${KOVEC_METAFILE_TESTS}/support/metafile_records.cpp
                                      ${KOVEC_TEST_SUPPORT})
 target_include_directories(metafile_reader_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests)
 target_compile_options(metafile_reader_tests PRIVATE ${KOVEC_WARNINGS})

@@ -7,8 +7,9 @@
 #include <array>
 #include <cstdint>
 
+#include "metafile/checks/metafile_checks.h"
 #include "metafile/emf_record_types.h"
-#include "metafile/metafile_checks.h"
+#include "metafile/metafile_bytes.h"
 
 namespace vec {
 namespace {
@@ -21,15 +22,6 @@ constexpr uint32_t kStockObject = 0x80000000u;
 constexpr uint32_t kTextOptionPdy = 0x2000;         // the spacing holds x and y per character
 constexpr uint32_t kTextOptionNoRect = 0x0100;      // a small text out without its clip box
 constexpr uint32_t kTextOptionSmallChars = 0x0200;  // a small text out with 8-bit characters
-
-uint32_t doubleWord(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-           static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
-}
-
-uint32_t word(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8;
-}
 
 // ---- Layouts: byte offsets of the fields the checks read, from the start of the record ------
 
@@ -180,7 +172,7 @@ struct Record {
     uint32_t handles;  // entries of the handle table, from the header
 
     // The 32-bit value at `offset`; the fixed part of the record's type holds it.
-    uint32_t at(uint32_t offset) const { return doubleWord(bytes + offset); }
+    uint32_t at(uint32_t offset) const { return Bytes(bytes, size).u32(offset); }
 
     // Whether `length` bytes at `offset` lie inside the record; 64-bit, so nothing wraps.
     bool holds(uint64_t offset, uint64_t length) const {
@@ -222,14 +214,13 @@ struct BitmapHeader {
     uint32_t coloursUsed;
 };
 
-BitmapHeader bitmapHeaderAt(const uint8_t* info) {
-    return BitmapHeader{doubleWord(info + bitmapInfo::size),
-                        static_cast<int32_t>(doubleWord(info + bitmapInfo::width)),
-                        static_cast<int32_t>(doubleWord(info + bitmapInfo::height)),
-                        word(info + bitmapInfo::bitCount),
-                        doubleWord(info + bitmapInfo::compression),
-                        doubleWord(info + bitmapInfo::imageSize),
-                        doubleWord(info + bitmapInfo::coloursUsed)};
+// The header of the bitmap at `offset` inside the record.
+BitmapHeader bitmapHeaderAt(const Record& r, uint32_t offset) {
+    const Bytes info = Bytes(r.bytes, r.size).slice(offset, bitmapInfo::smallest);
+    return BitmapHeader{info.u32(bitmapInfo::size),        info.s32(bitmapInfo::width),
+                        info.s32(bitmapInfo::height),      info.u16(bitmapInfo::bitCount),
+                        info.u32(bitmapInfo::compression), info.u32(bitmapInfo::imageSize),
+                        info.u32(bitmapInfo::coloursUsed)};
 }
 
 enum : uint32_t { kRgb = 0, kRle8 = 1, kRle4 = 2, kBitFields = 3 };
@@ -250,7 +241,7 @@ bool holdsBitmap(const Record& r, uint32_t headerOffset, uint32_t headerLength, 
                  uint32_t bitsLength, uint32_t usage) {
     if (!r.holds(headerOffset, headerLength) || !r.holds(bitsOffset, bitsLength)) return false;
     if (headerLength < bitmapInfo::smallest) return false;
-    const BitmapHeader h = bitmapHeaderAt(r.bytes + headerOffset);
+    const BitmapHeader h = bitmapHeaderAt(r, headerOffset);
     if (h.size < bitmapInfo::smallest || h.size > headerLength || h.width < 0) return false;
     if (h.bitCount != 1 && h.bitCount != 4 && h.bitCount != 8 && h.bitCount != 16 &&
         h.bitCount != 24 && h.bitCount != 32) {
@@ -450,7 +441,7 @@ bool holdsBltSource(const Record& r) {
 bool holdsBlendSource(const Record& r) {
     if (r.at(kBltSource.header) == 0) return true;
     if (!holdsBitmap(r, kBltSource)) return false;
-    const BitmapHeader h = bitmapHeaderAt(r.bytes + r.at(kBltSource.header));
+    const BitmapHeader h = bitmapHeaderAt(r, r.at(kBltSource.header));
     if (h.compression != kRgb && h.compression != kBitFields) return false;
     return r.at(kBltSource.bitsLength) <= lineBytes(h) * lineCount(h);
 }
@@ -673,7 +664,8 @@ const RecordDescription* describe(uint32_t type) {
 // inside the header record.
 bool headerIsSound(const uint8_t* bytes, size_t count, uint32_t* headerSize) {
     if (count < header::smallest) return false;
-    const Record h{bytes, doubleWord(bytes + record::size), 0};
+    const Bytes file(bytes, static_cast<uint32_t>(count));
+    const Record h{bytes, file.u32(record::size), 0};
     if (h.at(record::type) != kHeader || h.size < header::smallest || h.size % 4 != 0 ||
         h.size > count) {
         return false;
@@ -696,16 +688,20 @@ bool headerIsSound(const uint8_t* bytes, size_t count, uint32_t* headerSize) {
 
 bool vecEnhancedMetafileIsSound(const uint8_t* bytes, size_t count) {
     uint32_t headerSize = 0;
-    if (bytes == nullptr || !headerIsSound(bytes, count, &headerSize)) return false;
-    const uint32_t handles = word(bytes + header::handles);
+    // A count beyond 32 bits never equals the header's nBytes.
+    if (bytes == nullptr || count > UINT32_MAX || !headerIsSound(bytes, count, &headerSize)) {
+        return false;
+    }
     const uint32_t total = static_cast<uint32_t>(count);
+    const Bytes file(bytes, total);
+    const uint32_t handles = file.u16(header::handles);
     // The enumeration goes on past an end record to the end of the file, so every record up to
     // there is checked.
     bool ended = false;
     for (uint32_t offset = headerSize; offset < total;) {
         if (total - offset < 8) return false;
-        const uint32_t type = doubleWord(bytes + offset + record::type);
-        const uint32_t size = doubleWord(bytes + offset + record::size);
+        const uint32_t type = file.u32(offset + record::type);
+        const uint32_t size = file.u32(offset + record::size);
         if (size < 8 || size % 4 != 0 || size > total - offset) return false;
         const RecordDescription* description = describe(type);
         if (description == nullptr || type == kHeader || size < description->fixedLength) {

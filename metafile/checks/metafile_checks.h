@@ -3,8 +3,8 @@
 // conversion guards every size, count and offset of a record, so a metafile is handed to them
 // only when every record lies inside the file and every part of a record inside the record.
 // The checks are plain functions over a byte range and call nothing of the platform.
-#ifndef KOVEC_METAFILE_METAFILE_CHECKS_H
-#define KOVEC_METAFILE_METAFILE_CHECKS_H
+#ifndef KOVEC_METAFILE_CHECKS_METAFILE_CHECKS_H
+#define KOVEC_METAFILE_CHECKS_METAFILE_CHECKS_H
 
 #include <cstddef>
 #include <cstdint>

@@ -1,14 +1,14 @@
 // fill_pieces.cpp: cutting a filled area into four-cornered pieces (see fill_pieces.h).
-#include "metafile/fill_pieces.h"
+#include "metafile/painting/fill_pieces.h"
 
 #include <cmath>
 
+#include "geometry/degrees.h"
 #include "metafile/block_array.h"
 
 namespace vec::playback {
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 // More edge visits than this and the area is left unfilled rather than cut for ever: no real
 // picture comes near it, a fuzzed one may.
 constexpr uint64_t kMostVisits = uint64_t{1} << 18;

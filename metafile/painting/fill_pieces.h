@@ -5,8 +5,8 @@
 // (alternate or winding) says the area is inside. Trapezoids that continue between the same
 // two edges are merged, so that a simple outline gives about one piece per corner. The pieces
 // tile the area: neighbours share their corner points exactly.
-#ifndef KOVEC_METAFILE_FILL_PIECES_H
-#define KOVEC_METAFILE_FILL_PIECES_H
+#ifndef KOVEC_METAFILE_PAINTING_FILL_PIECES_H
+#define KOVEC_METAFILE_PAINTING_FILL_PIECES_H
 
 #include <cstdint>
 

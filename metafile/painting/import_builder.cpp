@@ -1,5 +1,5 @@
 // import_builder.cpp: objects and resources of the imported drawing (see import_builder.h).
-#include "metafile/import_builder.h"
+#include "metafile/painting/import_builder.h"
 
 #include <cstring>
 

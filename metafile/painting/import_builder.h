@@ -4,8 +4,8 @@
 // destroyed without that releases what it built. Resources are added as objects use them, and
 // each object counts one use of each resource it names, so that removing any imported object
 // leaves the others theirs.
-#ifndef KOVEC_METAFILE_IMPORT_BUILDER_H
-#define KOVEC_METAFILE_IMPORT_BUILDER_H
+#ifndef KOVEC_METAFILE_PAINTING_IMPORT_BUILDER_H
+#define KOVEC_METAFILE_PAINTING_IMPORT_BUILDER_H
 
 #include <cstdint>
 

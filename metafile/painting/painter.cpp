@@ -1,12 +1,13 @@
 // painter.cpp: device-space strokes, fills and texts as drawing objects (see painter.h).
-#include "metafile/painter.h"
+#include "metafile/painting/painter.h"
 
 #include <cmath>
 #include <cstring>
 
+#include "geometry/degrees.h"
 #include "metafile/block_array.h"
 #include "metafile/gdi_objects.h"
-#include "metafile/import_builder.h"
+#include "metafile/painting/import_builder.h"
 
 namespace vec::playback {
 namespace {
@@ -241,7 +242,7 @@ bool Painter::text(Point position, Point size, int32_t angle, COLORREF color, co
                    const LOGFONTA& font) {
     if (!finite(position) || text == nullptr || text[0] == '\0') return true;
     // The cell, turned by the angle, must reach into the view.
-    const double a = angle * 3.14159265358979323846 / 180;
+    const double a = angle * kPi / 180;
     const Point along{std::cos(a) * size.x, -std::sin(a) * size.x};
     const Point down{std::sin(a) * size.y, std::cos(a) * size.y};
     const Point cell[4] = {position,

@@ -4,15 +4,15 @@
 // stroke becomes lines, splines or elliptical arcs; a fill becomes one polygon when it is a
 // quadrilateral, else the pieces of fill_pieces.h, drawn with a one-pixel pen of the fill's own
 // colour so that no seam shows between them.
-#ifndef KOVEC_METAFILE_PAINTER_H
-#define KOVEC_METAFILE_PAINTER_H
+#ifndef KOVEC_METAFILE_PAINTING_PAINTER_H
+#define KOVEC_METAFILE_PAINTING_PAINTER_H
 
 #include <cstdint>
 
 #include "kovec.h"
 #include "metafile/affine.h"
-#include "metafile/fill_pieces.h"
-#include "metafile/view_clip.h"
+#include "metafile/painting/fill_pieces.h"
+#include "metafile/painting/view_clip.h"
 
 namespace vec::playback {
 

@@ -1,7 +1,7 @@
 // view_clip.cpp: cutting segments and convex areas to the view (see view_clip.h): the
 // parametric clip of a segment against each edge in turn, and a convex polygon cut edge by
 // edge, each cut keeping the part on the inner side.
-#include "metafile/view_clip.h"
+#include "metafile/painting/view_clip.h"
 
 namespace vec::playback {
 namespace {

@@ -2,8 +2,8 @@
 // outside it never shows there, so a stroke or fill is cut at its edges, and what lies wholly
 // outside is left out. Lines are cut where they cross the edges; convex areas are cut into the
 // convex part inside.
-#ifndef KOVEC_METAFILE_VIEW_CLIP_H
-#define KOVEC_METAFILE_VIEW_CLIP_H
+#ifndef KOVEC_METAFILE_PAINTING_VIEW_CLIP_H
+#define KOVEC_METAFILE_PAINTING_VIEW_CLIP_H
 
 #include <cstdint>
 

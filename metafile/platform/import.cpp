@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "kernel/kernel.h"
-#include "metafile/import_state.h"
-#include "metafile/metafile_checks.h"
+#include "metafile/checks/metafile_checks.h"
+#include "metafile/platform/import_state.h"
 #include "model/handle.h"
 #include "model/objects.h"
 #include "model/resources.h"

@@ -5,7 +5,9 @@
 #include <cstring>
 
 #include "kernel/kernel.h"
-#include "metafile/import_state.h"
+#include "metafile/metafile_bytes.h"
+#include "metafile/platform/import_state.h"
+#include "metafile/wmf_record_types.h"
 #include "model/drawing.h"
 #include "model/objects.h"
 #include "model/resources.h"
@@ -13,37 +15,17 @@
 namespace vec {
 namespace {
 
+using wmf::Words;
+
 // The 16-bit parameters of one record, which start after its 32-bit size and 16-bit function.
-class Parameters {
-  public:
-    explicit Parameters(const METARECORD* record)
-        : words_(reinterpret_cast<const uint8_t*>(record) + 6),
-          count_(record->rdSize >= 3 ? record->rdSize - 3 : 0) {}
-
-    // Whether the record holds `count` parameter words; 64-bit, so no count wraps.
-    bool hold(int64_t count) const { return count >= 0 && count <= int64_t{count_}; }
-
-    int16_t signedWord(uint32_t i) const { return static_cast<int16_t>(word(i)); }
-
-    uint16_t word(uint32_t i) const {
-        uint16_t value;
-        std::memcpy(&value, words_ + 2 * static_cast<size_t>(i), sizeof value);
-        return value;
-    }
-
-    // Two words from i on, the low one first (a COLORREF).
-    uint32_t doubleWord(uint32_t i) const {
-        return static_cast<uint32_t>(word(i)) | static_cast<uint32_t>(word(i + 1)) << 16;
-    }
-
-    const char* bytesFrom(uint32_t i) const {
-        return reinterpret_cast<const char*>(words_ + 2 * static_cast<size_t>(i));
-    }
-
-  private:
-    const uint8_t* words_;
-    uint32_t count_;
-};
+// The walk over the file's bytes has found every record inside the file.
+Words parametersOf(const METARECORD* record) {
+    const uint64_t bytes = record->rdSize >= wmf::kSmallestRecordWords
+                               ? (uint64_t{record->rdSize} - wmf::kSmallestRecordWords) * 2
+                               : 0;
+    return Words(Bytes(reinterpret_cast<const uint8_t*>(record) + wmf::kRecordHeaderBytes,
+                       static_cast<uint32_t>(bytes < UINT32_MAX ? bytes : UINT32_MAX)));
+}
 
 // The sign is turned so that y grows upward; 0 stays +0 rather than becoming -0.
 float upward(float y) {
@@ -89,9 +71,8 @@ struct Sides {
     int16_t bottom, right, top, left;
 };
 
-Sides sidesFrom(const Parameters& p, uint32_t first) {
-    return Sides{p.signedWord(first), p.signedWord(first + 1), p.signedWord(first + 2),
-                 p.signedWord(first + 3)};
+Sides sidesFrom(const Words& p, uint32_t first) {
+    return Sides{p.s(first), p.s(first + 1), p.s(first + 2), p.s(first + 3)};
 }
 
 int32_t addRectangle(VecMetafileImportState& s, const Sides& sides) {
@@ -122,7 +103,7 @@ VecEllipticalInput ellipseWithin(const VecMetafileImportState& s, const Sides& s
     return ellipse;
 }
 
-int32_t addEllipse(VecMetafileImportState& s, const Parameters& p) {
+int32_t addEllipse(VecMetafileImportState& s, const Words& p) {
     auto ellipse = ellipseWithin(s, sidesFrom(p, 0));
     ellipse.fullEllipse = 1;
     int32_t result =
@@ -132,11 +113,11 @@ int32_t addEllipse(VecMetafileImportState& s, const Parameters& p) {
 }
 
 // An arc, and for a pie the two lines from the centre to the arc's ends.
-int32_t addArc(VecMetafileImportState& s, const Parameters& p, bool pie) {
+int32_t addArc(VecMetafileImportState& s, const Words& p, bool pie) {
     auto arc = ellipseWithin(s, sidesFrom(p, 4));
     arc.fullEllipse = 0;
-    arc.startPoint = drawingPoint(p.signedWord(3), p.signedWord(2));
-    arc.endPoint = drawingPoint(p.signedWord(1), p.signedWord(0));
+    arc.startPoint = drawingPoint(p.s(3), p.s(2));
+    arc.endPoint = drawingPoint(p.s(1), p.s(0));
     int32_t result =
         counted(s, vecAddElliptical(s.handle, arc, s.vertices), arc.pen, arc.brush, -1);
     if (result != VEC_OK) return result;
@@ -149,14 +130,14 @@ int32_t addArc(VecMetafileImportState& s, const Parameters& p, bool pie) {
 
 // META_POLYGON and META_POLYLINE alike: three or four points make a filled polygon, any other
 // count a closed run of lines.
-int32_t importPolygon(VecMetafileImportState& s, const Parameters& p) {
+int32_t importPolygon(VecMetafileImportState& s, const Words& p) {
     if (!p.hold(1)) return VEC_ERR_READ;
-    const int32_t count = p.signedWord(0);
+    const int32_t count = p.s(0);
     if (count <= 0) return VEC_OK;
     if (!p.hold(1 + 2 * int64_t{count})) return VEC_ERR_READ;
     auto point = [&](int32_t i) {
-        return drawingPoint(p.signedWord(1 + 2 * static_cast<uint32_t>(i)),
-                            p.signedWord(2 + 2 * static_cast<uint32_t>(i)));
+        return drawingPoint(p.s(1 + 2 * static_cast<uint32_t>(i)),
+                            p.s(2 + 2 * static_cast<uint32_t>(i)));
     };
     if (count == 3 || count == 4) {
         auto polygon = vecNewInput<VecPolygonInput>(VEC_POLYGON);
@@ -192,15 +173,15 @@ int32_t addPen(VecMetafileImportState& s, UINT style, LONG width, COLORREF color
 // A brush record of a pattern style names no bitmap it could stand for, and a hatch taken as
 // the handle or address of one would have the renderer read wherever it points; such a brush
 // becomes solid black, the format's own stand-in for it.
-int32_t addBrush(VecMetafileImportState& s, const Parameters& p) {
+int32_t addBrush(VecMetafileImportState& s, const Words& p) {
     VecBrush brush;
     std::memset(&brush, 0, sizeof brush);
     brush.size = static_cast<int32_t>(sizeof brush);
-    const UINT style = p.word(0);
+    const UINT style = p.u(0);
     if (style == BS_SOLID || style == BS_NULL || style == BS_HATCHED) {
         brush.logBrush.lbStyle = style;
-        brush.logBrush.lbColor = p.doubleWord(1);
-        brush.logBrush.lbHatch = static_cast<ULONG_PTR>(static_cast<LONG_PTR>(p.signedWord(3)));
+        brush.logBrush.lbColor = p.dword(1);
+        brush.logBrush.lbHatch = static_cast<ULONG_PTR>(static_cast<LONG_PTR>(p.s(3)));
     } else {
         brush.logBrush.lbStyle = BS_SOLID;
         brush.logBrush.lbColor = RGB(0, 0, 0);
@@ -211,18 +192,18 @@ int32_t addBrush(VecMetafileImportState& s, const Parameters& p) {
     return VEC_OK;
 }
 
-int32_t addPixel(VecMetafileImportState& s, const Parameters& p) {
-    int32_t result = addPen(s, PS_SOLID, 1, p.doubleWord(0));
+int32_t addPixel(VecMetafileImportState& s, const Words& p) {
+    int32_t result = addPen(s, PS_SOLID, 1, p.dword(0));
     if (result != VEC_OK) return result;
-    const VecPoint point = drawingPoint(p.signedWord(3), p.signedWord(2));
+    const VecPoint point = drawingPoint(p.s(3), p.s(2));
     return importLine(s, point, point);
 }
 
 // A text in the state's font, measured in the reference device context with that font, in
 // the context's text colour. A font that cannot be had passes the record over.
-int32_t importText(VecMetafileImportState& s, HDC dc, const Parameters& p) {
+int32_t importText(VecMetafileImportState& s, HDC dc, const Words& p) {
     if (!p.hold(1)) return VEC_ERR_READ;
-    const int32_t length = p.signedWord(0);
+    const int32_t length = p.s(0);
     if (length < 0) return VEC_ERR_READ;
     // The string is padded to whole words; y and x follow it.
     const uint32_t stringWords = (static_cast<uint32_t>(length) + 1) / 2;
@@ -237,11 +218,11 @@ int32_t importText(VecMetafileImportState& s, HDC dc, const Parameters& p) {
         return VEC_OK;
     }
     HGDIOBJ previous = SelectObject(dc, made);
-    std::memcpy(text, p.bytesFrom(1), static_cast<size_t>(length));
+    std::memcpy(text, p.bytesFrom(1).data(), static_cast<size_t>(length));
     text[length] = '\0';
 
     auto input = vecNewInput<VecTextInput>(VEC_TEXT);
-    input.position = drawingPoint(p.signedWord(2 + stringWords), p.signedWord(1 + stringWords));
+    input.position = drawingPoint(p.s(2 + stringWords), p.s(1 + stringWords));
     SIZE extent = {0, 0};
     GetTextExtentPoint32A(dc, text, lstrlenA(text), &extent);
     input.extent = VecPoint{static_cast<float>(extent.cx), static_cast<float>(extent.cy), 0.0f, 0};
@@ -259,51 +240,51 @@ int32_t importText(VecMetafileImportState& s, HDC dc, const Parameters& p) {
 }
 
 int32_t importRecord(HDC dc, const METARECORD* record, VecMetafileImportState& s) {
-    if (record->rdSize < 3) return VEC_ERR_READ;
-    const Parameters p(record);
+    if (record->rdSize < wmf::kSmallestRecordWords) return VEC_ERR_READ;
+    const Words p = parametersOf(record);
     switch (record->rdFunction) {
-        case META_SETBKCOLOR:
+        case wmf::kSetBkColor:
             if (!p.hold(2)) return VEC_ERR_READ;
-            SetBkColor(dc, p.doubleWord(0));
+            SetBkColor(dc, p.dword(0));
             return VEC_OK;
-        case META_SETTEXTCOLOR:
+        case wmf::kSetTextColor:
             if (!p.hold(2)) return VEC_ERR_READ;
-            SetTextColor(dc, p.doubleWord(0));
+            SetTextColor(dc, p.dword(0));
             return VEC_OK;
-        case META_LINETO:
+        case wmf::kLineTo:
             if (!p.hold(2)) return VEC_ERR_READ;
-            return importLine(s, s.position, drawingPoint(p.signedWord(1), p.signedWord(0)));
-        case META_MOVETO:
+            return importLine(s, s.position, drawingPoint(p.s(1), p.s(0)));
+        case wmf::kMoveTo:
             if (!p.hold(2)) return VEC_ERR_READ;
-            s.position = drawingPoint(p.signedWord(1), p.signedWord(0));
+            s.position = drawingPoint(p.s(1), p.s(0));
             return VEC_OK;
-        case META_CREATEPENINDIRECT:
+        case wmf::kCreatePenIndirect:
             if (!p.hold(5)) return VEC_ERR_READ;
-            return addPen(s, p.word(0), p.signedWord(1), p.doubleWord(3));
-        case META_CREATEBRUSHINDIRECT:
+            return addPen(s, p.u(0), p.s(1), p.dword(3));
+        case wmf::kCreateBrushIndirect:
             if (!p.hold(4)) return VEC_ERR_READ;
             return addBrush(s, p);
-        case META_POLYGON:
-        case META_POLYLINE:
+        case wmf::kPolygon:
+        case wmf::kPolyline:
             return importPolygon(s, p);
-        case META_ELLIPSE:
+        case wmf::kEllipse:
             if (!p.hold(4)) return VEC_ERR_READ;
             return addEllipse(s, p);
-        case META_RECTANGLE:
+        case wmf::kRectangle:
             if (!p.hold(4)) return VEC_ERR_READ;
             return addRectangle(s, sidesFrom(p, 0));
-        case META_ROUNDRECT:  // the corner rounding is not kept
+        case wmf::kRoundRect:  // the corner rounding is not kept
             if (!p.hold(6)) return VEC_ERR_READ;
             return addRectangle(s, sidesFrom(p, 2));
-        case META_SETPIXEL:
+        case wmf::kSetPixel:
             if (!p.hold(4)) return VEC_ERR_READ;
             return addPixel(s, p);
-        case META_TEXTOUT:
+        case wmf::kTextOut:
             return importText(s, dc, p);
-        case META_ARC:
-        case META_PIE:
+        case wmf::kArc:
+        case wmf::kPie:
             if (!p.hold(8)) return VEC_ERR_READ;
-            return addArc(s, p, record->rdFunction == META_PIE);
+            return addArc(s, p, record->rdFunction == wmf::kPie);
         default:
             return VEC_OK;  // not a record the drawing takes anything from
     }

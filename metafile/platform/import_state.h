@@ -1,7 +1,7 @@
 // import_state.h: what a metafile import keeps from one record to the next, and the record
 // handler that the enumeration calls with it.
-#ifndef KOVEC_METAFILE_IMPORT_STATE_H
-#define KOVEC_METAFILE_IMPORT_STATE_H
+#ifndef KOVEC_METAFILE_PLATFORM_IMPORT_STATE_H
+#define KOVEC_METAFILE_PLATFORM_IMPORT_STATE_H
 
 #include <windows.h>
 

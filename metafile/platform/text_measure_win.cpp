@@ -7,7 +7,7 @@
 #include <new>
 
 #include "metafile/block_array.h"
-#include "metafile/text_measure.h"
+#include "metafile/playback/text_measure.h"
 
 namespace vec::playback {
 namespace {

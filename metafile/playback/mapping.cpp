@@ -1,5 +1,5 @@
 // mapping.cpp: the mapping modes, window and viewport, and the world transform (see mapping.h).
-#include "metafile/mapping.h"
+#include "metafile/playback/mapping.h"
 
 #include <cmath>
 #include <cstdint>

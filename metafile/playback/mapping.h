@@ -3,8 +3,8 @@
 // for enhanced metafiles the world transform before it. GDI's rules are kept: the fixed modes
 // ignore new extents, the isotropic mode shrinks one viewport extent so that both axes keep one
 // scale, and a zero extent is refused because it would make the scale infinite.
-#ifndef KOVEC_METAFILE_MAPPING_H
-#define KOVEC_METAFILE_MAPPING_H
+#ifndef KOVEC_METAFILE_PLAYBACK_MAPPING_H
+#define KOVEC_METAFILE_PLAYBACK_MAPPING_H
 
 #include <cstdint>
 

@@ -1,10 +1,10 @@
 // path_figures.cpp: figures, their strokes and fills (see path_figures.h).
-#include "metafile/path_figures.h"
+#include "metafile/playback/path_figures.h"
 
 #include <cmath>
 
-#include "metafile/fill_pieces.h"
-#include "metafile/painter.h"
+#include "metafile/painting/fill_pieces.h"
+#include "metafile/painting/painter.h"
 
 namespace vec::playback {
 namespace {

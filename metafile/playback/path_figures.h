@@ -3,8 +3,8 @@
 // A stroke of figures becomes lines for straight runs and one spline per run of curves; a fill
 // becomes the figures flattened into closed outlines (open figures close, as a filled path's
 // do) and cut into pieces.
-#ifndef KOVEC_METAFILE_PATH_FIGURES_H
-#define KOVEC_METAFILE_PATH_FIGURES_H
+#ifndef KOVEC_METAFILE_PLAYBACK_PATH_FIGURES_H
+#define KOVEC_METAFILE_PLAYBACK_PATH_FIGURES_H
 
 #include <cstdint>
 

@@ -1,15 +1,15 @@
 // playback.cpp: the drawing calls, the state stack and the path bracket (see playback.h).
-#include "metafile/playback.h"
+#include "metafile/playback/playback.h"
 
 #include <cmath>
 
-#include "metafile/fill_pieces.h"
-#include "metafile/import_builder.h"
+#include "geometry/degrees.h"
+#include "metafile/painting/fill_pieces.h"
+#include "metafile/painting/import_builder.h"
 
 namespace vec::playback {
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 // Curves are flattened for fills to within a quarter of a device pixel.
 constexpr double kFlatness = 0.25;
 // Pens wider than this many device pixels are beyond any picture.

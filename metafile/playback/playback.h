@@ -2,17 +2,17 @@
 // state and stack, the path bracket, and each call turned into the drawing's objects through
 // the painter. Coordinates come in the file's logical units and are mapped as the platform
 // maps them (mapping.h); each call answers how faithfully it was kept.
-#ifndef KOVEC_METAFILE_PLAYBACK_H
-#define KOVEC_METAFILE_PLAYBACK_H
+#ifndef KOVEC_METAFILE_PLAYBACK_PLAYBACK_H
+#define KOVEC_METAFILE_PLAYBACK_PLAYBACK_H
 
 #include <cstdint>
 
 #include "metafile/affine.h"
 #include "metafile/gdi_objects.h"
-#include "metafile/painter.h"
-#include "metafile/path_figures.h"
-#include "metafile/playback_state.h"
-#include "metafile/shape_geometry.h"
+#include "metafile/painting/painter.h"
+#include "metafile/playback/path_figures.h"
+#include "metafile/playback/playback_state.h"
+#include "metafile/playback/shape_geometry.h"
 
 namespace vec::playback {
 

@@ -2,15 +2,15 @@
 // brush and font (copies, so that deleting an object leaves the selection drawing, as the
 // platform keeps a deleted object while it is selected), the colours and modes, the current
 // position and the mapping; and the stack that SAVEDC and RESTOREDC keep it on.
-#ifndef KOVEC_METAFILE_PLAYBACK_STATE_H
-#define KOVEC_METAFILE_PLAYBACK_STATE_H
+#ifndef KOVEC_METAFILE_PLAYBACK_PLAYBACK_STATE_H
+#define KOVEC_METAFILE_PLAYBACK_PLAYBACK_STATE_H
 
 #include <cstdint>
 
 #include "metafile/affine.h"
 #include "metafile/block_array.h"
 #include "metafile/gdi_objects.h"
-#include "metafile/mapping.h"
+#include "metafile/playback/mapping.h"
 
 namespace vec::playback {
 

@@ -1,14 +1,13 @@
 // shape_geometry.cpp: curved shapes as cubic figures (see shape_geometry.h).
-#include "metafile/shape_geometry.h"
+#include "metafile/playback/shape_geometry.h"
 
 #include <cmath>
 
-#include "metafile/path_figures.h"
+#include "geometry/degrees.h"
+#include "metafile/playback/path_figures.h"
 
 namespace vec::playback {
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 // The angle of the ray through p on the box's ellipse; 0 for the centre itself.
 double rayAngle(const Box& box, Point p) {

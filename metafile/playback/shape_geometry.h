@@ -1,8 +1,8 @@
 // shape_geometry.h: the curved shapes of the platform's drawing calls as figures: ellipses,
 // arcs, pies, chords and rounded rectangles, built in logical coordinates from cubic curves of
 // at most a quarter turn each and then mapped, since an affine map keeps a cubic a cubic.
-#ifndef KOVEC_METAFILE_SHAPE_GEOMETRY_H
-#define KOVEC_METAFILE_SHAPE_GEOMETRY_H
+#ifndef KOVEC_METAFILE_PLAYBACK_SHAPE_GEOMETRY_H
+#define KOVEC_METAFILE_PLAYBACK_SHAPE_GEOMETRY_H
 
 #include <cstdint>
 

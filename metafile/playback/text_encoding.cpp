@@ -1,7 +1,7 @@
 // text_encoding.cpp: code page tables and conversion (see text_encoding.h). Each table gives
 // the character of the bytes 0x80 to 0xFF, 0 where the code page has none; Windows-1252 comes
 // first, the code page the others fall back to first.
-#include "metafile/text_encoding.h"
+#include "metafile/playback/text_encoding.h"
 
 namespace vec::playback {
 namespace {

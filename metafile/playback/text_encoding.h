@@ -5,8 +5,8 @@
 // private-use characters U+F020 to U+F0FF are its bytes). The double-byte sets of East Asia are
 // not: their fonts get the first supported code page that holds the text, as any other font
 // whose own code page lacks a character does.
-#ifndef KOVEC_METAFILE_TEXT_ENCODING_H
-#define KOVEC_METAFILE_TEXT_ENCODING_H
+#ifndef KOVEC_METAFILE_PLAYBACK_TEXT_ENCODING_H
+#define KOVEC_METAFILE_PLAYBACK_TEXT_ENCODING_H
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 // text_measure.cpp: the estimate of a text's size from its font (see text_measure.h). The
 // widths are the standard advance widths of the sans-serif and serif base faces, in thousandths
 // of the character height, for the characters from the space to the tilde.
-#include "metafile/text_measure.h"
+#include "metafile/playback/text_measure.h"
 
 #include <cmath>
 

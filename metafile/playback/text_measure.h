@@ -4,8 +4,8 @@
 // fixed-pitch face for the modern family or a fixed pitch, a sans-serif face otherwise; each
 // has its ascent and descent and the advance widths of its characters (those of the standard
 // base faces it matches), rounded to whole pixels as the platform rounds them.
-#ifndef KOVEC_METAFILE_TEXT_MEASURE_H
-#define KOVEC_METAFILE_TEXT_MEASURE_H
+#ifndef KOVEC_METAFILE_PLAYBACK_TEXT_MEASURE_H
+#define KOVEC_METAFILE_PLAYBACK_TEXT_MEASURE_H
 
 #include <cstdint>
 

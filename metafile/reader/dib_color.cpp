@@ -1,7 +1,7 @@
 // dib_color.cpp: the mean colour of a device-independent bitmap (see dib_color.h). At most
 // 64 by 64 pixels are sampled, evenly spread, so that a large bitmap costs no more than a
 // small one.
-#include "metafile/dib_color.h"
+#include "metafile/reader/dib_color.h"
 
 namespace vec::playback {
 namespace {

@@ -2,8 +2,8 @@
 // bitmap's pixels, read from a device-independent bitmap (a BITMAPINFO header, its colour
 // table and its bits) inside a record. Only uncompressed bitmaps with their own colours are
 // read; anything else gives mid grey.
-#ifndef KOVEC_METAFILE_DIB_COLOR_H
-#define KOVEC_METAFILE_DIB_COLOR_H
+#ifndef KOVEC_METAFILE_READER_DIB_COLOR_H
+#define KOVEC_METAFILE_READER_DIB_COLOR_H
 
 #include <cstdint>
 

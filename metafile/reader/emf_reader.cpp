@@ -6,17 +6,18 @@
 // passed over.
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 #include "kovec.h"
 #include "metafile/block_array.h"
-#include "metafile/dib_color.h"
 #include "metafile/emf_record_types.h"
-#include "metafile/import_builder.h"
-#include "metafile/metafile_reading.h"
-#include "metafile/object_table.h"
-#include "metafile/playback.h"
-#include "metafile/record_tally.h"
-#include "metafile/text_encoding.h"
+#include "metafile/painting/import_builder.h"
+#include "metafile/playback/playback.h"
+#include "metafile/playback/text_encoding.h"
+#include "metafile/reader/dib_color.h"
+#include "metafile/reader/metafile_reading.h"
+#include "metafile/reader/object_table.h"
+#include "metafile/reader/record_tally.h"
 
 namespace vec::playback {
 namespace {
@@ -37,6 +38,12 @@ class Reader {
     Outcome play(uint32_t type, const Bytes& r, bool* malformed);
 
   private:
+    std::optional<Outcome> shapes(uint32_t type, const Bytes& r, bool* malformed);
+    std::optional<Outcome> dcState(uint32_t type, const Bytes& r, bool* malformed);
+    std::optional<Outcome> objects(uint32_t type, const Bytes& r, bool* malformed);
+    std::optional<Outcome> paths(uint32_t type, const Bytes& r, bool* malformed);
+    std::optional<Outcome> regions(uint32_t type, const Bytes& r, bool* malformed);
+    std::optional<Outcome> texts(uint32_t type, const Bytes& r, bool* malformed);
     Outcome create(uint32_t index, const GdiObject& object);
     Outcome points(uint32_t type, const Bytes& r, bool small, bool* malformed);
     Outcome polyPoly(uint32_t type, const Bytes& r, bool small, bool* malformed);
@@ -274,9 +281,8 @@ Outcome Reader::patternBrush(uint32_t type, const Bytes& r) {
     return stored == Outcome::exact ? Outcome::approximated : stored;
 }
 
-Outcome Reader::play(uint32_t type, const Bytes& r, bool* malformed) {
-    DcState& s = playback_.state();
-    PageMapping& page = s.page;
+// Lines, curves, closed shapes, pixels and rectangle blits: drawn through the playback.
+std::optional<Outcome> Reader::shapes(uint32_t type, const Bytes& r, bool* malformed) {
     // The fixed part of each record must be inside it before anything is read.
     auto need = [&](uint32_t bytes) {
         if (r.holds(0, bytes)) return true;
@@ -305,6 +311,59 @@ Outcome Reader::play(uint32_t type, const Bytes& r, bool* malformed) {
         case kPolyDraw:
         case kPolyDraw16:
             return need(28) ? polyDraw(r, type == kPolyDraw16, malformed) : Outcome::passedOver;
+        case kMoveToEx:
+            return need(16) ? playback_.moveTo(pointAt(r, 8, false)) : Outcome::passedOver;
+        case kLineTo:
+            return need(16) ? playback_.lineTo(pointAt(r, 8, false)) : Outcome::passedOver;
+        case kSetPixelV:
+            return need(20) ? playback_.setPixel(pointAt(r, 8, false), r.u32(16))
+                            : Outcome::passedOver;
+        case kRectangle:
+        case kEllipse:
+            if (!need(24)) return Outcome::passedOver;
+            return type == kRectangle ? playback_.rectangle(boxAt(r, 8))
+                                      : playback_.ellipse(boxAt(r, 8));
+        case kRoundRect:
+            if (!need(32)) return Outcome::passedOver;
+            return playback_.roundRect(boxAt(r, 8), pointAt(r, 24, false));
+        case kArc:
+        case kChord:
+        case kPie:
+            if (!need(40)) return Outcome::passedOver;
+            return playback_.arc(type == kArc   ? ArcKind::open
+                                 : type == kPie ? ArcKind::pie
+                                                : ArcKind::chord,
+                                 boxAt(r, 8), pointAt(r, 24, false), pointAt(r, 32, false));
+        case kArcTo:
+            if (!need(40)) return Outcome::passedOver;
+            return playback_.arcTo(boxAt(r, 8), pointAt(r, 24, false), pointAt(r, 32, false));
+        case kAngleArc:
+            if (!need(28)) return Outcome::passedOver;
+            return playback_.angleArc(pointAt(r, 8, false), r.u32(16), r.f32(20), r.f32(24));
+        case kBitBlt:
+        case kStretchBlt: {
+            if (!need(type == kBitBlt ? 100 : 108)) return Outcome::passedOver;
+            // Without a source bitmap the record is a rectangle blit.
+            if (r.u32(84) != 0) return Outcome::passedOver;
+            const double x = r.s32(24), y = r.s32(28);
+            return playback_.patBlt(Box{x, y, x + r.s32(32), y + r.s32(36)}, r.u32(40));
+        }
+        default:
+            return std::nullopt;
+    }
+}
+
+// The device context's state: mapping, modes, colours, the world transform, save and restore.
+std::optional<Outcome> Reader::dcState(uint32_t type, const Bytes& r, bool* malformed) {
+    DcState& s = playback_.state();
+    PageMapping& page = s.page;
+    // The fixed part of each record must be inside it before anything is read.
+    auto need = [&](uint32_t bytes) {
+        if (r.holds(0, bytes)) return true;
+        *malformed = true;
+        return false;
+    };
+    switch (type) {
         case kSetWindowExtEx:
         case kSetViewportExtEx:
             if (!need(16)) return Outcome::passedOver;
@@ -367,13 +426,6 @@ Outcome Reader::play(uint32_t type, const Bytes& r, bool* malformed) {
             return Outcome::exact;
         case kSetLayout:
             return need(12) && r.u32(8) != 0 ? Outcome::approximated : Outcome::exact;
-        case kMoveToEx:
-            return need(16) ? playback_.moveTo(pointAt(r, 8, false)) : Outcome::passedOver;
-        case kLineTo:
-            return need(16) ? playback_.lineTo(pointAt(r, 8, false)) : Outcome::passedOver;
-        case kSetPixelV:
-            return need(20) ? playback_.setPixel(pointAt(r, 8, false), r.u32(16))
-                            : Outcome::passedOver;
         case kSaveDc:
             return playback_.save();
         case kRestoreDc:
@@ -390,6 +442,20 @@ Outcome Reader::play(uint32_t type, const Bytes& r, bool* malformed) {
             if (m.modifyWorld(transformAt(r, 8), r.s32(32))) s.world = m.world();
             return Outcome::exact;
         }
+        default:
+            return std::nullopt;
+    }
+}
+
+// Pens, brushes, fonts and the other objects of the table: made, selected and deleted.
+std::optional<Outcome> Reader::objects(uint32_t type, const Bytes& r, bool* malformed) {
+    // The fixed part of each record must be inside it before anything is read.
+    auto need = [&](uint32_t bytes) {
+        if (r.holds(0, bytes)) return true;
+        *malformed = true;
+        return false;
+    };
+    switch (type) {
         case kSelectObject: {
             if (!need(12)) return Outcome::passedOver;
             const uint32_t index = r.u32(8);
@@ -476,28 +542,14 @@ Outcome Reader::play(uint32_t type, const Bytes& r, bool* malformed) {
         case kDeleteColorSpace:
             if (need(12)) table_.remove(r.u32(8));
             return Outcome::passedOver;
-        case kRectangle:
-        case kEllipse:
-            if (!need(24)) return Outcome::passedOver;
-            return type == kRectangle ? playback_.rectangle(boxAt(r, 8))
-                                      : playback_.ellipse(boxAt(r, 8));
-        case kRoundRect:
-            if (!need(32)) return Outcome::passedOver;
-            return playback_.roundRect(boxAt(r, 8), pointAt(r, 24, false));
-        case kArc:
-        case kChord:
-        case kPie:
-            if (!need(40)) return Outcome::passedOver;
-            return playback_.arc(type == kArc   ? ArcKind::open
-                                 : type == kPie ? ArcKind::pie
-                                                : ArcKind::chord,
-                                 boxAt(r, 8), pointAt(r, 24, false), pointAt(r, 32, false));
-        case kArcTo:
-            if (!need(40)) return Outcome::passedOver;
-            return playback_.arcTo(boxAt(r, 8), pointAt(r, 24, false), pointAt(r, 32, false));
-        case kAngleArc:
-            if (!need(28)) return Outcome::passedOver;
-            return playback_.angleArc(pointAt(r, 8, false), r.u32(16), r.f32(20), r.f32(24));
+        default:
+            return std::nullopt;
+    }
+}
+
+// The path bracket and what is done with the path.
+std::optional<Outcome> Reader::paths(uint32_t type, const Bytes& r, bool* malformed) {
+    switch (type) {
         case kBeginPath:
             return playback_.beginPath();
         case kEndPath:
@@ -518,6 +570,21 @@ Outcome Reader::play(uint32_t type, const Bytes& r, bool* malformed) {
             return playback_.abortPath();
         case kSelectClipPath:
             return playback_.selectClipPath();
+        default:
+            return std::nullopt;
+    }
+}
+
+// Regions painted with a brush, and clipping, which is passed over.
+std::optional<Outcome> Reader::regions(uint32_t type, const Bytes& r, bool* malformed) {
+    DcState& s = playback_.state();
+    // The fixed part of each record must be inside it before anything is read.
+    auto need = [&](uint32_t bytes) {
+        if (r.holds(0, bytes)) return true;
+        *malformed = true;
+        return false;
+    };
+    switch (type) {
         case kFillRgn: {
             if (!need(32)) return Outcome::passedOver;
             const GdiObject* brush = table_.at(r.u32(28));
@@ -530,14 +597,30 @@ Outcome Reader::play(uint32_t type, const Bytes& r, bool* malformed) {
         }
         case kPaintRgn:
             return need(28) ? region(r, 24, 28, s.brush, malformed) : Outcome::passedOver;
-        case kBitBlt:
-        case kStretchBlt: {
-            if (!need(type == kBitBlt ? 100 : 108)) return Outcome::passedOver;
-            // Without a source bitmap the record is a rectangle blit.
-            if (r.u32(84) != 0) return Outcome::passedOver;
-            const double x = r.s32(24), y = r.s32(28);
-            return playback_.patBlt(Box{x, y, x + r.s32(32), y + r.s32(36)}, r.u32(40));
-        }
+        case kExcludeClipRect:
+        case kIntersectClipRect:
+        case kSetMetaRgn:
+        case kOffsetClipRgn:
+            playback_.setClipping(true);
+            return Outcome::passedOver;
+        case kExtSelectClipRgn:
+            // RGN_COPY of no region ends the clip.
+            playback_.setClipping(!(need(16) && r.u32(8) == 0 && r.u32(12) == 5));
+            return Outcome::passedOver;
+        default:
+            return std::nullopt;
+    }
+}
+
+// Texts, one or several to a record.
+std::optional<Outcome> Reader::texts(uint32_t type, const Bytes& r, bool* malformed) {
+    // The fixed part of each record must be inside it before anything is read.
+    auto need = [&](uint32_t bytes) {
+        if (r.holds(0, bytes)) return true;
+        *malformed = true;
+        return false;
+    };
+    switch (type) {
         case kExtTextOutA:
         case kExtTextOutW:
             if (!need(76)) return Outcome::passedOver;
@@ -557,21 +640,22 @@ Outcome Reader::play(uint32_t type, const Bytes& r, bool* malformed) {
             }
             return worst;
         }
-        case kExcludeClipRect:
-        case kIntersectClipRect:
-        case kSetMetaRgn:
-        case kOffsetClipRgn:
-            playback_.setClipping(true);
-            return Outcome::passedOver;
-        case kExtSelectClipRgn:
-            // RGN_COPY of no region ends the clip.
-            playback_.setClipping(!(need(16) && r.u32(8) == 0 && r.u32(12) == 5));
-            return Outcome::passedOver;
         default:
-            // Palettes, bitmaps, colour management, comments (EMF+ among them), flood fills,
-            // and records the reader does not know.
-            return Outcome::passedOver;
+            return std::nullopt;
     }
+}
+
+Outcome Reader::play(uint32_t type, const Bytes& r, bool* malformed) {
+    // Each family of records has its handler; a record none of them takes is passed over:
+    // palettes, bitmaps, colour management, comments (EMF+ among them), flood fills, and records
+    // the reader does not know.
+    if (std::optional<Outcome> o = shapes(type, r, malformed)) return *o;
+    if (std::optional<Outcome> o = dcState(type, r, malformed)) return *o;
+    if (std::optional<Outcome> o = objects(type, r, malformed)) return *o;
+    if (std::optional<Outcome> o = paths(type, r, malformed)) return *o;
+    if (std::optional<Outcome> o = regions(type, r, malformed)) return *o;
+    if (std::optional<Outcome> o = texts(type, r, malformed)) return *o;
+    return Outcome::passedOver;
 }
 
 }  // namespace

@@ -6,10 +6,10 @@
 
 #include "kernel/kernel.h"
 #include "kovec.h"
-#include "metafile/import_builder.h"
-#include "metafile/metafile_reading.h"
-#include "metafile/record_tally.h"
-#include "metafile/text_measure.h"
+#include "metafile/painting/import_builder.h"
+#include "metafile/playback/text_measure.h"
+#include "metafile/reader/metafile_reading.h"
+#include "metafile/reader/record_tally.h"
 
 namespace vec::playback {
 namespace {

@@ -1,9 +1,9 @@
 // metafile_reading.cpp: what the two readers share (see metafile_reading.h).
-#include "metafile/metafile_reading.h"
+#include "metafile/reader/metafile_reading.h"
 
 #include <cmath>
 
-#include "metafile/record_tally.h"
+#include "metafile/reader/record_tally.h"
 
 namespace vec::playback {
 namespace {

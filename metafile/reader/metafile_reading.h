@@ -2,15 +2,15 @@
 // picture is mapped from, and the fitting of that frame into the view the drawing is made for.
 // The drawing's units are the pixels of that view: a picture read for an 800 by 800 view and
 // shown fitted at that size has the pens and fonts the platform gives it there.
-#ifndef KOVEC_METAFILE_METAFILE_READING_H
-#define KOVEC_METAFILE_METAFILE_READING_H
+#ifndef KOVEC_METAFILE_READER_METAFILE_READING_H
+#define KOVEC_METAFILE_READER_METAFILE_READING_H
 
 #include <cstdint>
 
 #include "metafile/affine.h"
 #include "metafile/metafile_bytes.h"
-#include "metafile/playback.h"
-#include "metafile/view_clip.h"
+#include "metafile/painting/view_clip.h"
+#include "metafile/playback/playback.h"
 
 namespace vec::playback {
 

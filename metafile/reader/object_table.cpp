@@ -1,5 +1,5 @@
 // object_table.cpp: the object table (see object_table.h).
-#include "metafile/object_table.h"
+#include "metafile/reader/object_table.h"
 
 #include <new>
 

@@ -3,8 +3,8 @@
 // the size their header gives, and an object that finds no slot is dropped, as the platform
 // drops it. Slots are kept in blocks of 64 made when first used, so that memory follows the
 // objects the file creates, not the size its header claims.
-#ifndef KOVEC_METAFILE_OBJECT_TABLE_H
-#define KOVEC_METAFILE_OBJECT_TABLE_H
+#ifndef KOVEC_METAFILE_READER_OBJECT_TABLE_H
+#define KOVEC_METAFILE_READER_OBJECT_TABLE_H
 
 #include <cstdint>
 

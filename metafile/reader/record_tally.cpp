@@ -1,7 +1,7 @@
 // record_tally.cpp: the report's counts (see record_tally.h).
-#include "metafile/record_tally.h"
+#include "metafile/reader/record_tally.h"
 
-#include "metafile/playback.h"
+#include "metafile/playback/playback.h"
 
 namespace vec::playback {
 

@@ -1,7 +1,7 @@
 // record_tally.h: the report's counts: every record read, how many were kept as the platform
 // plays them, approximated, or passed over, and which record types were passed over most.
-#ifndef KOVEC_METAFILE_RECORD_TALLY_H
-#define KOVEC_METAFILE_RECORD_TALLY_H
+#ifndef KOVEC_METAFILE_READER_RECORD_TALLY_H
+#define KOVEC_METAFILE_READER_RECORD_TALLY_H
 
 #include <cstdint>
 

@@ -4,115 +4,34 @@
 // malformed; one whose parameters do not fit inside its own size is passed over.
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 #include "kovec.h"
 #include "metafile/block_array.h"
-#include "metafile/dib_color.h"
-#include "metafile/import_builder.h"
-#include "metafile/metafile_reading.h"
-#include "metafile/object_table.h"
-#include "metafile/playback.h"
-#include "metafile/record_tally.h"
+#include "metafile/painting/import_builder.h"
+#include "metafile/playback/playback.h"
+#include "metafile/reader/dib_color.h"
+#include "metafile/reader/metafile_reading.h"
+#include "metafile/reader/object_table.h"
+#include "metafile/reader/record_tally.h"
+#include "metafile/wmf_record_types.h"
 
 namespace vec::playback {
 namespace {
+
+using namespace wmf;
 
 constexpr uint32_t kPlaceableKey = 0x9AC6CDD7u;
 constexpr uint32_t kPlaceableSize = 22;
 constexpr uint32_t kHeaderSize = 18;
 
-enum : uint16_t {
-    kEof = 0x0000,
-    kSaveDc = 0x001E,
-    kRealizePalette = 0x0035,
-    kSetPalEntries = 0x0037,
-    kCreatePalette = 0x00F7,
-    kSetBkMode = 0x0102,
-    kSetMapMode = 0x0103,
-    kSetRop2 = 0x0104,
-    kSetRelAbs = 0x0105,
-    kSetPolyFillMode = 0x0106,
-    kSetStretchBltMode = 0x0107,
-    kSetTextCharExtra = 0x0108,
-    kRestoreDc = 0x0127,
-    kInvertRegion = 0x012A,
-    kPaintRegion = 0x012B,
-    kSelectClipRegion = 0x012C,
-    kSelectObject = 0x012D,
-    kSetTextAlign = 0x012E,
-    kResizePalette = 0x0139,
-    kDibCreatePatternBrush = 0x0142,
-    kSetLayout = 0x0149,
-    kDeleteObject = 0x01F0,
-    kCreatePatternBrush = 0x01F9,
-    kSetBkColor = 0x0201,
-    kSetTextColor = 0x0209,
-    kSetTextJustification = 0x020A,
-    kSetWindowOrg = 0x020B,
-    kSetWindowExt = 0x020C,
-    kSetViewportOrg = 0x020D,
-    kSetViewportExt = 0x020E,
-    kOffsetWindowOrg = 0x020F,
-    kOffsetViewportOrg = 0x0211,
-    kLineTo = 0x0213,
-    kMoveTo = 0x0214,
-    kOffsetClipRgn = 0x0220,
-    kFillRegion = 0x0228,
-    kSetMapperFlags = 0x0231,
-    kSelectPalette = 0x0234,
-    kCreatePenIndirect = 0x02FA,
-    kCreateFontIndirect = 0x02FB,
-    kCreateBrushIndirect = 0x02FC,
-    kPolygon = 0x0324,
-    kPolyline = 0x0325,
-    kScaleWindowExt = 0x0410,
-    kScaleViewportExt = 0x0412,
-    kExcludeClipRect = 0x0415,
-    kIntersectClipRect = 0x0416,
-    kEllipse = 0x0418,
-    kFloodFill = 0x0419,
-    kRectangle = 0x041B,
-    kSetPixel = 0x041F,
-    kFrameRegion = 0x0429,
-    kAnimatePalette = 0x0436,
-    kTextOut = 0x0521,
-    kPolyPolygon = 0x0538,
-    kExtFloodFill = 0x0548,
-    kRoundRect = 0x061C,
-    kPatBlt = 0x061D,
-    kEscape = 0x0626,
-    kCreateRegion = 0x06FF,
-    kArc = 0x0817,
-    kPie = 0x081A,
-    kChord = 0x0830,
-    kBitBlt = 0x0922,
-    kDibBitBlt = 0x0940,
-    kExtTextOut = 0x0A32,
-    kStretchBlt = 0x0B23,
-    kDibStretchBlt = 0x0B41,
-    kSetDibToDev = 0x0D33,
-    kStretchDib = 0x0F43,
-};
-
 enum : uint32_t { kTextOpaque = 0x0002, kTextClipped = 0x0004 };
 
-// One record's parameters: 16-bit words after its size and function.
-class Words {
+// One record's parameters, with the point in the order the records give it (y first).
+class Words : public wmf::Words {
   public:
-    explicit Words(const Bytes& params) : params_(params) {}
-    uint32_t count() const { return params_.size() / 2; }
-    bool hold(uint64_t n) const { return n <= count(); }
-    int16_t s(uint32_t i) const { return params_.s16(2 * static_cast<uint64_t>(i)); }
-    uint16_t u(uint32_t i) const { return params_.u16(2 * static_cast<uint64_t>(i)); }
-    uint32_t dword(uint32_t i) const { return u(i) | static_cast<uint32_t>(u(i + 1)) << 16; }
+    using wmf::Words::Words;
     Point point(uint32_t yAt, uint32_t xAt) const { return Point{double(s(xAt)), double(s(yAt))}; }
-    Bytes bytesFrom(uint32_t i) const {
-        return params_.slice(2 * static_cast<uint64_t>(i),
-                             params_.size() - 2 * static_cast<uint64_t>(i));
-    }
-
-  private:
-    Bytes params_;
 };
 
 class Reader {
@@ -123,6 +42,11 @@ class Reader {
     Outcome play(uint16_t function, const Words& w, bool* malformed);
 
   private:
+    std::optional<Outcome> dcState(uint16_t function, const Words& w, bool* malformed);
+    std::optional<Outcome> shapes(uint16_t function, const Words& w, bool* malformed);
+    std::optional<Outcome> texts(uint16_t function, const Words& w, bool* malformed);
+    std::optional<Outcome> objects(uint16_t function, const Words& w, bool* malformed);
+    std::optional<Outcome> clipping(uint16_t function, const Words& w, bool* malformed);
     Outcome create(const GdiObject& object);
     Outcome points(const Words& w, bool polygon, bool* malformed);
     Outcome polyPolygon(const Words& w, bool* malformed);
@@ -268,7 +192,8 @@ Outcome Reader::patternBrush(uint16_t function, const Words& w) {
     return create(brush);
 }
 
-Outcome Reader::play(uint16_t function, const Words& w, bool* malformed) {
+// The device context's state: modes, colours, the window and viewport, save and restore.
+std::optional<Outcome> Reader::dcState(uint16_t function, const Words& w, bool* malformed) {
     DcState& s = playback_.state();
     PageMapping& page = s.page;
     // The fixed parameters each record needs before it can be read at all.
@@ -349,6 +274,20 @@ Outcome Reader::play(uint16_t function, const Words& w, bool* malformed) {
             if (!need(4)) return Outcome::passedOver;
             page.scaleViewportExtent(w.s(3), w.s(2), w.s(1), w.s(0), false);
             return Outcome::exact;
+        default:
+            return std::nullopt;
+    }
+}
+
+// Lines, closed shapes, pixels and rectangle blits: drawn through the playback.
+std::optional<Outcome> Reader::shapes(uint16_t function, const Words& w, bool* malformed) {
+    // The fixed parameters each record needs before it can be read at all.
+    auto need = [&](uint32_t n) {
+        if (w.hold(n)) return true;
+        *malformed = true;
+        return false;
+    };
+    switch (function) {
         case kMoveTo:
             return need(2) ? playback_.moveTo(w.point(0, 1)) : Outcome::passedOver;
         case kLineTo:
@@ -397,10 +336,32 @@ Outcome Reader::play(uint16_t function, const Words& w, bool* malformed) {
                                         w.dword(0));
             }
             return Outcome::passedOver;
+        default:
+            return std::nullopt;
+    }
+}
+
+// Texts.
+std::optional<Outcome> Reader::texts(uint16_t function, const Words& w, bool* malformed) {
+    switch (function) {
         case kTextOut:
             return text(w, false, malformed);
         case kExtTextOut:
             return text(w, true, malformed);
+        default:
+            return std::nullopt;
+    }
+}
+
+// Pens, brushes, fonts and the other objects of the table: made, selected and deleted.
+std::optional<Outcome> Reader::objects(uint16_t function, const Words& w, bool* malformed) {
+    // The fixed parameters each record needs before it can be read at all.
+    auto need = [&](uint32_t n) {
+        if (w.hold(n)) return true;
+        *malformed = true;
+        return false;
+    };
+    switch (function) {
         case kSelectObject: {
             if (!need(1)) return Outcome::passedOver;
             const GdiObject* object = table_.at(w.u(0));
@@ -480,6 +441,14 @@ Outcome Reader::play(uint16_t function, const Words& w, bool* malformed) {
             const Outcome r = create(other);
             return r == Outcome::noMemory ? r : Outcome::passedOver;
         }
+        default:
+            return std::nullopt;
+    }
+}
+
+// Clipping, which is passed over; what is drawn under it counts as approximated.
+std::optional<Outcome> Reader::clipping(uint16_t function, const Words& w, bool* malformed) {
+    switch (function) {
         case kSelectClipRegion:
             playback_.setClipping(w.hold(1) && w.u(0) != 0);
             return Outcome::passedOver;
@@ -488,10 +457,20 @@ Outcome Reader::play(uint16_t function, const Words& w, bool* malformed) {
             playback_.setClipping(true);
             return Outcome::passedOver;
         default:
-            // Palettes, regions, clip offsets, bitmaps, flood fills, escapes and comments, and
-            // records the reader does not know.
-            return Outcome::passedOver;
+            return std::nullopt;
     }
+}
+
+Outcome Reader::play(uint16_t function, const Words& w, bool* malformed) {
+    // Each family of records has its handler; a record none of them takes is passed over:
+    // palettes, regions, clip offsets, bitmaps, flood fills, escapes and comments, and records the
+    // reader does not know.
+    if (std::optional<Outcome> o = dcState(function, w, malformed)) return *o;
+    if (std::optional<Outcome> o = shapes(function, w, malformed)) return *o;
+    if (std::optional<Outcome> o = texts(function, w, malformed)) return *o;
+    if (std::optional<Outcome> o = objects(function, w, malformed)) return *o;
+    if (std::optional<Outcome> o = clipping(function, w, malformed)) return *o;
+    return Outcome::passedOver;
 }
 
 // The parameters (y, then x) of the first record of this function in the chain, as far as the

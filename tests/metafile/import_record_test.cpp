@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "metafile/metafile_helpers.h"
+#include "metafile/support/metafile_helpers.h"
 #include "support/drawing_builders.h"
 #include "support/drawing_check.h"
 

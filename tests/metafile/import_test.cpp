@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "ImagingKernel.h"
-#include "metafile/metafile_checks.h"
-#include "metafile/metafile_helpers.h"
+#include "metafile/checks/metafile_checks.h"
+#include "metafile/support/metafile_helpers.h"
 #include "support/drawing_builders.h"
 #include "support/drawing_check.h"
 #include "support/failure_sweep.h"

@@ -10,7 +10,7 @@
 #include <random>
 #include <vector>
 
-#include "metafile/metafile_checks.h"
+#include "metafile/checks/metafile_checks.h"
 
 namespace {
 

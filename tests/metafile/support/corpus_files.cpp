@@ -1,5 +1,5 @@
 // corpus_files.cpp: finding the corpus and reading baselines (corpus_files.h).
-#include "metafile/corpus_files.h"
+#include "metafile/support/corpus_files.h"
 
 #include <windows.h>
 

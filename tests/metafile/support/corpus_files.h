@@ -1,8 +1,8 @@
 // corpus_files.h: the development corpus of real metafiles written by other programs, found in
 // shared/corpus/dev beside the source tree (KOVEC_SOURCE_DIR, which the test run sets), and the
 // tab-separated baselines that the corpus tests compare their results with.
-#ifndef KOVEC_TESTS_METAFILE_CORPUS_FILES_H
-#define KOVEC_TESTS_METAFILE_CORPUS_FILES_H
+#ifndef KOVEC_TESTS_METAFILE_SUPPORT_CORPUS_FILES_H
+#define KOVEC_TESTS_METAFILE_SUPPORT_CORPUS_FILES_H
 
 #include <map>
 #include <string>

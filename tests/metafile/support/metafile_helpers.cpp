@@ -1,5 +1,5 @@
 // metafile_helpers.cpp: the metafile builders and readers of metafile_helpers.h.
-#include "metafile/metafile_helpers.h"
+#include "metafile/support/metafile_helpers.h"
 
 #include <cstdio>
 #include <cstring>

@@ -2,8 +2,8 @@
 // by word, their records read back, imports into drawings that free themselves, and the
 // reference device context the imports measure text in. Imports go into vectest::TestDrawing
 // handles, which free themselves.
-#ifndef KOVEC_TESTS_METAFILE_HELPERS_H
-#define KOVEC_TESTS_METAFILE_HELPERS_H
+#ifndef KOVEC_TESTS_METAFILE_SUPPORT_METAFILE_HELPERS_H
+#define KOVEC_TESTS_METAFILE_SUPPORT_METAFILE_HELPERS_H
 
 #include <windows.h>
 

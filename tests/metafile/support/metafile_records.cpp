@@ -1,5 +1,5 @@
 // metafile_records.cpp: the byte builders of metafile_records.h.
-#include "metafile/metafile_records.h"
+#include "metafile/support/metafile_records.h"
 
 #include <cmath>
 #include <cstring>

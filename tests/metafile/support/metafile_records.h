@@ -2,8 +2,8 @@
 // that the same streams run natively and under Wine: a Windows metafile of 16-bit records
 // after its header (and a placeable header when asked), and an enhanced metafile of 32-bit
 // records after its header. Sizes and counts are filled in.
-#ifndef KOVEC_TESTS_METAFILE_RECORDS_H
-#define KOVEC_TESTS_METAFILE_RECORDS_H
+#ifndef KOVEC_TESTS_METAFILE_SUPPORT_METAFILE_RECORDS_H
+#define KOVEC_TESTS_METAFILE_SUPPORT_METAFILE_RECORDS_H
 
 #include <cstdint>
 #include <initializer_list>

@@ -1,5 +1,5 @@
 // platform_comparison.cpp: see platform_comparison.h.
-#include "metafile/platform_comparison.h"
+#include "metafile/support/platform_comparison.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include "common/metafile_file.h"
 #include "common/platform_playback.h"
 #include "common/png_writer.h"
-#include "metafile/metafile_helpers.h"
+#include "metafile/support/metafile_helpers.h"
 #include "support/drawing_check.h"
 
 namespace vectest {

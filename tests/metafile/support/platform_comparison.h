@@ -2,8 +2,8 @@
 // contexts, and each one seen both ways: imported by Ko_VecImportMetafile and rendered fitted
 // into 800 x 800 on white, and played by the platform into the same size, then scored with the
 // fidelity score (1: the same ink in the same colours).
-#ifndef KOVEC_TESTS_PLATFORM_COMPARISON_H
-#define KOVEC_TESTS_PLATFORM_COMPARISON_H
+#ifndef KOVEC_TESTS_METAFILE_SUPPORT_PLATFORM_COMPARISON_H
+#define KOVEC_TESTS_METAFILE_SUPPORT_PLATFORM_COMPARISON_H
 
 #include <windows.h>
 
@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "kovec.h"
-#include "metafile/metafile_records.h"
+#include "metafile/support/metafile_records.h"
 
 namespace vectest {
 

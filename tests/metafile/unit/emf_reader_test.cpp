@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "metafile/metafile_records.h"
+#include "metafile/support/metafile_records.h"
 #include "support/drawing_check.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "metafile/fill_pieces.h"
+#include "metafile/painting/fill_pieces.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // the playback's device.
 #include <gtest/gtest.h>
 
-#include "metafile/mapping.h"
+#include "metafile/playback/mapping.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 namespace {
 
-using vec::playback::Bytes;
+using vec::Bytes;
 
 TEST(MetafileBytes, ReadsLittleEndianInsideTheSpan) {
     const uint8_t data[] = {0x01, 0x02, 0x03, 0x84, 0x00, 0x00, 0x80, 0x3F};

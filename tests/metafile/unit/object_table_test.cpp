@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ImagingKernel.h"
-#include "metafile/object_table.h"
+#include "metafile/reader/object_table.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "metafile/path_figures.h"
-#include "metafile/shape_geometry.h"
+#include "metafile/playback/path_figures.h"
+#include "metafile/playback/shape_geometry.h"
 
 namespace {
 

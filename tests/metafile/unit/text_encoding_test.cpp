@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "metafile/text_encoding.h"
+#include "metafile/playback/text_encoding.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "metafile/text_measure.h"
+#include "metafile/playback/text_measure.h"
 
 namespace {
 

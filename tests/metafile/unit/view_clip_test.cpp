@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "metafile/view_clip.h"
+#include "metafile/painting/view_clip.h"
 
 namespace {
 

@@ -3,11 +3,12 @@
 // carries beyond that (counts, offsets and object indices that must name something inside the
 // record or the handle table). A record of a type not in the table fails the walk, because the
 // conversion cannot be trusted with what it does not know. Fields are read by the names the
-// layouts below give their offsets.
+// format's layouts (emf_record_layouts.h) give their offsets.
 #include <array>
 #include <cstdint>
 
 #include "metafile/checks/metafile_checks.h"
+#include "metafile/emf_record_layouts.h"
 #include "metafile/emf_record_types.h"
 #include "metafile/metafile_bytes.h"
 
@@ -15,6 +16,7 @@ namespace vec {
 namespace {
 
 using namespace emf;
+using namespace emf::layout;
 
 constexpr uint32_t kSignature = 0x464D4520;  // " EMF"
 constexpr uint32_t kStockObject = 0x80000000u;
@@ -22,146 +24,6 @@ constexpr uint32_t kStockObject = 0x80000000u;
 constexpr uint32_t kTextOptionPdy = 0x2000;         // the spacing holds x and y per character
 constexpr uint32_t kTextOptionNoRect = 0x0100;      // a small text out without its clip box
 constexpr uint32_t kTextOptionSmallChars = 0x0200;  // a small text out with 8-bit characters
-
-// ---- Layouts: byte offsets of the fields the checks read, from the start of the record ------
-
-// Every record: its type and its size in bytes.
-namespace record {
-constexpr uint32_t type = 0, size = 4;
-}
-
-namespace header {
-constexpr uint32_t signature = 40, bytes = 48, handles = 56 /* 16 bits */;
-constexpr uint32_t descriptionCharacters = 60, descriptionOffset = 64;
-constexpr uint32_t pixelFormatLength = 88, pixelFormatOffset = 92;
-constexpr uint32_t smallest = 88;          // without the pixel-format extension
-constexpr uint32_t withPixelFormat = 100;  // with it
-}  // namespace header
-
-// Any record that creates, selects or deletes an object names it first.
-namespace object {
-constexpr uint32_t index = 8;
-}
-
-// Polylines, polygons, Béziers and poly-draws: a bounding box, a count and the points.
-namespace poly {
-constexpr uint32_t count = 24, points = 28;
-}
-
-// Poly-polylines and poly-polygons: the number of figures, the number of points, the point
-// count of every figure, then the points.
-namespace polyPoly {
-constexpr uint32_t figures = 24, points = 28, counts = 32;
-}
-
-namespace eof {
-constexpr uint32_t paletteEntries = 8, paletteOffset = 12;
-}
-
-namespace createPalette {
-constexpr uint32_t versionAndEntries = 12 /* the entries in the high 16 bits */, entries = 16;
-}
-
-namespace setPaletteEntries {
-constexpr uint32_t count = 16, entries = 20;
-}
-
-namespace createBrushIndirect {
-constexpr uint32_t style = 12;
-}
-
-namespace createColorSpaceW {
-constexpr uint32_t dataLength = 604, data = 608;
-}
-
-namespace extCreatePen {
-constexpr uint32_t brushStyle = 36, styleEntries = 48, styleEntry = 52;
-}
-
-// Comments and the bounded and unbounded GL records: a length and the data.
-namespace comment {
-constexpr uint32_t dataLength = 8, data = 12;
-}
-namespace glsBounded {
-constexpr uint32_t dataLength = 24, data = 28;
-}
-namespace escape {
-constexpr uint32_t dataLength = 12, data = 16;
-}
-namespace namedEscape {
-constexpr uint32_t driverNameLength = 12, dataLength = 16, data = 20;
-}
-namespace icmProfile {
-constexpr uint32_t nameLength = 12, dataLength = 16, data = 20;
-}
-namespace colorMatchToTarget {
-constexpr uint32_t nameLength = 16, dataLength = 20, data = 24;
-}
-namespace linkedUfis {
-constexpr uint32_t count = 8, ufis = 12;
-}
-namespace pixelFormat {
-constexpr uint32_t descriptor = 8 /* its size in the low 16 bits */;
-}
-
-// Regions: a length and the region data, some with a brush.
-namespace fillRgn {
-constexpr uint32_t regionLength = 24, brush = 28, region = 32;
-}
-namespace frameRgn {
-constexpr uint32_t regionLength = 24, brush = 28, region = 40;
-}
-namespace paintRgn {
-constexpr uint32_t regionLength = 24, region = 28;
-}
-namespace extSelectClipRgn {
-constexpr uint32_t regionLength = 8, region = 16;
-}
-// The region data itself: a 32-byte header, then its rectangles of 16 bytes.
-namespace regionData {
-constexpr uint32_t headerSize = 0, rectangles = 8, smallest = 32, rectangle = 16;
-}
-
-// A device-independent bitmap carried by a record: where the record keeps its colour-table
-// usage, the offset and length of its header, and the offset and length of its bits.
-struct BitmapFields {
-    uint32_t usage, header, headerLength, bits, bitsLength;
-};
-constexpr BitmapFields kBltSource{80, 84, 88, 92, 96};  // bit, stretch, transparent, alpha blts
-constexpr BitmapFields kMaskBltMask{108, 112, 116, 120, 124};
-constexpr BitmapFields kPlgBltSource{92, 96, 100, 104, 108};
-constexpr BitmapFields kPlgBltMask{120, 124, 128, 132, 136};
-constexpr BitmapFields kDIBits{64, 48, 52, 56, 60};  // set-DI-bits and stretch-DI-bits
-constexpr BitmapFields kPatternBrush{12, 16, 20, 24, 28};
-// A pen's brush keeps the usage where a plain one keeps its colour.
-constexpr BitmapFields kPenPattern{40, 12, 16, 20, 24};
-
-// The bitmap's own header (BITMAPINFOHEADER or a later one), from its start.
-namespace bitmapInfo {
-constexpr uint32_t size = 0, width = 4, height = 8, bitCount = 14 /* 16 bits */;
-constexpr uint32_t compression = 16, imageSize = 20, coloursUsed = 32;
-constexpr uint32_t smallest = 40;
-}  // namespace bitmapInfo
-
-// Texts: an EMRTEXT (the single text out keeps one at `text`, the poly text outs an array).
-namespace extTextOut {
-constexpr uint32_t text = 36;
-}
-namespace emrText {
-constexpr uint32_t characters = 8, stringOffset = 12, options = 16, spacingOffset = 36;
-constexpr uint32_t length = 40;
-}  // namespace emrText
-namespace polyTextOut {
-constexpr uint32_t strings = 36, texts = 40;
-}
-namespace smallTextOut {
-constexpr uint32_t characters = 16, options = 20, textWithoutRect = 36, textWithRect = 52;
-}
-
-namespace gradientFill {
-constexpr uint32_t vertices = 24, shapes = 28, mode = 32, vertexArray = 36;
-constexpr uint32_t vertex = 16;
-}  // namespace gradientFill
 
 // ---- The record and its checks ---------------------------------------------------------------
 

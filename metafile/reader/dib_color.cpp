@@ -34,6 +34,24 @@ uint32_t mixColors(uint32_t foreground, uint32_t background, uint64_t set, uint6
     return channel(0) | channel(8) | channel(16);
 }
 
+uint32_t monochromeColor(const Bytes& bits, uint32_t foreground, uint32_t background) {
+    uint64_t set = 0;
+    for (uint32_t i = 0; i < bits.size(); ++i) {
+        for (uint32_t b = bits.u8(i); b != 0; b &= b - 1) ++set;
+    }
+    return mixColors(foreground, background, set, bits.size() * 8ull);
+}
+
+Bytes packedBits(const Bytes& dib, bool usesPalette) {
+    const uint32_t headerSize = dib.u32(0);
+    const uint32_t bitCount = headerSize >= 40 ? dib.u16(14) : dib.u16(10);
+    const uint32_t used = headerSize >= 40 ? dib.u32(32) : 0;
+    const uint64_t entries = bitCount <= 8 ? (used != 0 ? used : 1ull << bitCount) : 0;
+    const uint64_t table = entries * (headerSize == 12 ? 3 : (usesPalette ? 2 : 4));
+    const uint64_t bitsAt = headerSize + table;
+    return bitsAt <= dib.size() ? dib.slice(bitsAt, dib.size() - bitsAt) : Bytes();
+}
+
 uint32_t meanColor(const Bytes& header, const Bytes& bits, bool usesPalette) {
     const uint32_t headerSize = header.u32(0);
     int64_t width, height;

@@ -21,6 +21,13 @@ uint32_t meanColor(const Bytes& header, const Bytes& bits, bool usesPalette);
 // bit is 0 and the background colour where it is 1.
 uint32_t mixColors(uint32_t foreground, uint32_t background, uint64_t set, uint64_t total);
 
+// The same for the pattern whose bits are `bits`, every one of them counted.
+uint32_t monochromeColor(const Bytes& bits, uint32_t foreground, uint32_t background);
+
+// The pixels of a packed bitmap, which follow its header and colour table in the one span
+// `dib`; empty when the header claims more than the span holds.
+Bytes packedBits(const Bytes& dib, bool usesPalette);
+
 }  // namespace vec::playback
 
 #endif

@@ -10,6 +10,7 @@
 
 #include "kovec.h"
 #include "metafile/block_array.h"
+#include "metafile/emf_record_layouts.h"
 #include "metafile/emf_record_types.h"
 #include "metafile/painting/import_builder.h"
 #include "metafile/playback/playback.h"
@@ -29,6 +30,7 @@ enum : uint32_t {
     kTextPdy = 0x2000,
     kStockBit = 0x80000000u,
     kAdvancedGraphics = 2,
+    kRegionCopy = 5,
 };
 
 class Reader {
@@ -87,15 +89,15 @@ Outcome Reader::create(uint32_t index, const GdiObject& object) {
 // POLYBEZIER, POLYGON, POLYLINE, POLYBEZIERTO, POLYLINETO and their 16-bit forms: the bounds,
 // the count, the points.
 Outcome Reader::points(uint32_t type, const Bytes& r, bool small, bool* malformed) {
-    const uint32_t n = r.u32(24);
+    const uint32_t n = r.u32(layout::poly::count);
     const uint64_t size = small ? 4 : 8;
-    if (!r.holds(28, n * size)) {
+    if (!r.holds(layout::poly::points, n * size)) {
         *malformed = true;
         return Outcome::passedOver;
     }
     BlockArray<Point> pts;
     if (!pts.reserve(n)) return Outcome::noMemory;
-    for (uint32_t i = 0; i < n; ++i) pts.push(pointAt(r, 28 + i * size, small));
+    for (uint32_t i = 0; i < n; ++i) pts.push(pointAt(r, layout::poly::points + i * size, small));
     switch (type) {
         case kPolyBezier:
         case kPolyBezier16:
@@ -117,10 +119,11 @@ Outcome Reader::points(uint32_t type, const Bytes& r, bool small, bool* malforme
 // POLYPOLYLINE and POLYPOLYGON: the bounds, the number of outlines, the number of points, the
 // count of each outline, the points.
 Outcome Reader::polyPoly(uint32_t type, const Bytes& r, bool small, bool* malformed) {
-    const uint32_t outlines = r.u32(24), total = r.u32(28);
+    const uint32_t outlines = r.u32(layout::polyPoly::figures);
+    const uint32_t total = r.u32(layout::polyPoly::points);
     const uint64_t size = small ? 4 : 8;
-    const uint64_t pointsAt = 32 + 4ull * outlines;
-    if (!r.holds(32, 4ull * outlines) || !r.holds(pointsAt, total * size)) {
+    const uint64_t pointsAt = layout::polyPoly::counts + 4ull * outlines;
+    if (!r.holds(layout::polyPoly::counts, 4ull * outlines) || !r.holds(pointsAt, total * size)) {
         *malformed = true;
         return Outcome::passedOver;
     }
@@ -128,7 +131,7 @@ Outcome Reader::polyPoly(uint32_t type, const Bytes& r, bool small, bool* malfor
     if (!counts.reserve(outlines)) return Outcome::noMemory;
     uint64_t sum = 0;
     for (uint32_t k = 0; k < outlines; ++k) {
-        counts.push(r.u32(32 + 4ull * k));
+        counts.push(r.u32(layout::polyPoly::counts + 4ull * k));
         sum += counts.back();
     }
     if (sum > total) {
@@ -145,9 +148,9 @@ Outcome Reader::polyPoly(uint32_t type, const Bytes& r, bool small, bool* malfor
 }
 
 Outcome Reader::polyDraw(const Bytes& r, bool small, bool* malformed) {
-    const uint32_t n = r.u32(24);
+    const uint32_t n = r.u32(layout::poly::count);
     const uint64_t size = small ? 4 : 8;
-    if (!r.holds(28, n * (size + 1))) {
+    if (!r.holds(layout::poly::points, n * (size + 1))) {
         *malformed = true;
         return Outcome::passedOver;
     }
@@ -155,8 +158,8 @@ Outcome Reader::polyDraw(const Bytes& r, bool small, bool* malformed) {
     BlockArray<uint8_t> types;
     if (!pts.reserve(n) || !types.reserve(n)) return Outcome::noMemory;
     for (uint32_t i = 0; i < n; ++i) {
-        pts.push(pointAt(r, 28 + i * size, small));
-        types.push(r.u8(28 + n * size + i));
+        pts.push(pointAt(r, layout::poly::points + i * size, small));
+        types.push(r.u8(layout::poly::points + n * size + i));
     }
     return playback_.polyDraw(pts.data(), types.data(), n);
 }
@@ -164,20 +167,20 @@ Outcome Reader::polyDraw(const Bytes& r, bool small, bool* malformed) {
 // An EMRTEXT at `at`: the reference point, the character count, the string's offset, the
 // options, the rectangle and the advances' offset (offsets from the record's start).
 Outcome Reader::text(uint32_t type, const Bytes& r, uint32_t at, bool advanced, bool* malformed) {
-    if (!r.holds(at, 40)) {
+    if (!r.holds(at, layout::emrText::length)) {
         *malformed = true;
         return Outcome::passedOver;
     }
     const bool wide = type == kExtTextOutW || type == kPolyTextOutW;
     TextCall call{};
-    call.reference = Point{double(r.s32(at)), double(r.s32(at + 4))};
-    const uint32_t count = r.u32(at + 8);
-    const uint32_t stringAt = r.u32(at + 12);
-    call.options = r.u32(at + 16);
-    call.rect = boxAt(r, at + 20);
+    call.reference = pointAt(r, at + layout::emrText::reference, false);
+    const uint32_t count = r.u32(at + layout::emrText::characters);
+    const uint32_t stringAt = r.u32(at + layout::emrText::stringOffset);
+    call.options = r.u32(at + layout::emrText::options);
+    call.rect = boxAt(r, at + layout::emrText::rect);
     call.hasRect = true;
     call.advanced = advanced;
-    const uint32_t dxAt = r.u32(at + 36);
+    const uint32_t dxAt = r.u32(at + layout::emrText::spacingOffset);
     const uint64_t dxSize = (call.options & kTextPdy) != 0 ? 8 : 4;
     if (!r.holds(stringAt, count * (wide ? 2ull : 1ull)) ||
         (dxAt != 0 && !r.holds(dxAt, count * dxSize))) {
@@ -224,14 +227,19 @@ Outcome Reader::region(const Bytes& r, uint32_t sizeAt, uint32_t dataAt, const B
                        bool* malformed) {
     const uint32_t size = r.u32(sizeAt);
     const Bytes data = r.slice(dataAt, size);
-    const uint32_t count = data.u32(8);
-    if (size < 32 || data.size() != size || !data.holds(32, 16ull * count)) {
+    const uint32_t count = data.u32(layout::regionData::rectangles);
+    if (size < layout::regionData::smallest || data.size() != size ||
+        !data.holds(layout::regionData::smallest,
+                    uint64_t{layout::regionData::rectangle} * count)) {
         *malformed = true;
         return Outcome::passedOver;
     }
     BlockArray<Box> rects;
     if (!rects.reserve(count)) return Outcome::noMemory;
-    for (uint32_t i = 0; i < count; ++i) rects.push(boxAt(data, 32 + 16ull * i));
+    for (uint32_t i = 0; i < count; ++i) {
+        rects.push(boxAt(
+            data, layout::regionData::smallest + uint64_t{layout::regionData::rectangle} * i));
+    }
     return playback_.fillRects(rects.data(), count, brush);
 }
 
@@ -242,12 +250,12 @@ Outcome Reader::extCreatePen(const Bytes& r) {
     GdiObject pen;
     pen.kind = ObjectKind::pen;
     Pen& p = pen.pen;
-    p.style = r.u32(28);
+    p.style = r.u32(layout::extCreatePen::penStyle);
     p.cosmetic = (p.style & kPenGeometric) == 0;
-    p.width = r.u32(32);
+    p.width = r.u32(layout::extCreatePen::width);
     if (p.cosmetic) p.width = 0;
-    p.color = r.u32(40);
-    const uint32_t brushStyle = r.u32(36);
+    p.color = r.u32(layout::extCreatePen::color);
+    const uint32_t brushStyle = r.u32(layout::extCreatePen::brushStyle);
     if (brushStyle == kBrushNull) p.style = (p.style & ~kPenStyleMask) | kPenNull;
     const bool wide = !p.cosmetic && p.width > 1;
     p.approximated =
@@ -255,7 +263,7 @@ Outcome Reader::extCreatePen(const Bytes& r) {
         (wide && (p.style & 0xFF00) != 0) ||
         (!p.cosmetic && (p.style & kPenStyleMask) != kPenSolid &&
          (p.style & kPenStyleMask) != kPenNull && (p.style & kPenStyleMask) != kPenInsideFrame);
-    const Outcome stored = create(r.u32(8), pen);
+    const Outcome stored = create(r.u32(layout::object::index), pen);
     return stored == Outcome::exact && p.approximated ? Outcome::approximated : stored;
 }
 
@@ -264,20 +272,17 @@ Outcome Reader::patternBrush(uint32_t type, const Bytes& r) {
     brush.kind = ObjectKind::brush;
     brush.brush.style = kBrushSolid;
     brush.brush.approximated = true;
-    const uint32_t usage = r.u32(12);
-    const Bytes header = r.slice(r.u32(16), r.u32(20));
-    const Bytes bits = r.slice(r.u32(24), r.u32(28));
+    const layout::BitmapFields& at = layout::kPatternBrush;
+    const uint32_t usage = r.u32(at.usage);
+    const Bytes header = r.slice(r.u32(at.header), r.u32(at.headerLength));
+    const Bytes bits = r.slice(r.u32(at.bits), r.u32(at.bitsLength));
     brush.brush.color = meanColor(header, bits, usage == 1);
     if (type == kCreateMonoBrush && header.u16(14) == 1) {
         // A monochrome pattern takes the text and background colours where it is drawn.
-        uint64_t set = 0;
-        for (uint32_t i = 0; i < bits.size(); ++i) {
-            for (uint32_t b = bits.u8(i); b != 0; b &= b - 1) ++set;
-        }
         const DcState& s = playback_.state();
-        brush.brush.color = mixColors(s.textColor, s.backgroundColor, set, bits.size() * 8ull);
+        brush.brush.color = monochromeColor(bits, s.textColor, s.backgroundColor);
     }
-    const Outcome stored = create(r.u32(8), brush);
+    const Outcome stored = create(r.u32(layout::object::index), brush);
     return stored == Outcome::exact ? Outcome::approximated : stored;
 }
 
@@ -295,58 +300,80 @@ std::optional<Outcome> Reader::shapes(uint32_t type, const Bytes& r, bool* malfo
         case kPolyline:
         case kPolyBezierTo:
         case kPolylineTo:
-            return need(28) ? points(type, r, false, malformed) : Outcome::passedOver;
+            return need(layout::poly::points) ? points(type, r, false, malformed)
+                                              : Outcome::passedOver;
         case kPolyBezier16:
         case kPolygon16:
         case kPolyline16:
         case kPolyBezierTo16:
         case kPolylineTo16:
-            return need(28) ? points(type, r, true, malformed) : Outcome::passedOver;
+            return need(layout::poly::points) ? points(type, r, true, malformed)
+                                              : Outcome::passedOver;
         case kPolyPolyline:
         case kPolyPolygon:
-            return need(32) ? polyPoly(type, r, false, malformed) : Outcome::passedOver;
+            return need(layout::polyPoly::counts) ? polyPoly(type, r, false, malformed)
+                                                  : Outcome::passedOver;
         case kPolyPolyline16:
         case kPolyPolygon16:
-            return need(32) ? polyPoly(type, r, true, malformed) : Outcome::passedOver;
+            return need(layout::polyPoly::counts) ? polyPoly(type, r, true, malformed)
+                                                  : Outcome::passedOver;
         case kPolyDraw:
         case kPolyDraw16:
-            return need(28) ? polyDraw(r, type == kPolyDraw16, malformed) : Outcome::passedOver;
+            return need(layout::poly::points) ? polyDraw(r, type == kPolyDraw16, malformed)
+                                              : Outcome::passedOver;
         case kMoveToEx:
-            return need(16) ? playback_.moveTo(pointAt(r, 8, false)) : Outcome::passedOver;
+            return need(layout::point::length)
+                       ? playback_.moveTo(pointAt(r, layout::point::point, false))
+                       : Outcome::passedOver;
         case kLineTo:
-            return need(16) ? playback_.lineTo(pointAt(r, 8, false)) : Outcome::passedOver;
+            return need(layout::point::length)
+                       ? playback_.lineTo(pointAt(r, layout::point::point, false))
+                       : Outcome::passedOver;
         case kSetPixelV:
-            return need(20) ? playback_.setPixel(pointAt(r, 8, false), r.u32(16))
-                            : Outcome::passedOver;
+            return need(layout::setPixelV::length)
+                       ? playback_.setPixel(pointAt(r, layout::setPixelV::point, false),
+                                            r.u32(layout::setPixelV::color))
+                       : Outcome::passedOver;
         case kRectangle:
         case kEllipse:
-            if (!need(24)) return Outcome::passedOver;
-            return type == kRectangle ? playback_.rectangle(boxAt(r, 8))
-                                      : playback_.ellipse(boxAt(r, 8));
+            if (!need(layout::box::length)) return Outcome::passedOver;
+            return type == kRectangle ? playback_.rectangle(boxAt(r, layout::box::box))
+                                      : playback_.ellipse(boxAt(r, layout::box::box));
         case kRoundRect:
-            if (!need(32)) return Outcome::passedOver;
-            return playback_.roundRect(boxAt(r, 8), pointAt(r, 24, false));
+            if (!need(layout::roundRect::length)) return Outcome::passedOver;
+            return playback_.roundRect(boxAt(r, layout::roundRect::box),
+                                       pointAt(r, layout::roundRect::corner, false));
         case kArc:
         case kChord:
         case kPie:
-            if (!need(40)) return Outcome::passedOver;
+            if (!need(layout::arc::length)) return Outcome::passedOver;
             return playback_.arc(type == kArc   ? ArcKind::open
                                  : type == kPie ? ArcKind::pie
                                                 : ArcKind::chord,
-                                 boxAt(r, 8), pointAt(r, 24, false), pointAt(r, 32, false));
+                                 boxAt(r, layout::arc::box), pointAt(r, layout::arc::start, false),
+                                 pointAt(r, layout::arc::end, false));
         case kArcTo:
-            if (!need(40)) return Outcome::passedOver;
-            return playback_.arcTo(boxAt(r, 8), pointAt(r, 24, false), pointAt(r, 32, false));
+            if (!need(layout::arc::length)) return Outcome::passedOver;
+            return playback_.arcTo(boxAt(r, layout::arc::box),
+                                   pointAt(r, layout::arc::start, false),
+                                   pointAt(r, layout::arc::end, false));
         case kAngleArc:
-            if (!need(28)) return Outcome::passedOver;
-            return playback_.angleArc(pointAt(r, 8, false), r.u32(16), r.f32(20), r.f32(24));
+            if (!need(layout::angleArc::length)) return Outcome::passedOver;
+            return playback_.angleArc(
+                pointAt(r, layout::angleArc::center, false), r.u32(layout::angleArc::radius),
+                r.f32(layout::angleArc::start), r.f32(layout::angleArc::sweep));
         case kBitBlt:
         case kStretchBlt: {
-            if (!need(type == kBitBlt ? 100 : 108)) return Outcome::passedOver;
+            if (!need(type == kBitBlt ? layout::blt::bitBltLength
+                                      : layout::blt::stretchBltLength)) {
+                return Outcome::passedOver;
+            }
             // Without a source bitmap the record is a rectangle blit.
-            if (r.u32(84) != 0) return Outcome::passedOver;
-            const double x = r.s32(24), y = r.s32(28);
-            return playback_.patBlt(Box{x, y, x + r.s32(32), y + r.s32(36)}, r.u32(40));
+            if (r.u32(layout::kBltSource.header) != 0) return Outcome::passedOver;
+            const double x = r.s32(layout::blt::x), y = r.s32(layout::blt::y);
+            return playback_.patBlt(
+                Box{x, y, x + r.s32(layout::blt::cx), y + r.s32(layout::blt::cy)},
+                r.u32(layout::blt::rop));
         }
         default:
             return std::nullopt;
@@ -366,33 +393,39 @@ std::optional<Outcome> Reader::dcState(uint32_t type, const Bytes& r, bool* malf
     switch (type) {
         case kSetWindowExtEx:
         case kSetViewportExtEx:
-            if (!need(16)) return Outcome::passedOver;
+            if (!need(layout::point::length)) return Outcome::passedOver;
             if (type == kSetWindowExtEx) {
-                page.setWindowExtent(r.s32(8), r.s32(12));
+                page.setWindowExtent(r.s32(layout::point::point), r.s32(layout::point::point + 4));
             } else {
-                page.setViewportExtent(r.s32(8), r.s32(12));
+                page.setViewportExtent(r.s32(layout::point::point),
+                                       r.s32(layout::point::point + 4));
             }
             return Outcome::exact;
         case kSetWindowOrgEx:
-            if (!need(16)) return Outcome::passedOver;
-            page.setWindowOrigin(r.s32(8), r.s32(12));
+            if (!need(layout::point::length)) return Outcome::passedOver;
+            page.setWindowOrigin(r.s32(layout::point::point), r.s32(layout::point::point + 4));
             return Outcome::exact;
         case kSetViewportOrgEx:
-            if (!need(16)) return Outcome::passedOver;
-            page.setViewportOrigin(r.s32(8), r.s32(12));
+            if (!need(layout::point::length)) return Outcome::passedOver;
+            page.setViewportOrigin(r.s32(layout::point::point), r.s32(layout::point::point + 4));
             return Outcome::exact;
         case kScaleViewportExtEx:
         case kScaleWindowExtEx:
-            if (!need(24)) return Outcome::passedOver;
-            if (type == kScaleWindowExtEx) {
-                page.scaleWindowExtent(r.s32(8), r.s32(12), r.s32(16), r.s32(20), true);
-            } else {
-                page.scaleViewportExtent(r.s32(8), r.s32(12), r.s32(16), r.s32(20), true);
+            if (!need(layout::scaleExtent::length)) return Outcome::passedOver;
+            {
+                using namespace layout::scaleExtent;
+                if (type == kScaleWindowExtEx) {
+                    page.scaleWindowExtent(r.s32(xNum), r.s32(xDenom), r.s32(yNum), r.s32(yDenom),
+                                           true);
+                } else {
+                    page.scaleViewportExtent(r.s32(xNum), r.s32(xDenom), r.s32(yNum), r.s32(yDenom),
+                                             true);
+                }
             }
             return Outcome::exact;
         case kSetMapMode:
-            if (!need(12)) return Outcome::passedOver;
-            page.setMode(r.s32(8));
+            if (!need(layout::value::length)) return Outcome::passedOver;
+            page.setMode(r.s32(layout::value::value));
             return Outcome::exact;
         case kSetBrushOrgEx:
         case kSetMapperFlags:
@@ -401,45 +434,57 @@ std::optional<Outcome> Reader::dcState(uint32_t type, const Bytes& r, bool* malf
         case kSetMiterLimit:
             return Outcome::exact;
         case kSetBkMode:
-            return need(12) ? playback_.setBackgroundMode(r.u32(8)) : Outcome::passedOver;
+            return need(layout::value::length)
+                       ? playback_.setBackgroundMode(r.u32(layout::value::value))
+                       : Outcome::passedOver;
         case kSetPolyFillMode:
-            return need(12) ? playback_.setPolyFillMode(r.u32(8)) : Outcome::passedOver;
+            return need(layout::value::length)
+                       ? playback_.setPolyFillMode(r.u32(layout::value::value))
+                       : Outcome::passedOver;
         case kSetRop2:
-            return need(12) ? playback_.setRop2(r.u32(8)) : Outcome::passedOver;
+            return need(layout::value::length) ? playback_.setRop2(r.u32(layout::value::value))
+                                               : Outcome::passedOver;
         case kSetTextAlign:
-            if (!need(12)) return Outcome::passedOver;
-            s.textAlign = r.u32(8);
+            if (!need(layout::value::length)) return Outcome::passedOver;
+            s.textAlign = r.u32(layout::value::value);
             return Outcome::exact;
         case kSetTextColor:
-            if (!need(12)) return Outcome::passedOver;
-            s.textColor = r.u32(8);
+            if (!need(layout::value::length)) return Outcome::passedOver;
+            s.textColor = r.u32(layout::value::value);
             return Outcome::exact;
         case kSetBkColor:
-            if (!need(12)) return Outcome::passedOver;
-            s.backgroundColor = r.u32(8);
+            if (!need(layout::value::length)) return Outcome::passedOver;
+            s.backgroundColor = r.u32(layout::value::value);
             return Outcome::exact;
         case kSetArcDirection:
-            if (!need(12)) return Outcome::passedOver;
-            if (r.u32(8) == kCounterclockwise || r.u32(8) == kClockwise) {
-                s.arcDirection = r.s32(8);
+            if (!need(layout::value::length)) return Outcome::passedOver;
+            if (r.u32(layout::value::value) == kCounterclockwise ||
+                r.u32(layout::value::value) == kClockwise) {
+                s.arcDirection = r.s32(layout::value::value);
             }
             return Outcome::exact;
         case kSetLayout:
-            return need(12) && r.u32(8) != 0 ? Outcome::approximated : Outcome::exact;
+            return need(layout::value::length) && r.u32(layout::value::value) != 0
+                       ? Outcome::approximated
+                       : Outcome::exact;
         case kSaveDc:
             return playback_.save();
         case kRestoreDc:
-            return need(12) ? playback_.restore(r.s32(8)) : Outcome::passedOver;
+            return need(layout::value::length) ? playback_.restore(r.s32(layout::value::value))
+                                               : Outcome::passedOver;
         case kSetWorldTransform:
-            if (!need(32)) return Outcome::passedOver;
-            s.world = transformAt(r, 8);
+            if (!need(layout::setWorldTransform::length)) return Outcome::passedOver;
+            s.world = transformAt(r, layout::setWorldTransform::transform);
             if (!s.world.invertible()) s.world = Affine();
             return Outcome::exact;
         case kModifyWorldTransform: {
-            if (!need(36)) return Outcome::passedOver;
+            if (!need(layout::modifyWorldTransform::length)) return Outcome::passedOver;
             Mapping m;
             m.setWorld(s.world);
-            if (m.modifyWorld(transformAt(r, 8), r.s32(32))) s.world = m.world();
+            if (m.modifyWorld(transformAt(r, layout::modifyWorldTransform::transform),
+                              r.s32(layout::modifyWorldTransform::mode))) {
+                s.world = m.world();
+            }
             return Outcome::exact;
         }
         default:
@@ -457,8 +502,8 @@ std::optional<Outcome> Reader::objects(uint32_t type, const Bytes& r, bool* malf
     };
     switch (type) {
         case kSelectObject: {
-            if (!need(12)) return Outcome::passedOver;
-            const uint32_t index = r.u32(8);
+            if (!need(layout::value::length)) return Outcome::passedOver;
+            const uint32_t index = r.u32(layout::object::index);
             GdiObject stock;
             const GdiObject* object =
                 (index & kStockBit) != 0
@@ -468,79 +513,82 @@ std::optional<Outcome> Reader::objects(uint32_t type, const Bytes& r, bool* malf
             return Outcome::exact;
         }
         case kDeleteObject:
-            if (!need(12)) return Outcome::passedOver;
-            table_.remove(r.u32(8));
+            if (!need(layout::value::length)) return Outcome::passedOver;
+            table_.remove(r.u32(layout::object::index));
             return Outcome::exact;
         case kCreatePen: {
-            if (!need(28)) return Outcome::passedOver;
+            if (!need(layout::createPen::length)) return Outcome::passedOver;
             GdiObject pen;
             pen.kind = ObjectKind::pen;
-            pen.pen.style = r.u32(12);
-            pen.pen.width = std::fabs(static_cast<double>(r.s32(16)));
-            pen.pen.cosmetic = r.s32(16) == 0;
-            pen.pen.color = r.u32(24);
-            return create(r.u32(8), pen);
+            pen.pen.style = r.u32(layout::createPen::style);
+            pen.pen.width = std::fabs(static_cast<double>(r.s32(layout::createPen::width)));
+            pen.pen.cosmetic = r.s32(layout::createPen::width) == 0;
+            pen.pen.color = r.u32(layout::createPen::color);
+            return create(r.u32(layout::object::index), pen);
         }
         case kExtCreatePen:
-            return need(52) ? extCreatePen(r) : Outcome::passedOver;
+            return need(layout::extCreatePen::styleEntry) ? extCreatePen(r) : Outcome::passedOver;
         case kCreateBrushIndirect: {
-            if (!need(24)) return Outcome::passedOver;
+            if (!need(layout::createBrushIndirect::length)) return Outcome::passedOver;
             GdiObject brush;
             brush.kind = ObjectKind::brush;
-            brush.brush.style = r.u32(12);
-            brush.brush.color = r.u32(16);
-            brush.brush.hatch = r.u32(20);
+            brush.brush.style = r.u32(layout::createBrushIndirect::style);
+            brush.brush.color = r.u32(layout::createBrushIndirect::color);
+            brush.brush.hatch = r.u32(layout::createBrushIndirect::hatch);
             if (brush.brush.style > kBrushHatched) {
                 brush.brush.style = kBrushSolid;
                 brush.brush.approximated = true;
             }
-            const Outcome stored = create(r.u32(8), brush);
+            const Outcome stored = create(r.u32(layout::object::index), brush);
             return stored == Outcome::exact && brush.brush.approximated ? Outcome::approximated
                                                                         : stored;
         }
         case kCreateMonoBrush:
         case kCreateDibPatternBrushPt:
-            return need(32) ? patternBrush(type, r) : Outcome::passedOver;
+            return need(layout::kPatternBrush.bitsLength + 4) ? patternBrush(type, r)
+                                                              : Outcome::passedOver;
         case kExtCreateFontIndirectW: {
-            if (!need(104)) return Outcome::passedOver;
+            using namespace layout::extCreateFontIndirectW;
+            if (!need(length)) return Outcome::passedOver;
             GdiObject font;
             font.kind = ObjectKind::font;
             Font& f = font.font;
-            f.height = r.s32(12);
-            f.width = r.s32(16);
-            f.escapement = r.s32(20);
-            f.orientation = r.s32(24);
-            f.weight = r.s32(28);
-            f.italic = r.u8(32);
-            f.underline = r.u8(33);
-            f.strikeOut = r.u8(34);
-            f.charSet = r.u8(35);
-            f.outPrecision = r.u8(36);
-            f.clipPrecision = r.u8(37);
-            f.quality = r.u8(38);
-            f.pitchAndFamily = r.u8(39);
-            uint16_t face[32];
-            uint32_t length = 0;
-            while (length < 31 && r.u16(40 + 2 * length) != 0) {
-                face[length] = r.u16(40 + 2 * length);
-                ++length;
+            f.height = r.s32(height);
+            f.width = r.s32(width);
+            f.escapement = r.s32(escapement);
+            f.orientation = r.s32(orientation);
+            f.weight = r.s32(weight);
+            f.italic = r.u8(italic);
+            f.underline = r.u8(underline);
+            f.strikeOut = r.u8(strikeOut);
+            f.charSet = r.u8(charSet);
+            f.outPrecision = r.u8(outPrecision);
+            f.clipPrecision = r.u8(clipPrecision);
+            f.quality = r.u8(quality);
+            f.pitchAndFamily = r.u8(pitchAndFamily);
+            uint16_t units[32];
+            uint32_t count = 0;
+            while (count < 31 && r.u16(face + 2 * count) != 0) {
+                units[count] = r.u16(face + 2 * count);
+                ++count;
             }
             char narrow[33];
-            toCodePage(face, length, 1252, narrow);
-            std::memcpy(f.face, narrow, length + 1);
-            return create(r.u32(8), font);
+            toCodePage(units, count, 1252, narrow);
+            std::memcpy(f.face, narrow, count + 1);
+            return create(r.u32(layout::value::value), font);
         }
         case kCreatePalette:
         case kCreateColorSpace:
         case kCreateColorSpaceW: {
-            if (!need(12)) return Outcome::passedOver;
+            if (!need(layout::value::length)) return Outcome::passedOver;
             GdiObject other;
             other.kind = ObjectKind::other;
-            return create(r.u32(8), other) == Outcome::noMemory ? Outcome::noMemory
-                                                                : Outcome::passedOver;
+            return create(r.u32(layout::object::index), other) == Outcome::noMemory
+                       ? Outcome::noMemory
+                       : Outcome::passedOver;
         }
         case kDeleteColorSpace:
-            if (need(12)) table_.remove(r.u32(8));
+            if (need(layout::value::length)) table_.remove(r.u32(layout::object::index));
             return Outcome::passedOver;
         default:
             return std::nullopt;
@@ -586,17 +634,22 @@ std::optional<Outcome> Reader::regions(uint32_t type, const Bytes& r, bool* malf
     };
     switch (type) {
         case kFillRgn: {
-            if (!need(32)) return Outcome::passedOver;
-            const GdiObject* brush = table_.at(r.u32(28));
+            if (!need(layout::fillRgn::region)) return Outcome::passedOver;
+            const uint32_t index = r.u32(layout::fillRgn::brush);
+            const GdiObject* brush = table_.at(index);
             GdiObject stock;
-            if ((r.u32(28) & kStockBit) != 0 && stockObject(r.u32(28) & ~kStockBit, &stock)) {
+            if ((index & kStockBit) != 0 && stockObject(index & ~kStockBit, &stock)) {
                 brush = &stock;
             }
             if (brush == nullptr || brush->kind != ObjectKind::brush) return Outcome::exact;
-            return region(r, 24, 32, brush->brush, malformed);
+            return region(r, layout::fillRgn::regionLength, layout::fillRgn::region, brush->brush,
+                          malformed);
         }
         case kPaintRgn:
-            return need(28) ? region(r, 24, 28, s.brush, malformed) : Outcome::passedOver;
+            return need(layout::paintRgn::region)
+                       ? region(r, layout::paintRgn::regionLength, layout::paintRgn::region,
+                                s.brush, malformed)
+                       : Outcome::passedOver;
         case kExcludeClipRect:
         case kIntersectClipRect:
         case kSetMetaRgn:
@@ -605,7 +658,9 @@ std::optional<Outcome> Reader::regions(uint32_t type, const Bytes& r, bool* malf
             return Outcome::passedOver;
         case kExtSelectClipRgn:
             // RGN_COPY of no region ends the clip.
-            playback_.setClipping(!(need(16) && r.u32(8) == 0 && r.u32(12) == 5));
+            playback_.setClipping(!(need(layout::extSelectClipRgn::region) &&
+                                    r.u32(layout::extSelectClipRgn::regionLength) == 0 &&
+                                    r.u32(layout::extSelectClipRgn::mode) == kRegionCopy));
             return Outcome::passedOver;
         default:
             return std::nullopt;
@@ -623,20 +678,23 @@ std::optional<Outcome> Reader::texts(uint32_t type, const Bytes& r, bool* malfor
     switch (type) {
         case kExtTextOutA:
         case kExtTextOutW:
-            if (!need(76)) return Outcome::passedOver;
-            return text(type, r, 36, r.u32(24) == kAdvancedGraphics, malformed);
+            if (!need(layout::extTextOut::length)) return Outcome::passedOver;
+            return text(type, r, layout::extTextOut::text,
+                        r.u32(layout::extTextOut::graphicsMode) == kAdvancedGraphics, malformed);
         case kPolyTextOutA:
         case kPolyTextOutW: {
-            if (!need(40)) return Outcome::passedOver;
-            const uint32_t strings = r.u32(36);
-            if (!r.holds(40, 40ull * strings)) {
+            if (!need(layout::polyTextOut::texts)) return Outcome::passedOver;
+            const uint32_t count = r.u32(layout::polyTextOut::strings);
+            const uint64_t length = layout::emrText::length;
+            if (!r.holds(layout::polyTextOut::texts, length * count)) {
                 *malformed = true;
                 return Outcome::passedOver;
             }
+            const bool advanced = r.u32(layout::polyTextOut::graphicsMode) == kAdvancedGraphics;
             Outcome worst = Outcome::exact;
-            for (uint32_t i = 0; i < strings && worst != Outcome::noMemory && !*malformed; ++i) {
-                worst = worse(
-                    worst, text(type, r, 40 + 40 * i, r.u32(24) == kAdvancedGraphics, malformed));
+            for (uint32_t i = 0; i < count && worst != Outcome::noMemory && !*malformed; ++i) {
+                const uint32_t at = layout::polyTextOut::texts + layout::emrText::length * i;
+                worst = worse(worst, text(type, r, at, advanced, malformed));
             }
             return worst;
         }
@@ -665,15 +723,21 @@ ReadResult readEnhancedMetafile(const Bytes& bytes, const ReadSettings& settings
     ReadResult result;
     result.status = VEC_ERR_READ;
     result.format = VEC_FORMAT_EMF;
-    const uint32_t headerSize = bytes.u32(4);
-    if (!looksEnhanced(bytes) || headerSize < 88 || !bytes.holds(0, headerSize)) return result;
+    const uint32_t headerSize = bytes.u32(layout::record::size);
+    if (!looksEnhanced(bytes) || headerSize < layout::header::smallest ||
+        !bytes.holds(0, headerSize)) {
+        return result;
+    }
     // The records end at the header's byte count, or where the bytes do.
-    const uint32_t end = bytes.u32(48) < bytes.size() ? bytes.u32(48) : bytes.size();
-    const uint32_t handles = bytes.u16(56);
+    const uint32_t count = bytes.u32(layout::header::bytes);
+    const uint32_t end = count < bytes.size() ? count : bytes.size();
+    const uint32_t handles = bytes.u16(layout::header::handles);
     int32_t frame[4];
-    for (int i = 0; i < 4; ++i) frame[i] = bytes.s32(24 + 4 * i);
-    const double deviceX = bytes.s32(72), deviceY = bytes.s32(76);
-    const double mmX = bytes.s32(80), mmY = bytes.s32(84);
+    for (int i = 0; i < 4; ++i) frame[i] = bytes.s32(layout::header::frame + 4 * i);
+    const double deviceX = bytes.s32(layout::header::devicePixels);
+    const double deviceY = bytes.s32(layout::header::devicePixels + 4);
+    const double mmX = bytes.s32(layout::header::deviceMillimetres);
+    const double mmY = bytes.s32(layout::header::deviceMillimetres + 4);
     const double width = static_cast<double>(frame[2]) - frame[0];
     const double height = static_cast<double>(frame[3]) - frame[1];
 
@@ -703,8 +767,8 @@ ReadResult readEnhancedMetafile(const Bytes& bytes, const ReadSettings& settings
     }
     Reader reader(playback, table);
     for (uint64_t at = 0; at + 8 <= end;) {
-        const uint32_t type = bytes.u32(at);
-        const uint32_t size = bytes.u32(at + 4);
+        const uint32_t type = bytes.u32(at + layout::record::type);
+        const uint32_t size = bytes.u32(at + layout::record::size);
         if (size < 8 || !bytes.holds(at, size)) return result;
         bool malformed = false;
         const Outcome outcome = at == 0 || type == kEof

@@ -167,26 +167,15 @@ Outcome Reader::patternBrush(uint16_t function, const Words& w) {
     brush.brush.color = kMidGrey;
     if (function == kDibCreatePatternBrush && w.hold(2)) {
         const Bytes dib = w.bytesFrom(2);
-        const uint32_t headerSize = dib.u32(0);
-        const uint32_t bitCount = headerSize >= 40 ? dib.u16(14) : dib.u16(10);
-        const uint32_t used = headerSize >= 40 ? dib.u32(32) : 0;
-        const uint64_t entries = bitCount <= 8 ? (used != 0 ? used : 1ull << bitCount) : 0;
-        const uint64_t table = entries * (headerSize == 12 ? 3 : (w.u(1) == 1 ? 2 : 4));
-        const uint64_t bitsAt = headerSize + table;
-        const Bytes bits = bitsAt <= dib.size() ? dib.slice(bitsAt, dib.size() - bitsAt) : Bytes();
-        brush.brush.color = meanColor(dib, bits, w.u(1) == 1);
+        brush.brush.color = meanColor(dib, packedBits(dib, w.u(1) == 1), w.u(1) == 1);
     } else if (function == kCreatePatternBrush && w.hold(15)) {
         // A 16-bit bitmap header (14 bytes), 18 reserved bytes, then the bits; a monochrome
         // pattern mixes the text and background colours by its ones.
         const uint32_t widthBytes = w.u(4), height = w.u(3);
         const Bytes bits = w.bytesFrom(16).slice(0, static_cast<uint64_t>(widthBytes) * height);
         if (w.bytesFrom(0).u8(9) == 1 && bits.size() > 0) {
-            uint64_t set = 0;
-            for (uint32_t i = 0; i < bits.size(); ++i) {
-                for (uint32_t b = bits.u8(i); b != 0; b &= b - 1) ++set;
-            }
             const DcState& s = playback_.state();
-            brush.brush.color = mixColors(s.textColor, s.backgroundColor, set, bits.size() * 8ull);
+            brush.brush.color = monochromeColor(bits, s.textColor, s.backgroundColor);
         }
     }
     return create(brush);

@@ -67,3 +67,7 @@ target_link_libraries(metafile_reader_tests PRIVATE gtest kovec_host)
 add_test(NAME metafile_reader COMMAND metafile_reader_tests)
 set_tests_properties(metafile_reader PROPERTIES TIMEOUT 600
                                                 ENVIRONMENT "KOVEC_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+
+# The metafile rooms include only downwards (metafile/README.md).
+add_test(NAME metafile_rooms COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${PROJECT_SOURCE_DIR}
+                                     -P ${PROJECT_SOURCE_DIR}/cmake/metafile_rooms.cmake)

@@ -47,8 +47,10 @@ foreach(family IN LISTS KOVEC_PORTABLE_TESTS)
                                             ENVIRONMENT "KOVEC_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endforeach()
 
-# The metafile byte walks call nothing of the platform: their own tests (tests/metafile/checks)
-# run here as well, so that the sanitizers watch every read of the mutated bytes they are fed.
+# The metafile byte walks call nothing of the platform: their own tests (tests/metafile/checks,
+# but for those that import through the platform as well) run here too, so that the sanitizers
+# watch every read of the mutated bytes they are fed.
+kovec_test_sources(KOVEC_METAFILE_CHECK_TESTS metafile/checks FALSE)
 add_executable(metafile_check_tests ${KOVEC_METAFILE_CHECK_TESTS} ${KOVEC_TEST_SUPPORT})
 target_include_directories(metafile_check_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests)
 target_compile_options(metafile_check_tests PRIVATE ${KOVEC_WARNINGS})

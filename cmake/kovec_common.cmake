@@ -35,12 +35,12 @@ set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 
 # The metafile tests by folder: tests/metafile itself holds the tests through the public
 # interface and the platform (Windows build), unit/ the reader's unit tests that reach inside the
-# library (host build), checks/ the tests of the byte walks (both builds), support/ the helpers.
+# library (host build), checks/ the tests of the byte walks (both builds, but for the *_win_test
+# files, which import through the platform as well), support/ the helpers.
 # The test of the faithful import's exports calls the public interface and runs in both builds.
 set(KOVEC_METAFILE_TESTS ${PROJECT_SOURCE_DIR}/tests/metafile)
 set(KOVEC_METAFILE_BOTH_TEST ${KOVEC_METAFILE_TESTS}/metafile_import_test.cpp)
 file(GLOB KOVEC_METAFILE_UNIT_TESTS CONFIGURE_DEPENDS ${KOVEC_METAFILE_TESTS}/unit/*.cpp)
-file(GLOB KOVEC_METAFILE_CHECK_TESTS CONFIGURE_DEPENDS ${KOVEC_METAFILE_TESTS}/checks/*.cpp)
 
 # Every test source must be built by some program of some build: a *_test.cpp in a folder no
 # program takes its tests from fails the configuration instead of dropping out unnoticed.

@@ -123,7 +123,8 @@ endforeach()
 if(TARGET metafile_tests)
   file(GLOB metafile_support CONFIGURE_DEPENDS ${KOVEC_METAFILE_TESTS}/support/*.cpp)
   kovec_family_sources(metafile_checks metafile/checks)
-  target_sources(metafile_tests PRIVATE ${metafile_support} ${KOVEC_METAFILE_CHECK_TESTS}
+  kovec_test_sources(metafile_check_tests metafile/checks TRUE)
+  target_sources(metafile_tests PRIVATE ${metafile_support} ${metafile_check_tests}
                                         ${metafile_checks})
 endif()
 

@@ -133,6 +133,12 @@ std::vector<uint8_t> bitsOf(HENHMETAFILE metafile) {
     return bits;
 }
 
+HENHMETAFILE recordEnhanced(void (*draw)(HDC)) {
+    HDC dc = CreateEnhMetaFileA(nullptr, nullptr, nullptr, nullptr);
+    draw(dc);
+    return CloseEnhMetaFile(dc);
+}
+
 HENHMETAFILE enhancedFromBytes(const std::vector<uint8_t>& bytes) {
     return SetEnhMetaFileBits(static_cast<UINT>(bytes.size()), bytes.data());
 }

@@ -88,6 +88,8 @@ class EmfBuilder {
 // platform refuses them).
 std::vector<uint8_t> bitsOf(HENHMETAFILE metafile);
 HENHMETAFILE enhancedFromBytes(const std::vector<uint8_t>& bytes);
+// An enhanced metafile recorded by `draw` into a memory enhanced-metafile DC.
+HENHMETAFILE recordEnhanced(void (*draw)(HDC));
 
 // The bits of a metafile.
 std::vector<uint8_t> bitsOf(HMETAFILE metafile);

@@ -51,7 +51,9 @@ endforeach()
 # but for those that import through the platform as well) run here too, so that the sanitizers
 # watch every read of the mutated bytes they are fed.
 kovec_test_sources(KOVEC_METAFILE_CHECK_TESTS metafile/checks FALSE)
-add_executable(metafile_check_tests ${KOVEC_METAFILE_CHECK_TESTS} ${KOVEC_TEST_SUPPORT})
+add_executable(metafile_check_tests ${KOVEC_METAFILE_CHECK_TESTS}
+                                    ${KOVEC_METAFILE_TESTS}/support/metafile_records.cpp
+                                    ${KOVEC_TEST_SUPPORT})
 target_include_directories(metafile_check_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests)
 target_compile_options(metafile_check_tests PRIVATE ${KOVEC_WARNINGS})
 target_link_libraries(metafile_check_tests PRIVATE gtest kovec_host)

@@ -50,8 +50,8 @@ Outcome importAfterGoodRecords(const std::vector<uint8_t>& bytes) {
     return Outcome{result, GetTextColor(dc.get()) != kUntouched, isEmpty(d.handle)};
 }
 
-WmfBuilder goodStart() {
-    WmfBuilder b;
+WmfBytes goodStart() {
+    WmfBytes b(0);
     b.record(META_SETTEXTCOLOR, {0x00FF, 0}).record(META_RECTANGLE, {50, 100, 0, 0});
     return b;
 }
@@ -130,7 +130,7 @@ TEST(ImportMalformed, HeadersOfTheWrongSizeTypeOrVersionAreRefused) {
             EXPECT_TRUE(vec::vecWindowsMetafileIsSound(bytes.data(), bytes.size()));
         }
     }
-    const std::vector<uint8_t> onlyEnd = WmfBuilder().bytes();
+    const std::vector<uint8_t> onlyEnd = WmfBytes(0).bytes();
     EXPECT_TRUE(vec::vecWindowsMetafileIsSound(onlyEnd.data(), onlyEnd.size()));
     EXPECT_FALSE(vec::vecWindowsMetafileIsSound(onlyEnd.data(), 17));
     EXPECT_FALSE(vec::vecWindowsMetafileIsSound(nullptr, 0));
@@ -207,7 +207,8 @@ TEST(ImportMalformed, PolygonCountsOfZeroOneAndBelowZero) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.what) +
                          (function == META_POLYGON ? " polygon" : " polyline"));
-            Metafile metafile(WmfBuilder().record(function, c.parameters).metafile());
+            Metafile metafile(
+                metafileFromBytes(WmfBytes(0).record(function, c.parameters).bytes()));
             ReferenceDC dc;
             vectest::TestDrawing d;
             ASSERT_EQ(Ko_VecConvertFromWMF(dc.get(), &d.handle, metafile.get()), VEC_OK);
@@ -220,7 +221,7 @@ TEST(ImportMalformed, PolygonCountsOfZeroOneAndBelowZero) {
 // An escape's contents are never interpreted, whatever its counts claim; nor are those of any
 // other record the import passes over.
 TEST(ImportMalformed, RecordsPassedOverAreNotReadWhateverTheyClaim) {
-    const std::vector<uint8_t> bytes = WmfBuilder()
+    const std::vector<uint8_t> bytes = WmfBytes(0)
                                            .record(META_ESCAPE, {0x7FFF, 0x7FFF, 1, 2})
                                            .record(META_ESCAPE, {})
                                            .record(META_EXTTEXTOUT, {0, 0, 0x7FFF})
@@ -241,10 +242,11 @@ TEST(ImportMalformed, RecordsPassedOverAreNotReadWhateverTheyClaim) {
 TEST(ImportMalformed, APatternBrushRecordBecomesSolidBlack) {
     for (uint16_t style : {BS_PATTERN, BS_DIBPATTERN, BS_DIBPATTERNPT, 9, 0xFFFF}) {
         SCOPED_TRACE(style);
-        Metafile metafile(WmfBuilder()
-                              .record(META_CREATEBRUSHINDIRECT, {style, 0x00FF, 0, 0x1234})
-                              .record(META_RECTANGLE, {50, 100, 0, 0})
-                              .metafile());
+        Metafile metafile(
+            metafileFromBytes(WmfBytes(0)
+                                  .record(META_CREATEBRUSHINDIRECT, {style, 0x00FF, 0, 0x1234})
+                                  .record(META_RECTANGLE, {50, 100, 0, 0})
+                                  .bytes()));
         ReferenceDC dc;
         vectest::TestDrawing d;
         ASSERT_EQ(Ko_VecConvertFromWMF(dc.get(), &d.handle, metafile.get()), VEC_OK);
@@ -260,9 +262,8 @@ TEST(ImportMalformed, APatternBrushRecordBecomesSolidBlack) {
         IkBitmapFree(&bitmap);
     }
     // The other styles keep what the record says.
-    Metafile hatched(WmfBuilder()
-                         .record(META_CREATEBRUSHINDIRECT, {BS_HATCHED, 0x00FF, 0, HS_CROSS})
-                         .metafile());
+    Metafile hatched(metafileFromBytes(
+        WmfBytes(0).record(META_CREATEBRUSHINDIRECT, {BS_HATCHED, 0x00FF, 0, HS_CROSS}).bytes()));
     ReferenceDC dc;
     vectest::TestDrawing d;
     ASSERT_EQ(Ko_VecConvertFromWMF(dc.get(), &d.handle, hatched.get()), VEC_OK);
@@ -285,8 +286,8 @@ std::vector<uint8_t> fuzzSeed() {
         SelectObject(dc, brush);
         SetTextColor(dc, RGB(0, 0, 255));
     }));
-    return WmfBuilder()
-        .recordsOf(recorded.get())
+    return WmfBytes(0)
+        .recordsOf(bitsOf(recorded.get()))
         .textOut(10, 20, "abc")
         .textOut(-10, 20, "even")
         .record(META_ESCAPE, {15, 4, 1, 2})
@@ -523,7 +524,7 @@ TEST(EnhancedImport, AMetafileGdiRecordedIsConvertedAndImported) {
 }
 
 TEST(EnhancedImport, AnEmptyMetafileGivesOnlyTheDefaults) {
-    const std::vector<uint8_t> bytes = EmfBuilder().bytes();
+    const std::vector<uint8_t> bytes = EmfBytes::recorded().bytes();
     ASSERT_TRUE(sound(bytes));
     HENHMETAFILE metafile = enhancedFromBytes(bytes);
     ASSERT_NE(metafile, nullptr);
@@ -628,13 +629,13 @@ TEST(ImportMemory, EveryFailedBlockFailsTheImportCleanlyOrIsScannedAround) {
     std::vector<POINT> points;
     for (int i = 0; i < 700; ++i) points.push_back(POINT{i % 37, i / 37});
     const std::vector<uint8_t> bytes =
-        WmfBuilder()
-            .recordsOf(Metafile(recordMetafile([&](HDC dc) {
-                           Rectangle(dc, 0, 0, 10, 10);
-                           Polyline(dc, points.data(), static_cast<int>(points.size()));
-                           Pie(dc, 0, 0, 10, 10, 10, 5, 0, 5);
-                           SetPixel(dc, 3, 3, RGB(255, 0, 0));
-                       })).get())
+        WmfBytes(0)
+            .recordsOf(bitsOf(Metafile(recordMetafile([&](HDC dc) {
+                                  Rectangle(dc, 0, 0, 10, 10);
+                                  Polyline(dc, points.data(), static_cast<int>(points.size()));
+                                  Pie(dc, 0, 0, 10, 10, 10, 5, 0, 5);
+                                  SetPixel(dc, 3, 3, RGB(255, 0, 0));
+                              })).get()))
             .textOut(1, 2, "text")
             .bytes();
     Metafile metafile(metafileFromBytes(bytes));

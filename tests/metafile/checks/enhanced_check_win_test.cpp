@@ -62,7 +62,7 @@ void expectRefused(const std::vector<uint8_t>& bytes, bool platformTakes = false
 
 // Header faults, which the platform often refuses itself, so they are put to the check directly.
 TEST(EnhancedCheck, RefusesAFaultyHeader) {
-    const std::vector<uint8_t> good = EmfBuilder().record(EMR_SETBKMODE, {1}).bytes();
+    const std::vector<uint8_t> good = EmfBytes::recorded().record(EMR_SETBKMODE, {1}).bytes();
     ASSERT_TRUE(sound(good));
     struct Field {
         size_t word;
@@ -111,33 +111,38 @@ TEST(EnhancedCheck, RefusesRecordSizesAndTypesItCannotTrust) {
         std::vector<uint8_t> bytes;
     };
     const Case cases[] = {
-        {"a record of size 0", EmfBuilder().raw({EMR_SETBKMODE, 0, 1}).bytes()},
-        {"a record of size 4", EmfBuilder().raw({EMR_SETBKMODE, 4, 1}).bytes()},
-        {"a record size not a multiple of 4", EmfBuilder().raw({EMR_SETBKMODE, 10, 1}).bytes()},
-        {"a record past the file", EmfBuilder().raw({EMR_SETBKMODE, 0x1000, 1}).bytes()},
+        {"a record of size 0", EmfBytes::recorded().rawWords({EMR_SETBKMODE, 0, 1}).bytes()},
+        {"a record of size 4", EmfBytes::recorded().rawWords({EMR_SETBKMODE, 4, 1}).bytes()},
+        {"a record size not a multiple of 4",
+         EmfBytes::recorded().rawWords({EMR_SETBKMODE, 10, 1}).bytes()},
+        {"a record past the file",
+         EmfBytes::recorded().rawWords({EMR_SETBKMODE, 0x1000, 1}).bytes()},
         {"a record that wraps the offset",
-         EmfBuilder().raw({EMR_SETBKMODE, 0xFFFFFFFC, 1}).bytes()},
-        {"a record shorter than its fixed part", EmfBuilder().record(EMR_SETBKMODE, {}).bytes()},
-        {"a rectangle without its box", EmfBuilder().record(EMR_RECTANGLE, {0, 0, 5}).bytes()},
-        {"an unknown type 0", EmfBuilder().record(0, {1}).bytes()},
-        {"an unknown type 69", EmfBuilder().record(69, {1}).bytes()},
-        {"an unknown type 107", EmfBuilder().record(107, {1}).bytes()},
-        {"an unknown type 117", EmfBuilder().record(117, {1}).bytes()},
-        {"an unknown type 123", EmfBuilder().record(123, {1}).bytes()},
-        {"an unknown type 0xFFFFFFFF", EmfBuilder().record(0xFFFFFFFF, {1}).bytes()},
-        {"a second header", EmfBuilder().record(EMR_HEADER, std::vector<uint32_t>(25)).bytes()},
-        {"no end record", EmfBuilder().record(EMR_SETBKMODE, {1}).bytes(false)},
+         EmfBytes::recorded().rawWords({EMR_SETBKMODE, 0xFFFFFFFC, 1}).bytes()},
+        {"a record shorter than its fixed part",
+         EmfBytes::recorded().record(EMR_SETBKMODE, {}).bytes()},
+        {"a rectangle without its box",
+         EmfBytes::recorded().record(EMR_RECTANGLE, {0, 0, 5}).bytes()},
+        {"an unknown type 0", EmfBytes::recorded().record(0, {1}).bytes()},
+        {"an unknown type 69", EmfBytes::recorded().record(69, {1}).bytes()},
+        {"an unknown type 107", EmfBytes::recorded().record(107, {1}).bytes()},
+        {"an unknown type 117", EmfBytes::recorded().record(117, {1}).bytes()},
+        {"an unknown type 123", EmfBytes::recorded().record(123, {1}).bytes()},
+        {"an unknown type 0xFFFFFFFF", EmfBytes::recorded().record(0xFFFFFFFF, {1}).bytes()},
+        {"a second header",
+         EmfBytes::recorded().record(EMR_HEADER, std::vector<uint32_t>(25)).bytes()},
+        {"no end record", EmfBytes::recorded().record(EMR_SETBKMODE, {1}).bytes(false)},
         {"an end record with palette entries past it",
-         EmfBuilder().record(EMR_EOF, {4, 16, 36}).bytes(false)},
+         EmfBytes::recorded().record(EMR_EOF, {4, 16, 36}).bytes(false)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         expectRefused(c.bytes, true);
     }
     // The enumeration goes on past an end record, so what follows one is checked too.
-    expectRefused(EmfBuilder().record(EMR_EOF, {0, 16, 20}).record(69, {}).bytes(false));
-    EXPECT_TRUE(
-        sound(EmfBuilder().record(EMR_SETBKMODE, {1}).record(EMR_SETBKMODE, {1, 2}).bytes()));
+    expectRefused(EmfBytes::recorded().record(EMR_EOF, {0, 16, 20}).record(69, {}).bytes(false));
+    EXPECT_TRUE(sound(
+        EmfBytes::recorded().record(EMR_SETBKMODE, {1}).record(EMR_SETBKMODE, {1, 2}).bytes()));
 }
 
 // Records that carry counts and offsets, each sound as built and refused with one field wrong.
@@ -227,37 +232,39 @@ TEST(EnhancedCheck, RefusesCountsAndOffsetsPastTheRecord) {
         SCOPED_TRACE(c.what);
         std::vector<uint32_t> words = c.sound;
         if (c.type == EMR_PIXELFORMAT) words[0] = 40;
-        EXPECT_TRUE(sound(EmfBuilder().record(c.type, words).bytes())) << "as built";
+        EXPECT_TRUE(sound(EmfBytes::recorded().record(c.type, words).bytes())) << "as built";
         words[c.field] = c.wrong;
-        expectRefused(EmfBuilder().record(c.type, words).bytes(), true);
+        expectRefused(EmfBytes::recorded().record(c.type, words).bytes(), true);
     }
     // A text without spacing has a spacing offset of 0, however long it is.
     std::vector<uint32_t> unspaced = textA;
     unspaced[9] = 4;
     unspaced[16] = 0;
-    EXPECT_TRUE(sound(EmfBuilder().record(EMR_EXTTEXTOUTA, unspaced).bytes()));
+    EXPECT_TRUE(sound(EmfBytes::recorded().record(EMR_EXTTEXTOUTA, unspaced).bytes()));
     unspaced[9] = 40;
     unspaced.resize(unspaced.size() + 10, 0x41414141);
-    EXPECT_TRUE(sound(EmfBuilder().record(EMR_EXTTEXTOUTA, unspaced).bytes()));
+    EXPECT_TRUE(sound(EmfBytes::recorded().record(EMR_EXTTEXTOUTA, unspaced).bytes()));
 }
 
 // What the conversion would take as an address, or read whatever the record's lengths say.
 TEST(EnhancedCheck, RefusesWhatTheConversionReadsBeyondTheLengths) {
     // Brushes and pen brushes of a pattern style: their hatch would be taken for an address.
     for (uint32_t style : {uint32_t{BS_SOLID}, uint32_t{BS_NULL}, uint32_t{BS_HATCHED}}) {
-        EXPECT_TRUE(sound(EmfBuilder().record(EMR_CREATEBRUSHINDIRECT, {1, style, 0, 3}).bytes()));
         EXPECT_TRUE(
-            sound(EmfBuilder()
+            sound(EmfBytes::recorded().record(EMR_CREATEBRUSHINDIRECT, {1, style, 0, 3}).bytes()));
+        EXPECT_TRUE(
+            sound(EmfBytes::recorded()
                       .record(EMR_EXTCREATEPEN, {1, 0, 0, 0, 0, PS_GEOMETRIC, 3, style, 0, 3, 0})
                       .bytes()));
     }
     for (uint32_t style : {uint32_t{BS_PATTERN}, uint32_t{BS_DIBPATTERN}, uint32_t{BS_DIBPATTERNPT},
                            9u, 0x7FFFFFFFu}) {
         SCOPED_TRACE(style);
-        expectRefused(EmfBuilder().record(EMR_CREATEBRUSHINDIRECT, {1, style, 0, 0x1234}).bytes(),
-                      true);
         expectRefused(
-            EmfBuilder()
+            EmfBytes::recorded().record(EMR_CREATEBRUSHINDIRECT, {1, style, 0, 0x1234}).bytes(),
+            true);
+        expectRefused(
+            EmfBytes::recorded()
                 .record(EMR_EXTCREATEPEN, {1, 0, 0, 0, 0, PS_GEOMETRIC, 3, style, 0, 0x1234, 0})
                 .bytes(),
             true);
@@ -266,9 +273,9 @@ TEST(EnhancedCheck, RefusesWhatTheConversionReadsBeyondTheLengths) {
     // A blt without a source has a header offset of 0; any other offset is followed.
     std::vector<uint32_t> blt(23, 0);
     blt[8] = PATCOPY;
-    EXPECT_TRUE(sound(EmfBuilder().record(EMR_BITBLT, blt).bytes()));
+    EXPECT_TRUE(sound(EmfBytes::recorded().record(EMR_BITBLT, blt).bytes()));
     blt[19] = 100;  // a header at the record's end, of length 0
-    expectRefused(EmfBuilder().record(EMR_BITBLT, blt).bytes(), true);
+    expectRefused(EmfBytes::recorded().record(EMR_BITBLT, blt).bytes(), true);
 
     // An alpha blend copies its whole bits length into a bitmap of its header's size.
     std::vector<uint32_t> blend(25, 0);
@@ -280,23 +287,23 @@ TEST(EnhancedCheck, RefusesWhatTheConversionReadsBeyondTheLengths) {
     const std::vector<uint32_t> header = {40, 2, 2, 0x00200001, 0, 16, 0, 0, 0, 0};
     blend.insert(blend.end(), header.begin(), header.end());
     blend.insert(blend.end(), {1, 2, 3, 4, 5});
-    EXPECT_TRUE(sound(EmfBuilder().record(EMR_ALPHABLEND, blend).bytes()));
+    EXPECT_TRUE(sound(EmfBytes::recorded().record(EMR_ALPHABLEND, blend).bytes()));
     blend[22] = 20;
-    expectRefused(EmfBuilder().record(EMR_ALPHABLEND, blend).bytes(), true);
+    expectRefused(EmfBytes::recorded().record(EMR_ALPHABLEND, blend).bytes(), true);
 
     // The texts of a poly text out are read with their spacing, an offset of 0 included.
     std::vector<uint32_t> polyText = {0, 0, 10, 10, 1, 0, 0, 1,  // box, mode, scales, strings
                                       5, 5, 30, 80, 0, 0, 0, 0, 0, 112};
     polyText.resize(polyText.size() + 8, 0x41414141);  // 30 characters and padding
     polyText.resize(polyText.size() + 30, 8);          // their spacing
-    EXPECT_TRUE(sound(EmfBuilder().record(EMR_POLYTEXTOUTA, polyText).bytes()));
+    EXPECT_TRUE(sound(EmfBytes::recorded().record(EMR_POLYTEXTOUTA, polyText).bytes()));
     polyText[17] = 0;
     polyText.resize(polyText.size() - 30);
-    expectRefused(EmfBuilder().record(EMR_POLYTEXTOUTA, polyText).bytes(), true);
+    expectRefused(EmfBytes::recorded().record(EMR_POLYTEXTOUTA, polyText).bytes(), true);
 
     // A clip region is read wherever the record has room for one, whatever its length says.
-    EXPECT_TRUE(sound(EmfBuilder().record(EMR_EXTSELECTCLIPRGN, {0, RGN_COPY}).bytes()));
-    expectRefused(EmfBuilder()
+    EXPECT_TRUE(sound(EmfBytes::recorded().record(EMR_EXTSELECTCLIPRGN, {0, RGN_COPY}).bytes()));
+    expectRefused(EmfBytes::recorded()
                       .record(EMR_EXTSELECTCLIPRGN, {0, RGN_COPY, 32, 1, 100, 0, 0, 0, 9, 9, 0})
                       .bytes(),
                   true);
@@ -317,14 +324,15 @@ TEST(EnhancedCheck, RefusesWhatTheConversionReadsBeyondTheLengths) {
 }
 
 TEST(EnhancedCheck, RefusesObjectIndicesOutsideTheHandleTable) {
-    EXPECT_TRUE(sound(EmfBuilder(4).record(EMR_CREATEPEN, {3, PS_SOLID, 1, 0, 0}).bytes()));
-    expectRefused(EmfBuilder(4).record(EMR_CREATEPEN, {4, PS_SOLID, 1, 0, 0}).bytes());
-    expectRefused(EmfBuilder(4).record(EMR_SELECTOBJECT, {0x7FFFFFFF}).bytes());
-    EXPECT_TRUE(sound(EmfBuilder(4).record(EMR_SELECTOBJECT, {0x80000000 | BLACK_PEN}).bytes()));
-    expectRefused(EmfBuilder(2).record(EMR_DELETEOBJECT, {2}).bytes());
+    EXPECT_TRUE(sound(EmfBytes::recorded(4).record(EMR_CREATEPEN, {3, PS_SOLID, 1, 0, 0}).bytes()));
+    expectRefused(EmfBytes::recorded(4).record(EMR_CREATEPEN, {4, PS_SOLID, 1, 0, 0}).bytes());
+    expectRefused(EmfBytes::recorded(4).record(EMR_SELECTOBJECT, {0x7FFFFFFF}).bytes());
+    EXPECT_TRUE(
+        sound(EmfBytes::recorded(4).record(EMR_SELECTOBJECT, {0x80000000 | BLACK_PEN}).bytes()));
+    expectRefused(EmfBytes::recorded(2).record(EMR_DELETEOBJECT, {2}).bytes());
     // Only a selection may name a stock object.
-    expectRefused(EmfBuilder(4).record(EMR_DELETEOBJECT, {0x80000000 | BLACK_PEN}).bytes());
-    expectRefused(EmfBuilder(4).record(EMR_SETCOLORSPACE, {0x80000001}).bytes());
+    expectRefused(EmfBytes::recorded(4).record(EMR_DELETEOBJECT, {0x80000000 | BLACK_PEN}).bytes());
+    expectRefused(EmfBytes::recorded(4).record(EMR_SETCOLORSPACE, {0x80000001}).bytes());
 }
 
 }  // namespace emf

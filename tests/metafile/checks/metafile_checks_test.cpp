@@ -11,18 +11,9 @@
 #include <vector>
 
 #include "metafile/checks/metafile_checks.h"
+#include "metafile/support/metafile_records.h"
 
 namespace {
-
-void put16(std::vector<uint8_t>& bytes, uint16_t value) {
-    bytes.push_back(static_cast<uint8_t>(value));
-    bytes.push_back(static_cast<uint8_t>(value >> 8));
-}
-
-void put32(std::vector<uint8_t>& bytes, uint32_t value) {
-    put16(bytes, static_cast<uint16_t>(value));
-    put16(bytes, static_cast<uint16_t>(value >> 16));
-}
 
 uint32_t get32(const std::vector<uint8_t>& bytes, size_t at) {
     uint32_t value;
@@ -32,38 +23,20 @@ uint32_t get32(const std::vector<uint8_t>& bytes, size_t at) {
 
 // A Windows metafile of a few records, the end record included.
 std::vector<uint8_t> windowsSeed() {
-    const std::vector<std::vector<uint16_t>> records = {
-        {0x0213, 40, 30},                     // line to
-        {0x041B, 50, 100, 0, 0},              // rectangle
-        {0x0324, 3, 0, 0, 10, 0, 10, 10},     // polygon
-        {0x0521, 3, 0x6261, 0x0063, 20, 10},  // text out
-        {0x02FA, 0, 1, 0, 0x00FF, 0},         // pen
-        {0x0626, 15, 4, 1, 2},                // escape
-        {0x0000},                             // end
-    };
-    std::vector<uint8_t> bytes;
-    for (uint16_t w : {1, 9, 0x0300, 0, 0, 0, 0, 0, 0}) put16(bytes, w);
-    for (const auto& r : records) {
-        put32(bytes, static_cast<uint32_t>(r.size() + 2));
-        for (uint16_t w : r) put16(bytes, w);
-    }
-    const uint32_t words = static_cast<uint32_t>(bytes.size() / 2);
-    std::memcpy(&bytes[6], &words, 4);
-    return bytes;
+    return vectest::WmfBytes(0)
+        .record(0x0213, {40, 30})                     // line to
+        .record(0x041B, {50, 100, 0, 0})              // rectangle
+        .record(0x0324, {3, 0, 0, 10, 0, 10, 10})     // polygon
+        .record(0x0521, {3, 0x6261, 0x0063, 20, 10})  // text out
+        .record(0x02FA, {0, 1, 0, 0x00FF, 0})         // pen
+        .record(0x0626, {15, 4, 1, 2})                // escape
+        .bytes();                                     // and the end record
 }
 
 // An enhanced metafile with records that carry counts and offsets.
 std::vector<uint8_t> enhancedSeed() {
-    std::vector<uint8_t> bytes;
-    const uint32_t header[27] = {1,    108,        0,       0,   100, 100, 0, 0,      2000,
-                                 2000, 0x464D4520, 0x10000, 0,   0,   4,   0, 0,      0,
-                                 1024, 768,        320,     240, 0,   0,   0, 320000, 240000};
-    for (uint32_t w : header) put32(bytes, w);
-    auto record = [&](uint32_t type, std::vector<uint32_t> words) {
-        put32(bytes, type);
-        put32(bytes, static_cast<uint32_t>(8 + 4 * words.size()));
-        for (uint32_t w : words) put32(bytes, w);
-    };
+    vectest::EmfBytes bytes = vectest::EmfBytes::recorded(4);
+    auto record = [&](uint32_t type, std::vector<uint32_t> words) { bytes.record(type, words); };
     record(87, {0, 0, 10, 10, 2, 0x00010001, 0x00020002});        // polyline16
     record(91, {0, 0, 10, 10, 1, 2, 2, 0x00010001, 0x00020002});  // polypolygon16
     record(84, {0,          0,          10, 10, 1, 0, 0, 5,  5,
@@ -77,10 +50,7 @@ std::vector<uint8_t> enhancedSeed() {
     record(118, {0, 0, 10, 10, 2, 1, 0, 0, 0, 0, 0, 5, 5, 0, 0, 0, 1});         // gradient fill
     record(38, {1, 0, 1, 0, 0});                                                // create pen
     record(37, {1});                                                            // select object
-    record(14, {0, 16, 20});                                                    // end
-    const uint32_t total = static_cast<uint32_t>(bytes.size());
-    std::memcpy(&bytes[48], &total, 4);
-    return bytes;
+    return bytes.bytes();  // with the end record, its palette entries named at 16
 }
 
 // The bytes mutated by one to four edits: bytes and words set to random and boundary values,

@@ -43,6 +43,51 @@ WmfBytes& WmfBytes::raw(std::initializer_list<uint16_t> words) {
     return *this;
 }
 
+WmfBytes& WmfBytes::textOut(int x, int y, const std::string& text) {
+    std::vector<uint16_t> words;
+    words.push_back(static_cast<uint16_t>(text.size()));
+    for (size_t i = 0; i < text.size(); i += 2) {
+        uint8_t low = static_cast<uint8_t>(text[i]);
+        uint8_t high = i + 1 < text.size() ? static_cast<uint8_t>(text[i + 1]) : 0xCC;  // padding
+        words.push_back(static_cast<uint16_t>(low | high << 8));
+    }
+    words.push_back(static_cast<uint16_t>(y));
+    words.push_back(static_cast<uint16_t>(x));
+    return record(0x0521, words);  // META_TEXTOUT
+}
+
+WmfBytes& WmfBytes::recordsOf(const std::vector<uint8_t>& bits) {
+    for (const WmfRecord& r : vectest::recordsOf(bits)) record(r.function, r.parameters);
+    return *this;
+}
+
+std::vector<WmfRecord> recordsOf(const std::vector<uint8_t>& bits, bool* sound) {
+    std::vector<WmfRecord> records;
+    bool whole = bits.size() >= 18 && (bits[2] | bits[3] << 8) == 9;
+    bool ended = false;
+    size_t offset = 18;
+    while (offset + 6 <= bits.size()) {
+        uint32_t words;
+        uint16_t function;
+        std::memcpy(&words, &bits[offset], 4);
+        std::memcpy(&function, &bits[offset + 4], 2);
+        if (words < 3 || offset + 2 * size_t{words} > bits.size()) {
+            whole = false;
+            break;
+        }
+        if (function == 0) {
+            ended = true;
+            break;
+        }
+        WmfRecord r{function, std::vector<uint16_t>(words - 3)};
+        if (words > 3) std::memcpy(r.parameters.data(), &bits[offset + 6], 2 * (words - 3));
+        records.push_back(r);
+        offset += 2 * size_t{words};
+    }
+    if (sound != nullptr) *sound = whole && ended;
+    return records;
+}
+
 WmfBytes& WmfBytes::placeable(int left, int top, int right, int bottom, int inch) {
     placeable_ = true;
     box_[0] = left;
@@ -120,6 +165,32 @@ EmfBytes::EmfBytes(int32_t left, int32_t top, int32_t right, int32_t bottom, uin
     putDword(bytes_, 250);
 }
 
+EmfBytes EmfBytes::recorded(uint32_t handles) {
+    std::vector<uint32_t> words(27, 0);
+    words[0] = 1;  // EMR_HEADER
+    words[1] = 108;
+    words[4] = words[5] = 100;   // bounds, device units
+    words[8] = words[9] = 2000;  // frame, hundredths of a millimetre
+    words[10] = 0x464D4520u;     // the signature
+    words[11] = 0x10000;         // version
+    words[14] = handles;         // handles (16 bits) and the reserved word
+    words[18] = 1024;            // reference device, pixels
+    words[19] = 768;
+    words[20] = 320;  // and millimetres
+    words[21] = 240;
+    words[25] = 320000;  // and micrometres
+    words[26] = 240000;
+    std::vector<uint8_t> header;
+    for (uint32_t w : words) putDword(header, w);
+    return EmfBytes(std::move(header), 16);
+}
+
+EmfBytes& EmfBytes::rawWords(const std::vector<uint32_t>& words) {
+    for (uint32_t w : words) putDword(bytes_, w);
+    ++records_;
+    return *this;
+}
+
 EmfBytes& EmfBytes::record(uint32_t type, const std::vector<uint32_t>& words) {
     putDword(bytes_, type);
     putDword(bytes_, static_cast<uint32_t>(8 + 4 * words.size()));
@@ -138,7 +209,7 @@ std::vector<uint8_t> EmfBytes::bytes(bool withEnd) const {
     std::vector<uint8_t> out = bytes_;
     uint32_t records = records_;
     if (withEnd) {
-        for (uint32_t w : {14u, 20u, 0u, 0u, 20u}) putDword(out, w);
+        for (uint32_t w : {14u, 20u, 0u, eofPalette_, 20u}) putDword(out, w);
         ++records;
     }
     setDword(out, 48, static_cast<uint32_t>(out.size()));

@@ -1,6 +1,7 @@
 // wmf_record_types.h: the function numbers of a Windows metafile's records, as the format
-// numbers them, and the view of a record's 16-bit parameter words, for the reader that replays
-// a file and for the record handler of the specified import.
+// numbers them, where the drawing records keep their parameters, and the view of a record's
+// 16-bit parameter words, for the walk over the bytes, the reader that replays a file and the
+// record handler of the specified import.
 #ifndef KOVEC_METAFILE_WMF_RECORD_TYPES_H
 #define KOVEC_METAFILE_WMF_RECORD_TYPES_H
 
@@ -87,6 +88,53 @@ enum Function : uint16_t {
 // words follow.
 constexpr uint32_t kRecordHeaderBytes = 6;
 constexpr uint32_t kSmallestRecordWords = 3;
+
+// Where the parameters of the drawing records lie, as word indices from the first parameter.
+// A record gives its call's arguments last first, so a point is y then x.
+namespace layout {
+// SETBKCOLOR, SETTEXTCOLOR: a COLORREF in two words.
+namespace color {
+constexpr uint32_t color = 0, words = 2;
+}
+// MOVETO, LINETO.
+namespace point {
+constexpr uint32_t y = 0, x = 1, words = 2;
+}
+// CREATEPENINDIRECT: a LOGPEN (style, width as a point of which x counts, colour).
+namespace createPenIndirect {
+constexpr uint32_t style = 0, width = 1, color = 3, words = 5;
+}
+// CREATEBRUSHINDIRECT: a LOGBRUSH of 16 bits (style, colour, hatch).
+namespace createBrushIndirect {
+constexpr uint32_t style = 0, color = 1, hatch = 3, words = 4;
+}
+// POLYGON, POLYLINE: the count, then the points x, y.
+namespace poly {
+constexpr uint32_t count = 0, points = 1;
+}
+// RECTANGLE, ELLIPSE: the box.
+namespace box {
+constexpr uint32_t bottom = 0, right = 1, top = 2, left = 3, words = 4;
+}
+// ROUNDRECT: the corner's height and width, then the box.
+namespace roundRect {
+constexpr uint32_t cornerHeight = 0, cornerWidth = 1, bottom = 2, right = 3, top = 4, left = 5;
+constexpr uint32_t words = 6;
+}  // namespace roundRect
+// ARC, PIE, CHORD: the end and start points, then the box.
+namespace arc {
+constexpr uint32_t endY = 0, endX = 1, startY = 2, startX = 3;
+constexpr uint32_t bottom = 4, right = 5, top = 6, left = 7, words = 8;
+}  // namespace arc
+// SETPIXEL: the colour, then the point.
+namespace setPixel {
+constexpr uint32_t color = 0, y = 2, x = 3, words = 4;
+}
+// TEXTOUT: the length, the string padded to whole words, then y and x.
+namespace textOut {
+constexpr uint32_t length = 0, string = 1;
+}
+}  // namespace layout
 
 // One record's parameters: the 16-bit words after its size and function, read inside their
 // span only.

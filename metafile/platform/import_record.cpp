@@ -16,6 +16,7 @@ namespace vec {
 namespace {
 
 using wmf::Words;
+namespace layout = wmf::layout;
 
 // The 16-bit parameters of one record, which start after its 32-bit size and 16-bit function.
 // The walk over the file's bytes has found every record inside the file.
@@ -65,8 +66,8 @@ int32_t importLine(VecMetafileImportState& s, const VecPoint& start, const VecPo
     return result;
 }
 
-// The four sides of a rectangle, ellipse or arc, in the record's order from `first` on:
-// bottom, right, top, left.
+// The four sides of a rectangle, ellipse or arc, in the record's order from `first` (the
+// record's bottom) on: bottom, right, top, left.
 struct Sides {
     int16_t bottom, right, top, left;
 };
@@ -104,7 +105,7 @@ VecEllipticalInput ellipseWithin(const VecMetafileImportState& s, const Sides& s
 }
 
 int32_t addEllipse(VecMetafileImportState& s, const Words& p) {
-    auto ellipse = ellipseWithin(s, sidesFrom(p, 0));
+    auto ellipse = ellipseWithin(s, sidesFrom(p, layout::box::bottom));
     ellipse.fullEllipse = 1;
     int32_t result =
         counted(s, vecAddElliptical(s.handle, ellipse, s.vertices), ellipse.pen, ellipse.brush, -1);
@@ -114,10 +115,10 @@ int32_t addEllipse(VecMetafileImportState& s, const Words& p) {
 
 // An arc, and for a pie the two lines from the centre to the arc's ends.
 int32_t addArc(VecMetafileImportState& s, const Words& p, bool pie) {
-    auto arc = ellipseWithin(s, sidesFrom(p, 4));
+    auto arc = ellipseWithin(s, sidesFrom(p, layout::arc::bottom));
     arc.fullEllipse = 0;
-    arc.startPoint = drawingPoint(p.s(3), p.s(2));
-    arc.endPoint = drawingPoint(p.s(1), p.s(0));
+    arc.startPoint = drawingPoint(p.s(layout::arc::startX), p.s(layout::arc::startY));
+    arc.endPoint = drawingPoint(p.s(layout::arc::endX), p.s(layout::arc::endY));
     int32_t result =
         counted(s, vecAddElliptical(s.handle, arc, s.vertices), arc.pen, arc.brush, -1);
     if (result != VEC_OK) return result;
@@ -131,13 +132,13 @@ int32_t addArc(VecMetafileImportState& s, const Words& p, bool pie) {
 // META_POLYGON and META_POLYLINE alike: three or four points make a filled polygon, any other
 // count a closed run of lines.
 int32_t importPolygon(VecMetafileImportState& s, const Words& p) {
-    if (!p.hold(1)) return VEC_ERR_READ;
-    const int32_t count = p.s(0);
+    if (!p.hold(layout::poly::points)) return VEC_ERR_READ;
+    const int32_t count = p.s(layout::poly::count);
     if (count <= 0) return VEC_OK;
-    if (!p.hold(1 + 2 * int64_t{count})) return VEC_ERR_READ;
+    if (!p.hold(layout::poly::points + 2 * int64_t{count})) return VEC_ERR_READ;
     auto point = [&](int32_t i) {
-        return drawingPoint(p.s(1 + 2 * static_cast<uint32_t>(i)),
-                            p.s(2 + 2 * static_cast<uint32_t>(i)));
+        return drawingPoint(p.s(layout::poly::points + 2 * static_cast<uint32_t>(i)),
+                            p.s(layout::poly::points + 1 + 2 * static_cast<uint32_t>(i)));
     };
     if (count == 3 || count == 4) {
         auto polygon = vecNewInput<VecPolygonInput>(VEC_POLYGON);
@@ -177,11 +178,12 @@ int32_t addBrush(VecMetafileImportState& s, const Words& p) {
     VecBrush brush;
     std::memset(&brush, 0, sizeof brush);
     brush.size = static_cast<int32_t>(sizeof brush);
-    const UINT style = p.u(0);
+    const UINT style = p.u(layout::createBrushIndirect::style);
     if (style == BS_SOLID || style == BS_NULL || style == BS_HATCHED) {
         brush.logBrush.lbStyle = style;
-        brush.logBrush.lbColor = p.dword(1);
-        brush.logBrush.lbHatch = static_cast<ULONG_PTR>(static_cast<LONG_PTR>(p.s(3)));
+        brush.logBrush.lbColor = p.dword(layout::createBrushIndirect::color);
+        brush.logBrush.lbHatch =
+            static_cast<ULONG_PTR>(static_cast<LONG_PTR>(p.s(layout::createBrushIndirect::hatch)));
     } else {
         brush.logBrush.lbStyle = BS_SOLID;
         brush.logBrush.lbColor = RGB(0, 0, 0);
@@ -193,21 +195,22 @@ int32_t addBrush(VecMetafileImportState& s, const Words& p) {
 }
 
 int32_t addPixel(VecMetafileImportState& s, const Words& p) {
-    int32_t result = addPen(s, PS_SOLID, 1, p.dword(0));
+    int32_t result = addPen(s, PS_SOLID, 1, p.dword(layout::setPixel::color));
     if (result != VEC_OK) return result;
-    const VecPoint point = drawingPoint(p.s(3), p.s(2));
+    const VecPoint point = drawingPoint(p.s(layout::setPixel::x), p.s(layout::setPixel::y));
     return importLine(s, point, point);
 }
 
 // A text in the state's font, measured in the reference device context with that font, in
 // the context's text colour. A font that cannot be had passes the record over.
 int32_t importText(VecMetafileImportState& s, HDC dc, const Words& p) {
-    if (!p.hold(1)) return VEC_ERR_READ;
-    const int32_t length = p.s(0);
+    if (!p.hold(layout::textOut::string)) return VEC_ERR_READ;
+    const int32_t length = p.s(layout::textOut::length);
     if (length < 0) return VEC_ERR_READ;
     // The string is padded to whole words; y and x follow it.
     const uint32_t stringWords = (static_cast<uint32_t>(length) + 1) / 2;
-    if (!p.hold(1 + int64_t{stringWords} + 2)) return VEC_ERR_READ;
+    const uint32_t after = layout::textOut::string + stringWords;  // y, then x
+    if (!p.hold(int64_t{after} + 2)) return VEC_ERR_READ;
 
     char* text = static_cast<char*>(vecAllocateBytes(static_cast<uint64_t>(length) + 1));
     if (text == nullptr) return VEC_ERR_FAILURE;
@@ -218,11 +221,11 @@ int32_t importText(VecMetafileImportState& s, HDC dc, const Words& p) {
         return VEC_OK;
     }
     HGDIOBJ previous = SelectObject(dc, made);
-    std::memcpy(text, p.bytesFrom(1).data(), static_cast<size_t>(length));
+    std::memcpy(text, p.bytesFrom(layout::textOut::string).data(), static_cast<size_t>(length));
     text[length] = '\0';
 
     auto input = vecNewInput<VecTextInput>(VEC_TEXT);
-    input.position = drawingPoint(p.s(2 + stringWords), p.s(1 + stringWords));
+    input.position = drawingPoint(p.s(after + 1), p.s(after));
     SIZE extent = {0, 0};
     GetTextExtentPoint32A(dc, text, lstrlenA(text), &extent);
     input.extent = VecPoint{static_cast<float>(extent.cx), static_cast<float>(extent.cy), 0.0f, 0};
@@ -244,46 +247,49 @@ int32_t importRecord(HDC dc, const METARECORD* record, VecMetafileImportState& s
     const Words p = parametersOf(record);
     switch (record->rdFunction) {
         case wmf::kSetBkColor:
-            if (!p.hold(2)) return VEC_ERR_READ;
-            SetBkColor(dc, p.dword(0));
+            if (!p.hold(layout::color::words)) return VEC_ERR_READ;
+            SetBkColor(dc, p.dword(layout::color::color));
             return VEC_OK;
         case wmf::kSetTextColor:
-            if (!p.hold(2)) return VEC_ERR_READ;
-            SetTextColor(dc, p.dword(0));
+            if (!p.hold(layout::color::words)) return VEC_ERR_READ;
+            SetTextColor(dc, p.dword(layout::color::color));
             return VEC_OK;
         case wmf::kLineTo:
-            if (!p.hold(2)) return VEC_ERR_READ;
-            return importLine(s, s.position, drawingPoint(p.s(1), p.s(0)));
+            if (!p.hold(layout::point::words)) return VEC_ERR_READ;
+            return importLine(s, s.position,
+                              drawingPoint(p.s(layout::point::x), p.s(layout::point::y)));
         case wmf::kMoveTo:
-            if (!p.hold(2)) return VEC_ERR_READ;
-            s.position = drawingPoint(p.s(1), p.s(0));
+            if (!p.hold(layout::point::words)) return VEC_ERR_READ;
+            s.position = drawingPoint(p.s(layout::point::x), p.s(layout::point::y));
             return VEC_OK;
         case wmf::kCreatePenIndirect:
-            if (!p.hold(5)) return VEC_ERR_READ;
-            return addPen(s, p.u(0), p.s(1), p.dword(3));
+            if (!p.hold(layout::createPenIndirect::words)) return VEC_ERR_READ;
+            return addPen(s, p.u(layout::createPenIndirect::style),
+                          p.s(layout::createPenIndirect::width),
+                          p.dword(layout::createPenIndirect::color));
         case wmf::kCreateBrushIndirect:
-            if (!p.hold(4)) return VEC_ERR_READ;
+            if (!p.hold(layout::createBrushIndirect::words)) return VEC_ERR_READ;
             return addBrush(s, p);
         case wmf::kPolygon:
         case wmf::kPolyline:
             return importPolygon(s, p);
         case wmf::kEllipse:
-            if (!p.hold(4)) return VEC_ERR_READ;
+            if (!p.hold(layout::box::words)) return VEC_ERR_READ;
             return addEllipse(s, p);
         case wmf::kRectangle:
-            if (!p.hold(4)) return VEC_ERR_READ;
-            return addRectangle(s, sidesFrom(p, 0));
+            if (!p.hold(layout::box::words)) return VEC_ERR_READ;
+            return addRectangle(s, sidesFrom(p, layout::box::bottom));
         case wmf::kRoundRect:  // the corner rounding is not kept
-            if (!p.hold(6)) return VEC_ERR_READ;
-            return addRectangle(s, sidesFrom(p, 2));
+            if (!p.hold(layout::roundRect::words)) return VEC_ERR_READ;
+            return addRectangle(s, sidesFrom(p, layout::roundRect::bottom));
         case wmf::kSetPixel:
-            if (!p.hold(4)) return VEC_ERR_READ;
+            if (!p.hold(layout::setPixel::words)) return VEC_ERR_READ;
             return addPixel(s, p);
         case wmf::kTextOut:
             return importText(s, dc, p);
         case wmf::kArc:
         case wmf::kPie:
-            if (!p.hold(8)) return VEC_ERR_READ;
+            if (!p.hold(layout::arc::words)) return VEC_ERR_READ;
             return addArc(s, p, record->rdFunction == wmf::kPie);
         default:
             return VEC_OK;  // not a record the drawing takes anything from

@@ -67,14 +67,16 @@ Outcome Reader::create(const GdiObject& object) {
 }
 
 Outcome Reader::points(const Words& w, bool polygon, bool* malformed) {
-    const uint32_t n = w.u(0);
-    if (!w.hold(1 + 2 * static_cast<uint64_t>(n))) {
+    const uint32_t n = w.u(layout::poly::count);
+    if (!w.hold(layout::poly::points + 2 * static_cast<uint64_t>(n))) {
         *malformed = true;
         return Outcome::passedOver;
     }
     BlockArray<Point> pts;
     if (!pts.reserve(n)) return Outcome::noMemory;
-    for (uint32_t i = 0; i < n; ++i) pts.push(w.point(2 + 2 * i, 1 + 2 * i));
+    for (uint32_t i = 0; i < n; ++i) {
+        pts.push(w.point(layout::poly::points + 1 + 2 * i, layout::poly::points + 2 * i));
+    }
     return polygon ? playback_.polygon(pts.data(), n) : playback_.polyline(pts.data(), n);
 }
 
@@ -110,12 +112,12 @@ Outcome Reader::text(const Words& w, bool extended, bool* malformed) {
     uint32_t stringAt;
     uint32_t length;
     if (!extended) {
-        if (!w.hold(1) || w.s(0) < 0) {
+        if (!w.hold(layout::textOut::string) || w.s(layout::textOut::length) < 0) {
             *malformed = true;
             return Outcome::passedOver;
         }
-        length = static_cast<uint32_t>(w.s(0));
-        stringAt = 1;
+        length = static_cast<uint32_t>(w.s(layout::textOut::length));
+        stringAt = layout::textOut::string;
         const uint32_t after = stringAt + (length + 1) / 2;
         if (!w.hold(after + 2)) {
             *malformed = true;
@@ -219,12 +221,12 @@ std::optional<Outcome> Reader::dcState(uint16_t function, const Words& w, bool* 
             s.textAlign = w.u(0);
             return Outcome::exact;
         case kSetBkColor:
-            if (!need(2)) return Outcome::passedOver;
-            s.backgroundColor = w.dword(0);
+            if (!need(layout::color::words)) return Outcome::passedOver;
+            s.backgroundColor = w.dword(layout::color::color);
             return Outcome::exact;
         case kSetTextColor:
-            if (!need(2)) return Outcome::passedOver;
-            s.textColor = w.dword(0);
+            if (!need(layout::color::words)) return Outcome::passedOver;
+            s.textColor = w.dword(layout::color::color);
             return Outcome::exact;
         case kSetTextJustification:
             if (!need(2)) return Outcome::passedOver;
@@ -278,40 +280,56 @@ std::optional<Outcome> Reader::shapes(uint16_t function, const Words& w, bool* m
     };
     switch (function) {
         case kMoveTo:
-            return need(2) ? playback_.moveTo(w.point(0, 1)) : Outcome::passedOver;
+            return need(layout::point::words)
+                       ? playback_.moveTo(w.point(layout::point::y, layout::point::x))
+                       : Outcome::passedOver;
         case kLineTo:
-            return need(2) ? playback_.lineTo(w.point(0, 1)) : Outcome::passedOver;
+            return need(layout::point::words)
+                       ? playback_.lineTo(w.point(layout::point::y, layout::point::x))
+                       : Outcome::passedOver;
         case kPolygon:
         case kPolyline:
-            if (!need(1)) return Outcome::passedOver;
+            if (!need(layout::poly::points)) return Outcome::passedOver;
             return points(w, function == kPolygon, malformed);
         case kPolyPolygon:
             if (!need(1)) return Outcome::passedOver;
             return polyPolygon(w, malformed);
         case kRectangle:
         case kEllipse:
-            if (!need(4)) return Outcome::passedOver;
+            if (!need(layout::box::words)) return Outcome::passedOver;
             {
-                const Box box{double(w.s(3)), double(w.s(2)), double(w.s(1)), double(w.s(0))};
+                using namespace layout::box;
+                const Box box{double(w.s(left)), double(w.s(top)), double(w.s(right)),
+                              double(w.s(bottom))};
                 return function == kRectangle ? playback_.rectangle(box) : playback_.ellipse(box);
             }
         case kRoundRect:
-            if (!need(6)) return Outcome::passedOver;
-            return playback_.roundRect(
-                Box{double(w.s(5)), double(w.s(4)), double(w.s(3)), double(w.s(2))},
-                Point{double(w.s(1)), double(w.s(0))});
+            if (!need(layout::roundRect::words)) return Outcome::passedOver;
+            {
+                using namespace layout::roundRect;
+                return playback_.roundRect(
+                    Box{double(w.s(left)), double(w.s(top)), double(w.s(right)),
+                        double(w.s(bottom))},
+                    Point{double(w.s(cornerWidth)), double(w.s(cornerHeight))});
+            }
         case kArc:
         case kPie:
         case kChord:
-            if (!need(8)) return Outcome::passedOver;
-            return playback_.arc(
-                function == kArc   ? ArcKind::open
-                : function == kPie ? ArcKind::pie
-                                   : ArcKind::chord,
-                Box{double(w.s(7)), double(w.s(6)), double(w.s(5)), double(w.s(4))}, w.point(2, 3),
-                w.point(0, 1));
+            if (!need(layout::arc::words)) return Outcome::passedOver;
+            {
+                using namespace layout::arc;
+                return playback_.arc(function == kArc   ? ArcKind::open
+                                     : function == kPie ? ArcKind::pie
+                                                        : ArcKind::chord,
+                                     Box{double(w.s(left)), double(w.s(top)), double(w.s(right)),
+                                         double(w.s(bottom))},
+                                     w.point(startY, startX), w.point(endY, endX));
+            }
         case kSetPixel:
-            return need(4) ? playback_.setPixel(w.point(2, 3), w.dword(0)) : Outcome::passedOver;
+            return need(layout::setPixel::words)
+                       ? playback_.setPixel(w.point(layout::setPixel::y, layout::setPixel::x),
+                                            w.dword(layout::setPixel::color))
+                       : Outcome::passedOver;
         case kPatBlt:
             if (!need(6)) return Outcome::passedOver;
             return playback_.patBlt(Box{double(w.s(5)), double(w.s(4)), double(w.s(5)) + w.s(3),
@@ -367,22 +385,22 @@ std::optional<Outcome> Reader::objects(uint16_t function, const Words& w, bool* 
             table_.remove(w.u(0));
             return Outcome::exact;
         case kCreatePenIndirect: {
-            if (!need(5)) return Outcome::passedOver;
+            if (!need(layout::createPenIndirect::words)) return Outcome::passedOver;
             GdiObject pen;
             pen.kind = ObjectKind::pen;
-            pen.pen.style = w.u(0);
-            pen.pen.width = std::abs(w.s(1));
-            pen.pen.cosmetic = w.s(1) == 0;
-            pen.pen.color = w.dword(3);
+            pen.pen.style = w.u(layout::createPenIndirect::style);
+            pen.pen.width = std::abs(w.s(layout::createPenIndirect::width));
+            pen.pen.cosmetic = w.s(layout::createPenIndirect::width) == 0;
+            pen.pen.color = w.dword(layout::createPenIndirect::color);
             return create(pen);
         }
         case kCreateBrushIndirect: {
-            if (!need(4)) return Outcome::passedOver;
+            if (!need(layout::createBrushIndirect::words)) return Outcome::passedOver;
             GdiObject brush;
             brush.kind = ObjectKind::brush;
-            brush.brush.style = w.u(0);
-            brush.brush.color = w.dword(1);
-            brush.brush.hatch = w.u(3);
+            brush.brush.style = w.u(layout::createBrushIndirect::style);
+            brush.brush.color = w.dword(layout::createBrushIndirect::color);
+            brush.brush.hatch = w.u(layout::createBrushIndirect::hatch);
             if (brush.brush.style == kBrushPattern || brush.brush.style == kBrushDibPattern ||
                 brush.brush.style == kBrushDibPatternPt) {
                 brush.brush.style = kBrushSolid;  // a pattern with no bitmap to take it from

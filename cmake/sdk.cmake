@@ -1,7 +1,8 @@
 # The SDK callers build against, kovec-sdk-<version>.zip in the build directory (make dist copies
 # it to out/): the DLLs and programs (bin/), the two headers (include/), import libraries for
 # mingw-w64 and for MSVC-style linkers with the .def files they are made from (lib/), a CMake
-# package (lib/cmake/kovec/), the README and the licence. The zip holds the install tree under
+# package with a mingw-w64 toolchain file for its callers (lib/cmake/kovec/), the README and the
+# licence. The zip holds the install tree under
 # one folder, so `cmake --install build/windows --prefix DIR` lays out the same SDK in DIR.
 include(CMakePackageConfigHelpers)
 
@@ -46,6 +47,7 @@ install(FILES ${KOVEC_COFF_LIBS} ${PROJECT_SOURCE_DIR}/kovec.def
               ${PROJECT_SOURCE_DIR}/imaging/ImagingKernel.def
         DESTINATION lib COMPONENT sdk)
 install(FILES ${package}/kovecConfig.cmake ${package}/kovecConfigVersion.cmake
+              ${PROJECT_SOURCE_DIR}/cmake/sdk/mingw-w64-i686.cmake
         DESTINATION lib/cmake/kovec COMPONENT sdk)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION .
         COMPONENT sdk)
@@ -67,7 +69,7 @@ add_custom_command(OUTPUT ${KOVEC_SDK_ZIP}
   DEPENDS ${KOVEC_SDK_PROGRAMS} kovec_import_lib imaging_kernel_lib ${KOVEC_COFF_LIBS}
           ${CMAKE_BINARY_DIR}/lib/libkovec_import.a ${CMAKE_BINARY_DIR}/lib/libimaging_kernel.a
           ${package}/kovecConfig.cmake ${package}/kovecConfigVersion.cmake
-          ${PROJECT_SOURCE_DIR}/include/kovec.h ${PROJECT_SOURCE_DIR}/imaging/ImagingKernel.h
+          ${PROJECT_SOURCE_DIR}/cmake/sdk/mingw-w64-i686.cmake ${PROJECT_SOURCE_DIR}/include/kovec.h ${PROJECT_SOURCE_DIR}/imaging/ImagingKernel.h
           ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE ${KOVEC_SDK_DOCS}
   COMMENT "Packing ${KOVEC_SDK_NAME}.zip" VERBATIM)
 add_custom_target(sdk ALL DEPENDS ${KOVEC_SDK_ZIP})

@@ -180,11 +180,11 @@ class Builder {
         return add(pos, aux, color, normal, style);
     }
     uint32_t addDevice(double x, double y, float depth, uint32_t color, uint32_t style, float u = 0,
-                       float v = 0, uint32_t texture = kNoTexture, float dashX = 0,
-                       float dashY = 0) {
+                       float v = 0, uint32_t texture = kNoTexture, float dashX = 0, float dashY = 0,
+                       float dashStep = 0) {
         const float pos[3] = {static_cast<float>(x), static_cast<float>(y), depth};
         const float aux[4] = {texture == kNoTexture ? dashX : u, texture == kNoTexture ? dashY : v,
-                              static_cast<float>(texture), 0};
+                              static_cast<float>(texture), dashStep};
         return add(pos, aux, color, 0, style);
     }
     void index(int batch, uint32_t i) {
@@ -484,13 +484,20 @@ class Builder {
     void spline(const VecSplineObject& spline) {
         bool selected = spline.selected != 0;
         usePen(spline.pen, selected);
+        Stroke stroke = strokeOf(pen_);
+        // A thin dashed pen's pattern runs on along the whole curve, as PolyBezier draws it, so
+        // such a curve is made in device units for the view, with the pattern's step at each
+        // piece (the overlay).
+        if (stroke.visible && stroke.halfWidth == 0 && stroke.dash != 0) {
+            if (overlay()) dashedSpline(spline, stroke);
+            stroke.visible = false;
+        }
         if (!geometry()) return;
         int32_t n = spline.pointCount;
         if (n <= 0 || spline.vertexIndices == nullptr) return;
         for (int32_t i = 0; i < n; ++i) {
             if (vertex(spline.vertexIndices[i]) == nullptr) return;
         }
-        Stroke stroke = strokeOf(pen_);
         // PolyBezier draws nothing unless the count is one more than a multiple of three.
         if (stroke.visible && n >= 4 && n % 3 == 1) {
             int batch = stroke.halfWidth ? kTriangles : kLines;
@@ -520,6 +527,61 @@ class Builder {
         if (selected) {
             for (int32_t i = 0; i < n; ++i) markerAt(*vertex(spline.vertexIndices[i]));
         }
+    }
+
+    // The curve PolyBezier draws through the projected points, in one-pixel pieces of device
+    // line; each piece's pattern starts at the step the pieces before it reached, counted as
+    // the platform counts a line's pixels (the longer of its two runs).
+    void dashedSpline(const VecSplineObject& spline, const Stroke& stroke) {
+        int32_t n = spline.pointCount;
+        if (n < 4 || n % 3 != 1 || spline.vertexIndices == nullptr) return;
+        VecSplineInput projected;
+        std::memset(&projected, 0, sizeof projected);
+        if (!Ko_VecProjectionSpline(&h_, &projection_, &transform_, &spline, &projected)) return;
+        auto device = [](float v) {
+            return std::isfinite(v) ? std::trunc(static_cast<double>(v)) : 0.0;
+        };
+        double walk = 0;
+        for (int32_t k = 0; k + 3 < n && ok_; k += 3) {
+            double x[4], y[4];
+            const VecPoint* q[4];
+            for (int i = 0; i < 4; ++i) {
+                x[i] = device(projected.points[k + i].x);
+                y[i] = device(projected.points[k + i].y);
+                q[i] = vertex(spline.vertexIndices[k + i]);
+                if (q[i] == nullptr) {
+                    IkFree(projected.points);
+                    return;
+                }
+            }
+            double length = 0;
+            for (int i = 0; i < 3; ++i) length += std::hypot(x[i + 1] - x[i], y[i + 1] - y[i]);
+            int32_t pieces = bezierSegments(length);
+            double ax = x[0], ay = y[0];
+            for (int32_t j = 1; j <= pieces; ++j) {
+                double t = static_cast<double>(j) / pieces;
+                double bx = j == pieces ? x[3] : bezier(x[0], x[1], x[2], x[3], t);
+                double by = j == pieces ? y[3] : bezier(y[0], y[1], y[2], y[3], t);
+                VecPoint on;
+                on.x = static_cast<float>(bezier(q[0]->x, q[1]->x, q[2]->x, q[3]->x, t));
+                on.y = static_cast<float>(bezier(q[0]->y, q[1]->y, q[2]->y, q[3]->y, t));
+                on.z = static_cast<float>(bezier(q[0]->z, q[1]->z, q[2]->z, q[3]->z, t));
+                on.useCount = 0;
+                float depth = depthOf(on, kLayerOutline);
+                uint32_t style = packStyle(kDevice, 0, stroke.dash, kLayerOutline);
+                auto sx = static_cast<float>(std::floor(ax)),
+                     sy = static_cast<float>(std::floor(ay));
+                uint32_t i = addDevice(ax, ay, depth, stroke.color, style, 0, 0, kNoTexture, sx, sy,
+                                       static_cast<float>(walk));
+                uint32_t e = addDevice(bx, by, depth, stroke.color, style, 0, 0, kNoTexture, sx, sy,
+                                       static_cast<float>(walk));
+                indices(kLines, {i, e});
+                walk += std::fmax(std::fabs(std::floor(bx) - sx), std::fabs(std::floor(by) - sy));
+                ax = bx;
+                ay = by;
+            }
+        }
+        IkFree(projected.points);
     }
 
     void text(const VecTextObject& text) {

@@ -1,7 +1,7 @@
 // scene.h: a drawing as the vertex and index lists both engines draw from. Most vertices keep
 // the drawing's own coordinates, so the lists stay true while only the view changes and the
-// shaders place them; texts and arcs, whose look depends on the view, are made in device units
-// for each paint (the overlay).
+// shaders place them; texts, arcs and thin dashed splines, whose look depends on the view, are
+// made in device units for each paint (the overlay).
 #ifndef KOVEC_ENGINES_SCENE_H
 #define KOVEC_ENGINES_SCENE_H
 
@@ -21,7 +21,9 @@ enum VertexKind : uint32_t {
     kRim = 3,      // a point of an ellipse: centre in drawing units, aux = cos, sin, radii
     kRimMark = 4,  // a marker corner at an ellipse's extreme point (aux as kRim)
     kMark = 5,     // a marker corner or a single pixel at a drawing point
-    kDevice = 6,   // a point in device units; pos.z is its depth, aux.xy its texture place
+    // A point in device units; pos.z is its depth, aux.xy its texture place (or where a line's
+    // dash pattern starts) and aux.w the pattern's step there.
+    kDevice = 6,
     // A corner of the device box around a polygon, fill and outline together: the four corners
     // are pos, aux.xyz and more[0..5], the first one the corner the face is fanned from.
     kPolygon = 7,

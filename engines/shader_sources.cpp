@@ -27,6 +27,7 @@ const char kGlslVertex[] =
     "out vec2 vUv;\n"
     "flat out uint vStyle;\n"
     "flat out vec2 vDashStart;\n"
+    "flat out float vDashStep;\n"
     "flat out float vTexture;\n"
     "flat out vec4 vFill;\n"
     "flat out vec4 vCorners01;\n"
@@ -64,6 +65,7 @@ const char kGlslVertex[] =
     "    vColor = inColor;\n"
     "    vUv = inAux.xy;\n"
     "    vDashStart = inAux.xy;\n"
+    "    vDashStep = kind == 6u ? inAux.w : 0.0;\n"
     "    vTexture = kind == 6u ? inAux.z : 0.0;\n"
     "    vFill = inFill;\n"
     "    vCorners01 = vec4(0.0);\n"
@@ -136,6 +138,7 @@ const char kGlslFragment[] =
     "in vec2 vUv;\n"
     "flat in uint vStyle;\n"
     "flat in vec2 vDashStart;\n"
+    "flat in float vDashStep;\n"
     "flat in float vTexture;\n"
     "flat in vec4 vFill;\n"
     "flat in vec4 vCorners01;\n"
@@ -234,7 +237,7 @@ const char kGlslFragment[] =
     "    if (!hatchShows(hatchStyle)) discard;\n"
     "    if (dashStyle != 0u) {\n"
     "        vec2 run = abs(pixel - vDashStart);\n"
-    "        float walk = kind == 3u ? pixel.x + pixel.y : max(run.x, run.y);\n"
+    "        float walk = kind == 3u ? pixel.x + pixel.y : max(run.x, run.y) + vDashStep;\n"
     "        if (!dashShows(dashStyle, walk)) discard;\n"
     "    }\n"
     "    vec4 color = vColor;\n"
@@ -269,6 +272,7 @@ struct VertexIn {
 struct PixelIn {
     float4 position : SV_Position; float4 color : COLOR; float2 uv : TEXCOORD0;
     nointerpolation uint style : STYLE; nointerpolation float2 dashStart : DASH;
+    nointerpolation float dashStep : DASHSTEP;
     nointerpolation float texsel : TEXSEL; nointerpolation float4 fill : FILL;
     nointerpolation float4 corners01 : CORNERSA; nointerpolation float4 corners23 : CORNERSB;
     nointerpolation float4 depths : DEPTHS;
@@ -292,8 +296,10 @@ PixelIn vertexMain(VertexIn i) {
     o.color = i.color;
     o.uv = i.aux.xy;
     o.dashStart = i.aux.xy;
+    o.dashStep = 0.0;
     o.texsel = 0.0;
     if (kind == 6) o.texsel = i.aux.z;
+    if (kind == 6) o.dashStep = i.aux.w;
     o.fill = i.fill;
     o.corners01 = float4(0.0, 0.0, 0.0, 0.0);
     o.corners23 = float4(0.0, 0.0, 0.0, 0.0);
@@ -528,7 +534,7 @@ PixelOut pixelMain(PixelIn i) {
         if (hatchShows == 0.0) keep = 0.0;
         if (dashStyle != 0) {
             float2 run = abs(pixel - i.dashStart);
-            float walk = max(run.x, run.y);
+            float walk = max(run.x, run.y) + i.dashStep;
             if (kind == 3) walk = pixel.x + pixel.y;
             DASH_SHOWS(walk)
             if (shows == 0.0) keep = 0.0;

@@ -95,7 +95,7 @@ TEST(Batch, ConvertsEveryMetafileKeepingTheFoldersAndGoesOnPastBadFiles) {
         "3/7 ", "converted drawing -> drawing.png",
         "4/7 ", "refused fake.emf: not a metafile",
         "5/7 ", "converted sub/b.wmf -> sub/b.png",
-        "6/7 ", "refused sub/corrupt.wmf: the import refused it: VEC_ERR_READ",
+        "6/7 ", "refused sub/corrupt.wmf: the import refused it: the file is cut short",
         "7/7 ", "converted sub/deeper/c.emf -> sub/deeper/c.png",
     };
     ASSERT_EQ(progress.size(), 7u) << r.out;
@@ -112,7 +112,8 @@ TEST(Batch, ConvertsEveryMetafileKeepingTheFoldersAndGoesOnPastBadFiles) {
     EXPECT_EQ(summary[1], "passed over 1 file(s) that are not metafiles");
     EXPECT_EQ(summary[2], "refused 2 file(s):");
     EXPECT_EQ(summary[3], "  fake.emf: not a metafile");
-    EXPECT_EQ(summary[4].rfind("  sub/corrupt.wmf: the import refused it: VEC_ERR_READ", 0), 0u)
+    EXPECT_EQ(
+        summary[4].rfind("  sub/corrupt.wmf: the import refused it: the file is cut short", 0), 0u)
         << summary[4];
 }
 
@@ -126,6 +127,9 @@ TEST(Batch, StaysInTheFolderWithoutRecursiveAndSucceedsWhenEveryFileConverts) {
               (std::vector<std::string>{"a.emf.png", "a.wmf.png", "drawing.png", "fake.png"}));
     EXPECT_TRUE(contains(r.out, "converted 4 of 4 metafile(s) to png")) << r.out;
     EXPECT_FALSE(contains(r.out, "refused")) << r.out;
+    // The folder below it is passed over, and the summary says so and how to take it in.
+    EXPECT_TRUE(contains(r.out, "passed over 1 folder(s) below it (--recursive converts them too)"))
+        << r.out;
 }
 
 TEST(Batch, WritesEachFormat) {
@@ -223,6 +227,9 @@ TEST(Batch, BadFoldersAndOptionsGetAMessageAndAnExitCode) {
         {"--out " + quoted(out.path()), 2, "go with --batch or --gallery"},
         {"--recursive", 2, "go with --batch or --gallery"},
         {"--batch", 2, "needs a value"},
+        // A gallery of a folder without metafiles: most often the two folders swapped.
+        {"--gallery " + quoted(in.path()) + " " + quoted(out.path()), 2,
+         "the output folder comes first: --gallery OUT_DIR IN_DIR"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments);
@@ -231,6 +238,32 @@ TEST(Batch, BadFoldersAndOptionsGetAMessageAndAnExitCode) {
         EXPECT_TRUE(contains(r.err, c.message)) << r.err;
         EXPECT_TRUE(out.files().empty());
     }
+}
+
+// An output folder that cannot be written stops the batch before its first file, with the exit
+// code of an output that cannot be written and one message, and leaves no folder made for it.
+TEST(Batch, AnOutputFolderThatCannotBeWrittenStopsTheBatchAtOnce) {
+    ScratchFolder in, out;
+    const std::string wmf = sampleMetafile("wmf");
+    for (const char* name : {"a.wmf", "b.wmf", "c.wmf"}) in.file(name, wmf);
+    out.file("taken", "a file, not a folder");
+    for (const std::string& folder : {out.path("taken"), out.path("taken/below")}) {
+        SCOPED_TRACE(folder);
+        RunResult r = runTool("kovec-render.exe",
+                              "--batch " + quoted(in.path()) + " --out " + quoted(folder));
+        EXPECT_EQ(r.exitCode, 5u) << r.out << r.err;
+        EXPECT_TRUE(contains(r.err, "cannot write into")) << r.err;
+        EXPECT_EQ(lines(r.err).size(), 1u) << r.err;
+        EXPECT_FALSE(contains(r.out, "converted")) << r.out;
+        EXPECT_EQ(out.files(), std::vector<std::string>{"taken"});
+    }
+    // A folder made for a batch of which no file converts is removed again.
+    ScratchFolder bad;
+    bad.file("corrupt.wmf", truncatedMetafile());
+    RunResult r = runTool("kovec-render.exe",
+                          "--batch " + quoted(bad.path()) + " --out " + quoted(out.path("new")));
+    EXPECT_EQ(r.exitCode, 8u) << r.out << r.err;
+    EXPECT_EQ(out.files(), std::vector<std::string>{"taken"});
 }
 
 }  // namespace

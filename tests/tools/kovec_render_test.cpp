@@ -3,9 +3,9 @@
 // each kind of bad input.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -298,6 +298,97 @@ TEST(KovecRender, ReadsBothMetafileFormsWithOrWithoutThePlaceableHeader) {
     for (const std::string& p : {emf, wmf}) std::remove(p.c_str());
 }
 
+// -o takes the format from the name's extension, whatever its case; the format's own option
+// still names the same output.
+TEST(KovecRender, OutputTakesItsFormatFromItsExtension) {
+    struct Case {
+        const char* name;
+        bool (*valid)(const std::string& bytes);
+    } cases[] = {
+        {"x.png", [](const std::string& b) { return b.compare(1, 3, "PNG") == 0; }},
+        {"x.PNG", [](const std::string& b) { return b.compare(1, 3, "PNG") == 0; }},
+        {"x.svg", [](const std::string& b) { return b.rfind("<?xml", 0) == 0; }},
+        {"x.Svg", [](const std::string& b) { return b.rfind("<?xml", 0) == 0; }},
+        {"x.emf",
+         [](const std::string& b) { return b.size() > 44 && b.compare(40, 4, " EMF") == 0; }},
+        {"x.wmf",
+         [](const std::string& b) { return b.size() > 18 && b[0] == 1 && b[2] == 9 && b[4] == 0; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = scratch(c.name);
+        std::remove(path.c_str());
+        RunResult r = runTool("kovec-render.exe", "--size 200x150 -o " + commandWord(path));
+        EXPECT_EQ(r.exitCode, 0u) << r.err;
+        EXPECT_TRUE(c.valid(fileBytes(path))) << r.out;
+        std::remove(path.c_str());
+    }
+}
+
+// Where the ink of a picture lies: the box of its pixels more than 60 from white in a channel.
+RECT inkBox(const Png& png) {
+    RECT box = {png.width, png.height, -1, -1};
+    for (int y = 0; y < png.height; ++y) {
+        for (int x = 0; x < png.width; ++x) {
+            const COLORREF c = png.pixel(x, y);
+            if (GetRValue(c) > 195 && GetGValue(c) > 195 && GetBValue(c) > 195) continue;
+            box = RECT{std::min(box.left, static_cast<LONG>(x)),
+                       std::min(box.top, static_cast<LONG>(y)),
+                       std::max(box.right, static_cast<LONG>(x)),
+                       std::max(box.bottom, static_cast<LONG>(y))};
+        }
+    }
+    return box;
+}
+
+// The Windows metafile written, imported and rendered again at the same size, shows the drawing
+// where the sample shows it: the file's frame is the drawing's, not the recording's square.
+TEST(KovecRender, TheRoundTripKeepsTheFrameAndPlacement) {
+    const std::string wmf = scratch("round.wmf");
+    Rendered sample = render("--size 800x600 --wmf " + commandWord(wmf));
+    ASSERT_EQ(sample.run.exitCode, 0u) << sample.run.err;
+    Rendered again = render("--size 800x600", commandWord(wmf));
+    ASSERT_EQ(again.run.exitCode, 0u) << again.run.err;
+    EXPECT_NE(again.run.out.find("frame:    (0, 0)-(800, 579), first window"), std::string::npos)
+        << again.run.out;
+    const RECT a = inkBox(sample.png), b = inkBox(again.png);
+    EXPECT_NEAR(b.left, a.left, 3);
+    EXPECT_NEAR(b.top, a.top, 3);
+    EXPECT_NEAR(b.right, a.right, 3);
+    EXPECT_NEAR(b.bottom, a.bottom, 3);
+    std::remove(wmf.c_str());
+}
+
+// The engine libraries draw the dashed wave dashed, as the built-in engine does: about as many
+// pixels, and about as many columns of the wave's box left empty by the gaps.
+TEST(KovecRender, EnginesDrawADashedSplineDashed) {
+    struct Wave {
+        int pixels = 0, gaps = 0;
+    };
+    auto wave = [](const Rendered& r) {
+        RECT box = rectOf(r, 6);
+        Wave w;
+        for (int x = box.left + 2; x < box.right - 2; ++x) {
+            const int column = r.png.count(x, box.top - 3, x + 1, box.bottom + 4, kGreen, 50);
+            w.pixels += column;
+            w.gaps += column == 0;
+        }
+        return w;
+    };
+    Rendered builtIn = render("--size 800x600");
+    ASSERT_EQ(builtIn.run.exitCode, 0u) << builtIn.run.err;
+    const Wave reference = wave(builtIn);
+    ASSERT_GT(reference.gaps, 40) << "the built-in engine draws the wave dashed";
+    for (const char* engine : {"1", "2"}) {
+        SCOPED_TRACE(engine);
+        Rendered other = render(std::string("--size 800x600 --engine ") + engine);
+        ASSERT_EQ(other.run.exitCode, 0u) << other.run.err;
+        const Wave drawn = wave(other);
+        EXPECT_NEAR(drawn.pixels, reference.pixels, reference.pixels / 20);
+        EXPECT_NEAR(drawn.gaps, reference.gaps, reference.gaps / 4);
+    }
+}
+
 TEST(KovecRender, HelpListsEveryOption) {
     RunResult r = runTool("kovec-render.exe", "--help");
     EXPECT_EQ(r.exitCode, 0u);
@@ -325,7 +416,17 @@ TEST(KovecRender, BadInputGetsAMessageAnExitCodeAndNoOutput) {
         {"missing file", commandWord(tempDirectory() + "no-such-file.wmf"), 3, "cannot open"},
         {"not a metafile", commandWord(text.path()), 3, "is not a metafile"},
         {"empty file", commandWord(empty.path()), 3, "is not a metafile"},
-        {"import failure", commandWord(truncated.path()), 4, "VEC_ERR_READ"},
+        {"import failure", commandWord(truncated.path()), 4,
+         "the file is cut short or damaged: a header or record does not fit in it (VEC_ERR_READ)"},
+        {"a folder", commandWord(tempDirectory() + "."), 3,
+         "is a folder, not a metafile (--batch converts a folder)"},
+        {"unknown output type", "-o " + commandWord(scratch("never.txt")), 2,
+         "cannot tell the format of"},
+        {"output without a type", "-o " + commandWord(scratch("never")), 2,
+         "-o takes a name ending in .png, .svg, .emf or .wmf"},
+        {"two outputs of a type",
+         "-o " + commandWord(scratch("never.svg")) + " --svg " + commandWord(scratch("never2.svg")),
+         2, "both ask for a svg file"},
         {"specified import failure", "--specified-import " + commandWord(malformed.path()), 4,
          "VEC_ERR_READ"},
         {"bad size", "--size 0x5", 2, "bad value '0x5' for --size"},

@@ -2,7 +2,8 @@
 # kovec-view in a real window on the virtual display: a band selects what lies inside it; a
 # click on a line (found through the projection, as kovec-render lists it for the same size)
 # selects it alone and shows its markers; the Delete key removes it from the next picture;
-# engine 1 draws the rest; an arrow key turns the camera; Ctrl+S saves an enhanced metafile.
+# engine 1 draws the rest; an arrow key turns the camera; Ctrl+S saves an enhanced metafile and
+# says so in the title until the next change.
 set -eu
 . "$(dirname "$0")/script_start.sh"
 probe() { run "$bin/png_probe.exe" "$@"; }
@@ -98,4 +99,8 @@ xdotool key --window "$window" ctrl+s
 signature() { od -An -c -j 40 -N 4 sample.emf 2>/dev/null | tr -d ' '; }
 eventually '[ -s sample.emf ] && [ "$(signature)" = "EMF" ]' ||
     fail "Ctrl+S saved no enhanced metafile as sample.emf"
+eventually "title_has ' - saved sample.emf'" || fail "the title does not tell of the save: $(title)"
+# The next change takes the message away again.
+xdotool key --window "$window" Left
+eventually "title_has 'turn 0 ' && ! title_has 'saved'" || fail "the save message stays: $(title)"
 echo "viewer test: click selected the line, Delete removed it, the bands selected inside and touching, engine 1 drew, the turn and the save worked"

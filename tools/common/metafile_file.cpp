@@ -77,6 +77,11 @@ bool metafileFromBytes(const std::vector<unsigned char>& bytes, const std::strin
 }
 
 bool readFile(const std::string& path, std::vector<unsigned char>* bytes, std::string* error) {
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        *error = "'" + path + "' is a folder, not a metafile (--batch converts a folder)";
+        return false;
+    }
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (f == nullptr) {
         *error = "cannot open '" + path + "': " + std::strerror(errno);

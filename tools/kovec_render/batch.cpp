@@ -14,6 +14,7 @@
 
 #include "ImagingKernel.h"
 #include "common/metafile_file.h"
+#include "common/typed_paths.h"
 #include "kovec.h"
 #include "kovec_render/drawing_import.h"
 #include "kovec_render/drawing_outputs.h"
@@ -109,12 +110,13 @@ void printBatchSummary(const RenderOptions& o, const std::string& format, size_t
                        const Progress& progress) {
     std::printf("converted %zu of %zu metafile(s) to %s in %.1f s (%s): '%s' -> '%s'\n",
                 total - refusals.size(), total, format.c_str(), progress.seconds(),
-                progress.rate().c_str(), o.batchInput.c_str(), o.batchOutput.c_str());
-    if (listing.others > 0)
-        std::printf("passed over %d file(s) that are not metafiles\n", listing.others);
+                progress.rate().c_str(), asTyped(o.batchInput).c_str(),
+                asTyped(o.batchOutput).c_str());
+    printPassedOver(stdout, listing);
     if (refusals.empty()) return;
     std::printf("refused %zu file(s):\n", refusals.size());
-    for (const Refusal& r : refusals) std::printf("  %s: %s\n", r.name.c_str(), r.reason.c_str());
+    for (const Refusal& r : refusals)
+        std::printf("  %s: %s\n", r.name.c_str(), asTyped(r.reason).c_str());
 }
 
 }  // namespace
@@ -126,6 +128,8 @@ int runBatch(const RenderOptions& o) {
     if (!listMetafiles(o.batchInput, o.recursive, fullPath(o.batchOutput), &listing, &error))
         return fail(kBadInput, error);
     const std::vector<Planned> plan = planOutputs(listing.metafiles, format);
+    bool madeOutput = false;
+    if (!checkOutputFolder(o.batchOutput, &madeOutput, &error)) return fail(kOutputFailed, error);
 
     int engineData = 0;
     if (o.engine != VEC_ENGINE_BUILTIN) {
@@ -166,6 +170,8 @@ int runBatch(const RenderOptions& o) {
         }
     }
     progress.close();
+    // A folder made for outputs of which none was written is not left behind.
+    if (madeOutput && refusals.size() == plan.size()) RemoveDirectoryA(o.batchOutput.c_str());
     printBatchSummary(o, format, plan.size(), listing, refusals, progress);
     return refusals.empty() ? kOk : kFilesRefused;
 }

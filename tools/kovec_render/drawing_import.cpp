@@ -1,9 +1,8 @@
 // drawing_import.cpp: the faithful import of a file's bytes for the folder modes.
 #include "kovec_render/drawing_import.h"
 
-#include <cstring>
-
 #include "common/metafile_file.h"
+#include "common/metafile_import.h"
 #include "kovec_render/summary.h"
 
 bool importDrawing(const std::vector<unsigned char>& bytes, HDC dc, int32_t viewWidth,
@@ -16,19 +15,10 @@ bool importDrawing(const std::vector<unsigned char>& bytes, HDC dc, int32_t view
         return false;
     }
     outcome->enhanced = format == MetafileFormat::enhanced;
-    VecImportOptions options;
-    std::memset(&options, 0, sizeof options);
-    options.size = sizeof options;
-    options.referenceDC = dc;
-    options.viewWidth = viewWidth;
-    options.viewHeight = viewHeight;
     VecImportReport report;
-    std::memset(&report, 0, sizeof report);
-    report.size = sizeof report;
-    const int32_t status = Ko_VecImportMetafile(
-        handle, bytes.data(), static_cast<int32_t>(bytes.size()), &options, &report);
+    const int32_t status = importFaithfully(bytes, dc, viewWidth, viewHeight, handle, &report);
     if (status != VEC_OK) {
-        *error = std::string("the import refused it: ") + statusName(status);
+        *error = "the import refused it: " + importFailure(status);
         return false;
     }
     outcome->enhanced = report.format == VEC_FORMAT_EMF;

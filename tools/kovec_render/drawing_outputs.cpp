@@ -2,6 +2,8 @@
 // public interface alone.
 #include "kovec_render/drawing_outputs.h"
 
+#include <cstring>
+
 #include "ImagingKernel.h"
 #include "common/png_writer.h"
 #include "kovec_render/clock.h"
@@ -19,6 +21,44 @@ std::vector<unsigned char> enhancedBytes(HENHMETAFILE m) {
 std::vector<unsigned char> windowsBytes(HMETAFILE m) {
     std::vector<unsigned char> bytes(m != nullptr ? GetMetaFileBitsEx(m, 0, nullptr) : 0);
     if (!bytes.empty()) GetMetaFileBitsEx(m, static_cast<UINT>(bytes.size()), bytes.data());
+    return bytes;
+}
+
+// The area of the 800 x 800 units the export records a Windows metafile in that the drawing
+// fills, as the export fits it: the longer side whole, the other in proportion.
+RECT recordedArea(const VecHandle& h) {
+    constexpr float kRecording = 800;
+    const float dx = h.maxPoint.x - h.minPoint.x, dy = h.maxPoint.y - h.minPoint.y;
+    if (!(dx > 0 || dy > 0)) return RECT{0, 0, 0, 800};
+    if (dy >= dx) return RECT{0, 0, static_cast<LONG>(kRecording / dy * dx + 0.5f), 800};
+    return RECT{0, 0, 800, static_cast<LONG>(kRecording / dx * dy + 0.5f)};
+}
+
+// The Windows metafile as a file: the records the export made, with the window extent it set
+// (the recording's 800 x 800 square) narrowed to the area the drawing fills, so that a program
+// that maps the window onto its own rectangle (the import among them) places the drawing with
+// its proportions, not the empty rest of the square.
+std::vector<unsigned char> windowsFileBytes(HMETAFILE m, const RECT& area) {
+    constexpr uint16_t kSetWindowExt = 0x020C;
+    std::vector<unsigned char> bytes = windowsBytes(m);
+    const auto word = [&bytes](size_t at) {
+        return static_cast<uint16_t>(bytes[at] | bytes[at + 1] << 8);
+    };
+    const auto setWord = [&bytes](size_t at, LONG value) {
+        bytes[at] = static_cast<unsigned char>(value & 0xFF);
+        bytes[at + 1] = static_cast<unsigned char>(value >> 8 & 0xFF);
+    };
+    if (bytes.size() < 18 || area.right <= 0 || area.bottom <= 0) return bytes;
+    for (size_t at = 2 * size_t{word(2)}; at + 10 <= bytes.size();) {
+        const size_t words = word(at) | static_cast<size_t>(word(at + 2)) << 16;
+        if (words < 3 || at + 2 * words > bytes.size()) break;
+        if (word(at + 4) == kSetWindowExt && words >= 5) {
+            setWord(at + 6, area.bottom);  // the parameters come last first: y, then x
+            setWord(at + 8, area.right);
+            break;
+        }
+        at += 2 * words;
+    }
     return bytes;
 }
 
@@ -120,7 +160,7 @@ bool makeOutputs(const RenderOptions& o, HWND window, HDC screen, VecHandle* h,
         }
         if (!o.wmf.empty()) {
             HMETAFILE m = Ko_VecConvertToWMF(screen, h);
-            outputs->push_back(Output{o.wmf, windowsBytes(m)});
+            outputs->push_back(Output{o.wmf, windowsFileBytes(m, recordedArea(*h))});
             if (m != nullptr) DeleteMetaFile(m);
             if (outputs->back().bytes.empty())
                 return failed(outputs, error, "cannot export the Windows metafile");

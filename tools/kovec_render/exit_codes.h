@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <string>
 
+#include "common/typed_paths.h"
+
 constexpr int kOk = 0;
 constexpr int kBadOption = 2;
 constexpr int kBadInput = 3;
@@ -16,7 +18,7 @@ constexpr int kFilesRefused = 8;  // a batch went past files it could not conver
 
 // Writes the reason for failing on standard error and gives the exit code back.
 inline int fail(int code, const std::string& message) {
-    std::fprintf(stderr, "kovec-render: %s\n", message.c_str());
+    std::fprintf(stderr, "kovec-render: %s\n", asTyped(message).c_str());
     return code;
 }
 

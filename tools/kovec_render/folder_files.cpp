@@ -42,8 +42,12 @@ bool walk(const std::string& folder, const std::string& prefix, bool recursive,
         if (name == "." || name == "..") continue;
         const std::string path = pathInFolder(folder, name);
         if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-            if (recursive && depth < kDeepest && !samePath(fullPath(path), skip))
+            if (samePath(fullPath(path), skip)) continue;
+            if (!recursive) {
+                ++listing->folders;
+            } else if (depth < kDeepest) {
                 folders.push_back(name);
+            }
         } else if (hasMetafileName(name) || metafileFormat(head(path)) != MetafileFormat::unknown) {
             listing->metafiles.push_back(FolderFile{path, prefix + name});
         } else {
@@ -87,6 +91,15 @@ bool listMetafiles(const std::string& folder, bool recursive, const std::string&
     return true;
 }
 
+void printPassedOver(std::FILE* out, const FolderListing& listing) {
+    if (listing.others > 0)
+        std::fprintf(out, "passed over %d file(s) that are not metafiles\n", listing.others);
+    if (listing.folders > 0) {
+        std::fprintf(out, "passed over %d folder(s) below it (--recursive converts them too)\n",
+                     listing.folders);
+    }
+}
+
 bool samePath(const std::string& a, const std::string& b) {
     return a.size() == b.size() &&
            CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, a.c_str(), static_cast<int>(a.size()),
@@ -112,6 +125,32 @@ std::string pathInFolder(const std::string& folder, const std::string& name) {
     if (!path.empty() && path.back() != '\\' && path.back() != '/') path += '\\';
     for (char c : name) path += c == '/' ? '\\' : c;
     return path;
+}
+
+bool checkOutputFolder(const std::string& folder, bool* made, std::string* error) {
+    *made = false;
+    std::vector<std::string> folders = missingFolders(pathInFolder(folder, "x"));
+    size_t count = 0;
+    while (count < folders.size() && CreateDirectoryA(folders[count].c_str(), nullptr)) ++count;
+    const DWORD attributes = GetFileAttributesA(folder.c_str());
+    bool writable = count == folders.size() && attributes != INVALID_FILE_ATTRIBUTES &&
+                    (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    if (writable) {
+        HANDLE probe = CreateFileA(pathInFolder(folder, ".kovec-write-check").c_str(),
+                                   GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                   FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+        writable = probe != INVALID_HANDLE_VALUE;
+        if (writable) CloseHandle(probe);
+    }
+    if (writable) {
+        *made = !folders.empty();
+        return true;
+    }
+    while (count > 0) RemoveDirectoryA(folders[--count].c_str());
+    *error = attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY)
+                 ? "cannot write into '" + folder + "': it is a file, not a folder"
+                 : "cannot write into the folder '" + folder + "'";
+    return false;
 }
 
 bool writeWhole(const std::string& path, const std::vector<unsigned char>& bytes,

@@ -4,6 +4,7 @@
 #define KOVEC_TOOLS_RENDER_FOLDER_FILES_H
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,8 @@ struct FolderListing {
     // Files whose first bytes are a metafile's, or whose names end in .wmf or .emf (these may
     // turn out to be no metafile), in name order.
     std::vector<FolderFile> metafiles;
-    int32_t others = 0;  // the files passed over: by neither their bytes nor their names metafiles
+    int32_t others = 0;   // the files passed over: by neither their bytes nor their names metafiles
+    int32_t folders = 0;  // the folders below it passed over, without `recursive`
 };
 
 // The metafiles of `folder` and, with `recursive`, of the folders below it, leaving out the
@@ -24,6 +26,10 @@ struct FolderListing {
 // reason when the folder cannot be listed.
 bool listMetafiles(const std::string& folder, bool recursive, const std::string& skip,
                    FolderListing* listing, std::string* error);
+
+// The lines that say what the listing passed over: files that are no metafiles, and the folders
+// below it without --recursive.
+void printPassedOver(std::FILE* out, const FolderListing& listing);
 
 // The name in lower case, as the platform compares names.
 std::string lowercase(std::string name);
@@ -36,6 +42,11 @@ std::string fullPath(const std::string& path);
 
 // `folder` joined with a relative name whose folders are separated by '/'.
 std::string pathInFolder(const std::string& folder, const std::string& name);
+
+// Makes the folder (and those it lies in) as needed and tries a file in it, so that a batch
+// that could write nothing stops before it starts. `made` is set when the folder itself was made
+// here. False with a one-line reason, leaving no folder made.
+bool checkOutputFolder(const std::string& folder, bool* made, std::string* error);
 
 // Writes the bytes whole to `path`, making the folders it lies in as needed: through a file
 // beside it that takes its name only once complete, so that a failure leaves neither a part of

@@ -16,6 +16,7 @@
 #include "common/metafile_file.h"
 #include "common/platform_playback.h"
 #include "common/png_writer.h"
+#include "common/typed_paths.h"
 #include "kovec.h"
 #include "kovec_render/drawing_import.h"
 #include "kovec_render/exit_codes.h"
@@ -166,6 +167,14 @@ int runGallery(const RenderOptions& o) {
     std::string error;
     if (!listMetafiles(o.input, o.recursive, fullPath(o.galleryOutput), &listing, &error))
         return fail(kBadInput, error);
+    if (listing.metafiles.empty()) {
+        // Most often the two folders the other way round: the output folder comes first.
+        return fail(kBadOption,
+                    "no metafiles in '" + o.input +
+                        "' to show (the output folder comes first: --gallery OUT_DIR "
+                        "IN_DIR" +
+                        (listing.folders > 0 ? "; --recursive looks in its folders" : "") + ")");
+    }
     GalleryFiles files(o.galleryOutput);
     std::vector<GalleryRow> rows;
     int32_t imported = 0, played = 0;
@@ -203,8 +212,7 @@ int runGallery(const RenderOptions& o) {
     std::printf(
         "gallery:  %zu metafile(s) in %.1f s: %d imported, %d played by the platform -> %s\n",
         rows.size(), progress.seconds(), static_cast<int>(imported), static_cast<int>(played),
-        index.c_str());
-    if (listing.others > 0)
-        std::printf("passed over %d file(s) that are not metafiles\n", listing.others);
+        asTyped(index).c_str());
+    printPassedOver(stdout, listing);
     return blocksKept ? kBlocksLeft : kOk;
 }

@@ -12,6 +12,7 @@
 #include "common/metafile_file.h"
 #include "common/metafile_import.h"
 #include "common/sample_drawing.h"
+#include "common/typed_paths.h"
 #include "kovec.h"
 #include "kovec_render/batch.h"
 #include "kovec_render/clock.h"
@@ -19,6 +20,7 @@
 #include "kovec_render/exit_codes.h"
 #include "kovec_render/gallery.h"
 #include "kovec_render/options.h"
+#include "kovec_render/progress.h"
 #include "kovec_render/summary.h"
 
 namespace {
@@ -100,7 +102,7 @@ int run(const RenderOptions& o) {
         if (!imported.readable) return fail(kBadInput, imported.error);
         if (imported.status != VEC_OK) {
             return fail(kImportFailed,
-                        "cannot import '" + o.input + "': " + statusName(imported.status));
+                        "cannot import '" + o.input + "': " + importFailure(imported.status));
         }
         source = o.input + " (" + imported.kind + ")";
     }
@@ -136,7 +138,7 @@ int run(const RenderOptions& o) {
         }
     }
 
-    std::printf("input:    %s\n", source.c_str());
+    std::printf("input:    %s\n", asTyped(source).c_str());
     if (o.info && imported.report.size != 0) {
         std::fputs(describeReport(imported.report).c_str(), stdout);
     }
@@ -147,13 +149,16 @@ int run(const RenderOptions& o) {
     std::printf("times:    import %.2f ms, render %.2f ms, export %.2f ms\n", importTime,
                 times.render, times.exportTime);
     for (const Output& out : outputs)
-        std::printf("wrote:    %s (%zu bytes)\n", out.path.c_str(), out.bytes.size());
+        std::printf("wrote:    %s (%zu bytes)\n", asTyped(out.path).c_str(), out.bytes.size());
     return kOk;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The C library writes to a console one character at a time unless its output is buffered,
+    // and a console draws each write on its own.
+    if (isConsole(stdout)) std::setvbuf(stdout, nullptr, _IOFBF, 1 << 14);
     RenderOptions options;
     std::string error;
     if (!parseOptions(argc, argv, &options, &error)) {

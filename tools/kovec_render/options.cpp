@@ -2,6 +2,7 @@
 // checked here, before anything is read or written.
 #include "kovec_render/options.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -59,22 +60,6 @@ bool toColor(std::string text, COLORREF* color) {
     return true;
 }
 
-// Every option that is not a switch takes one value, given as "--name=value" or as the next word.
-bool takesValue(const std::string& name) {
-    static const char* const names[] = {
-        "--output",     "-o",     "--emf",    "--wmf",       "--svg",        "--size",
-        "--background", "--turn", "--tilt",   "--zoom",      "--rotate",     "--scale",
-        "--pan",        "--view", "--engine", "--select-at", "--select-rect"};
-    static const char* const folderNames[] = {"--batch", "--out", "--format", "--gallery"};
-    for (const char* known : names) {
-        if (name == known) return true;
-    }
-    for (const char* known : folderNames) {
-        if (name == known) return true;
-    }
-    return false;
-}
-
 // The folder modes take the image and view options (the gallery not even those: it shows every
 // file as the fidelity score measures it); a single file's outputs, the selection and the object
 // listing have no meaning there.
@@ -124,7 +109,8 @@ const char* usageText() {
            "below it) into OUT_DIR, keeping the folders. --gallery writes OUT_DIR/index.html:\n"
            "each metafile as the platform plays it, as kovec renders it and as SVG, with its\n"
            "fidelity score.\n"
-           "  -o, --output FILE        write the rendering as a PNG image\n"
+           "  -o, --output FILE        write FILE in the format its extension names: .png (the\n"
+           "                           rendering), .svg, .emf or .wmf\n"
            "      --emf FILE           export the drawing as an enhanced metafile\n"
            "      --wmf FILE           export the drawing as a Windows metafile\n"
            "      --svg FILE           write the drawing as SVG\n"
@@ -148,23 +134,206 @@ const char* usageText() {
            "  -h, --help               show this help\n";
 }
 
+namespace {
+
+// The file types -o tells apart by the name's extension, and the option that names each.
+struct OutputType {
+    const char* extension;
+    const char* option;
+    std::string RenderOptions::*slot;
+};
+const OutputType kOutputTypes[] = {{".png", "-o", &RenderOptions::png},
+                                   {".svg", "--svg", &RenderOptions::svg},
+                                   {".emf", "--emf", &RenderOptions::emf},
+                                   {".wmf", "--wmf", &RenderOptions::wmf}};
+
+// -o FILE: the output the extension names, checked once every option is read so that it may
+// stand before or after the option of the same type.
+bool placeOutput(const std::string& file, RenderOptions* o, std::string* error) {
+    const size_t dot = file.find_last_of('.');
+    const size_t folder = file.find_last_of("\\/");
+    std::string extension =
+        dot == std::string::npos || (folder != std::string::npos && dot < folder)
+            ? ""
+            : file.substr(dot);
+    for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const OutputType& type : kOutputTypes) {
+        if (extension != type.extension) continue;
+        std::string& slot = o->*type.slot;
+        if (!slot.empty()) {
+            *error = "-o '" + file + "' and " + type.option + " '" + slot + "' both ask for a " +
+                     (type.extension + 1) + " file";
+            return false;
+        }
+        slot = file;
+        return true;
+    }
+    *error = "cannot tell the format of '" + file +
+             "' from its name (-o takes a name ending in .png, .svg, .emf or .wmf)";
+    return false;
+}
+
+using Setter = bool (*)(const std::string& value, RenderOptions* o);
+
+// One option: its names, whether it takes a value (as "--name=value" or as the next word),
+// what it expects (for the message on a bad value) and what it sets.
+struct OptionSpec {
+    const char* name;
+    const char* shortName;
+    bool takesValue;
+    const char* expected;
+    Setter set;
+};
+
+bool setFile(const std::string& value, std::string* slot) {
+    if (value.empty()) return false;
+    *slot = value;
+    return true;
+}
+
+const OptionSpec kOptions[] = {
+    {"--help", "-h", false, nullptr,
+     [](const std::string&, RenderOptions* o) { return o->help = true; }},
+    {"--recursive", nullptr, false, nullptr,
+     [](const std::string&, RenderOptions* o) { return o->recursive = true; }},
+    {"--delete", nullptr, false, nullptr,
+     [](const std::string&, RenderOptions* o) { return o->deleteSelection = true; }},
+    {"--info", nullptr, false, nullptr,
+     [](const std::string&, RenderOptions* o) { return o->info = true; }},
+    {"--specified-import", nullptr, false, nullptr,
+     [](const std::string&, RenderOptions* o) { return o->specifiedImport = true; }},
+    {"--batch", nullptr, true, "a folder",
+     [](const std::string& v, RenderOptions* o) { return setFile(v, &o->batchInput); }},
+    {"--out", nullptr, true, "a folder",
+     [](const std::string& v, RenderOptions* o) { return setFile(v, &o->batchOutput); }},
+    {"--gallery", nullptr, true, "a folder",
+     [](const std::string& v, RenderOptions* o) { return setFile(v, &o->galleryOutput); }},
+    {"--format", nullptr, true, "png, svg, emf or wmf",
+     [](const std::string& v, RenderOptions* o) {
+         if (v != "png" && v != "svg" && v != "emf" && v != "wmf") return false;
+         o->format = v;
+         return true;
+     }},
+    {"--output", "-o", true, "a file name",
+     [](const std::string& v, RenderOptions* o) { return setFile(v, &o->output); }},
+    {"--emf", nullptr, true, "a file name",
+     [](const std::string& v, RenderOptions* o) { return setFile(v, &o->emf); }},
+    {"--wmf", nullptr, true, "a file name",
+     [](const std::string& v, RenderOptions* o) { return setFile(v, &o->wmf); }},
+    {"--svg", nullptr, true, "a file name",
+     [](const std::string& v, RenderOptions* o) { return setFile(v, &o->svg); }},
+    {"--size", nullptr, true, "WxH, each 1 to 16384",
+     [](const std::string& v, RenderOptions* o) {
+         std::vector<int32_t> parts;
+         if (!toInts(v, 'x', 2, 1, 16384, &parts)) return false;
+         o->width = parts[0];
+         o->height = parts[1];
+         return true;
+     }},
+    {"--background", nullptr, true, "six hex digits RRGGBB",
+     [](const std::string& v, RenderOptions* o) { return toColor(v, &o->background); }},
+    {"--turn", nullptr, true, "whole degrees",
+     [](const std::string& v, RenderOptions* o) {
+         int32_t n;
+         if (!toInt(v, -100000, 100000, &n)) return false;
+         o->turn = n;
+         return true;
+     }},
+    {"--tilt", nullptr, true, "whole degrees",
+     [](const std::string& v, RenderOptions* o) {
+         int32_t n;
+         if (!toInt(v, -100000, 100000, &n)) return false;
+         o->tilt = n;
+         return true;
+     }},
+    {"--zoom", nullptr, true, "a percentage from 1 to 1000",
+     [](const std::string& v, RenderOptions* o) {
+         int32_t n;
+         if (!toInt(v, 1, 1000, &n)) return false;
+         o->zoom = n;
+         return true;
+     }},
+    {"--rotate", nullptr, true, "Z or X,Y,Z in degrees",
+     [](const std::string& v, RenderOptions* o) {
+         float f;
+         if (toFloat(v, -100000, 100000, &f)) {
+             o->rotateZ = f;
+             return true;
+         }
+         float x, y, z;
+         size_t a = v.find(','), b = a == std::string::npos ? a : v.find(',', a + 1);
+         if (b == std::string::npos || v.find(',', b + 1) != std::string::npos ||
+             !toFloat(v.substr(0, a), -100000, 100000, &x) ||
+             !toFloat(v.substr(a + 1, b - a - 1), -100000, 100000, &y) ||
+             !toFloat(v.substr(b + 1), -100000, 100000, &z)) {
+             return false;
+         }
+         o->rotateX = x;
+         o->rotateY = y;
+         o->rotateZ = z;
+         return true;
+     }},
+    {"--scale", nullptr, true, "a factor from 0.001 to 10",
+     [](const std::string& v, RenderOptions* o) {
+         float f;
+         if (!toFloat(v, 0.001f, 10.0f, &f)) return false;
+         o->scale = f;
+         return true;
+     }},
+    {"--pan", nullptr, true, "X,Y in pixels",
+     [](const std::string& v, RenderOptions* o) {
+         std::vector<int32_t> parts;
+         if (!toInts(v, ',', 2, -1000000, 1000000, &parts)) return false;
+         o->pan = POINT{parts[0], parts[1]};
+         return true;
+     }},
+    {"--view", nullptr, true, "fit or stretch",
+     [](const std::string& v, RenderOptions* o) {
+         if (v != "fit" && v != "stretch") return false;
+         o->viewMode = v == "fit" ? 0 : 1;
+         return true;
+     }},
+    {"--engine", nullptr, true, "0, 1 or 2",
+     [](const std::string& v, RenderOptions* o) { return toInt(v, 0, 2, &o->engine); }},
+    {"--select-at", nullptr, true, "X,Y in pixels",
+     [](const std::string& v, RenderOptions* o) {
+         std::vector<int32_t> parts;
+         if (!toInts(v, ',', 2, -1000000, 1000000, &parts)) return false;
+         o->selectAt = POINT{parts[0], parts[1]};
+         return true;
+     }},
+    {"--select-rect", nullptr, true, "L,T,R,B in pixels",
+     [](const std::string& v, RenderOptions* o) {
+         std::vector<int32_t> parts;
+         if (!toInts(v, ',', 4, -1000000, 1000000, &parts)) return false;
+         o->selectRect = RECT{parts[0], parts[1], parts[2], parts[3]};
+         return true;
+     }},
+};
+
+const OptionSpec* findOption(const std::string& name) {
+    for (const OptionSpec& spec : kOptions) {
+        if (name == spec.name || (spec.shortName != nullptr && name == spec.shortName))
+            return &spec;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 bool parseOptions(int argc, char** argv, RenderOptions* o, std::string* error) {
     for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
+        const std::string arg = argv[i];
         std::string name = arg, value;
         bool hasValue = false;
         if (arg.rfind("--", 0) == 0) {
-            size_t eq = arg.find('=');
+            const size_t eq = arg.find('=');
             if (eq != std::string::npos) {
                 name = arg.substr(0, eq);
                 value = arg.substr(eq + 1);
                 hasValue = true;
             }
-        } else if (arg != "-o" && arg != "-h") {
-            if (arg.size() > 1 && arg[0] == '-') {
-                *error = "unknown option '" + arg + "'";
-                return false;
-            }
+        } else if (arg.size() < 2 || arg[0] != '-') {
             if (!o->input.empty()) {
                 *error = "more than one input file: '" + o->input + "' and '" + arg + "'";
                 return false;
@@ -172,126 +341,23 @@ bool parseOptions(int argc, char** argv, RenderOptions* o, std::string* error) {
             o->input = arg;
             continue;
         }
-        auto flag = [&](const char* a, const char* b = nullptr) {
-            return name == a || (b != nullptr && name == b);
-        };
-        if (flag("--help", "-h")) {
-            o->help = true;
-            continue;
-        }
-        if (flag("--recursive")) {
-            o->recursive = true;
-            continue;
-        }
-        if (flag("--delete")) {
-            o->deleteSelection = true;
-            continue;
-        }
-        if (flag("--info")) {
-            o->info = true;
-            continue;
-        }
-        if (flag("--specified-import")) {
-            o->specifiedImport = true;
-            continue;
-        }
-        if (!takesValue(name)) {
-            *error = "unknown option '" + name + "'";
+        const OptionSpec* spec = findOption(name);
+        if (spec == nullptr || (hasValue && !spec->takesValue)) {
+            *error = "unknown option '" + arg + "'";
             return false;
         }
-        if (!hasValue) {
+        if (spec->takesValue && !hasValue) {
             if (i + 1 >= argc) {
                 *error = "option '" + name + "' needs a value";
                 return false;
             }
             value = argv[++i];
         }
-        auto bad = [&](const char* expected) {
-            *error = "bad value '" + value + "' for " + name + " (expected " + expected + ")";
-            return false;
-        };
-        std::vector<int32_t> v;
-        int32_t n;
-        float f;
-        if (flag("--batch") || flag("--out") || flag("--gallery")) {
-            if (value.empty()) return bad("a folder");
-            (name == "--batch" ? o->batchInput
-             : name == "--out" ? o->batchOutput
-                               : o->galleryOutput) = value;
-        } else if (flag("--format")) {
-            if (value != "png" && value != "svg" && value != "emf" && value != "wmf")
-                return bad("png, svg, emf or wmf");
-            o->format = value;
-        } else if (flag("--output", "-o")) {
-            if (value.empty()) return bad("a file name");
-            o->png = value;
-        } else if (flag("--emf")) {
-            if (value.empty()) return bad("a file name");
-            o->emf = value;
-        } else if (flag("--wmf")) {
-            if (value.empty()) return bad("a file name");
-            o->wmf = value;
-        } else if (flag("--svg")) {
-            if (value.empty()) return bad("a file name");
-            o->svg = value;
-        } else if (flag("--size")) {
-            if (!toInts(value, 'x', 2, 1, 16384, &v)) return bad("WxH, each 1 to 16384");
-            o->width = v[0];
-            o->height = v[1];
-        } else if (flag("--background")) {
-            if (!toColor(value, &o->background)) return bad("six hex digits RRGGBB");
-        } else if (flag("--turn")) {
-            if (!toInt(value, -100000, 100000, &n)) return bad("whole degrees");
-            o->turn = n;
-        } else if (flag("--tilt")) {
-            if (!toInt(value, -100000, 100000, &n)) return bad("whole degrees");
-            o->tilt = n;
-        } else if (flag("--zoom")) {
-            if (!toInt(value, 1, 1000, &n)) return bad("a percentage from 1 to 1000");
-            o->zoom = n;
-        } else if (flag("--rotate")) {
-            if (toFloat(value, -100000, 100000, &f)) {
-                o->rotateZ = f;
-            } else {
-                float x, y, z;
-                size_t a = value.find(','), b = a == std::string::npos ? a : value.find(',', a + 1);
-                if (b == std::string::npos || value.find(',', b + 1) != std::string::npos ||
-                    !toFloat(value.substr(0, a), -100000, 100000, &x) ||
-                    !toFloat(value.substr(a + 1, b - a - 1), -100000, 100000, &y) ||
-                    !toFloat(value.substr(b + 1), -100000, 100000, &z)) {
-                    return bad("Z or X,Y,Z in degrees");
-                }
-                o->rotateX = x;
-                o->rotateY = y;
-                o->rotateZ = z;
-            }
-        } else if (flag("--scale")) {
-            if (!toFloat(value, 0.001f, 10.0f, &f)) return bad("a factor from 0.001 to 10");
-            o->scale = f;
-        } else if (flag("--pan")) {
-            if (!toInts(value, ',', 2, -1000000, 1000000, &v)) return bad("X,Y in pixels");
-            o->pan = POINT{v[0], v[1]};
-        } else if (flag("--view")) {
-            if (value == "fit") {
-                o->viewMode = 0;
-            } else if (value == "stretch") {
-                o->viewMode = 1;
-            } else {
-                return bad("fit or stretch");
-            }
-        } else if (flag("--engine")) {
-            if (!toInt(value, 0, 2, &n)) return bad("0, 1 or 2");
-            o->engine = n;
-        } else if (flag("--select-at")) {
-            if (!toInts(value, ',', 2, -1000000, 1000000, &v)) return bad("X,Y in pixels");
-            o->selectAt = POINT{v[0], v[1]};
-        } else if (flag("--select-rect")) {
-            if (!toInts(value, ',', 4, -1000000, 1000000, &v)) return bad("L,T,R,B in pixels");
-            o->selectRect = RECT{v[0], v[1], v[2], v[3]};
-        } else {
-            *error = "unknown option '" + name + "'";
+        if (!spec->set(value, o)) {
+            *error = "bad value '" + value + "' for " + name + " (expected " + spec->expected + ")";
             return false;
         }
     }
+    if (!o->output.empty() && !placeOutput(o->output, o, error)) return false;
     return checkFolderModes(*o, error);
 }

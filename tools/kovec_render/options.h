@@ -9,7 +9,8 @@
 #include <string>
 
 struct RenderOptions {
-    std::string input;  // empty: the built-in sample
+    std::string input;   // empty: the built-in sample
+    std::string output;  // -o: the file whose extension picks one of the four below
     std::string png, emf, wmf, svg;
     int32_t width = 800, height = 600;
     COLORREF background = RGB(255, 255, 255);

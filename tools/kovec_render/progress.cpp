@@ -6,11 +6,14 @@
 
 #include <algorithm>
 
+#include "common/typed_paths.h"
 #include "kovec_render/clock.h"
 
 namespace {
 
 constexpr int32_t kBarCells = 24;
+// The bar is drawn again at most this often: a console draws slowly, and no eye follows faster.
+constexpr double kRedrawSeconds = 0.25;
 
 HANDLE handleOf(std::FILE* stream) {
     return reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
@@ -78,30 +81,44 @@ void Progress::drawBar() {
     line += "] " + figures() + "  " + current_;
     // Padded with blanks, so that a shorter line leaves nothing of a longer one.
     line.resize(columns(), ' ');
-    std::fprintf(out_, "\r%s", line.c_str());
+    writeWhole("\r" + line);
+    drawnAt_ = seconds();
+}
+
+// One write for the whole text: a console shows each write at once, so that a line given to
+// it piece by piece costs a redraw for each piece.
+void Progress::writeWhole(const std::string& text) {
     std::fflush(out_);
+    DWORD written = 0;
+    HANDLE handle = handleOf(out_);
+    if (!WriteConsoleA(handle, text.data(), static_cast<DWORD>(text.size()), &written, nullptr))
+        std::fwrite(text.data(), 1, text.size(), out_);
 }
 
 void Progress::starting(const std::string& name) {
     current_ = name;
-    if (bar_) drawBar();
+    if (bar_ && (done_ == 0 || seconds() - drawnAt_ >= kRedrawSeconds)) drawBar();
 }
 
 void Progress::finished(const std::string& what, bool failed) {
     ++done_;
     current_.clear();
     if (!bar_) {
-        std::fprintf(out_, "%s  %s\n", figures().c_str(), what.c_str());
+        std::fprintf(out_, "%s  %s\n", figures().c_str(), asTyped(what).c_str());
         std::fflush(out_);
         return;
     }
     if (failed) {
-        std::fprintf(out_, "\r%s\r%s\n", std::string(columns(), ' ').c_str(), what.c_str());
+        std::string line(1, '\r');
+        line.append(columns(), ' ').append(1, '\r').append(asTyped(what)).append(1, '\n');
+        writeWhole(line);
+        drawBar();
+    } else if (done_ == total_ || seconds() - drawnAt_ >= kRedrawSeconds) {
+        drawBar();
     }
-    drawBar();
 }
 
 void Progress::close() {
-    if (bar_) std::fprintf(out_, "\n");
+    if (bar_) writeWhole("\n");
     std::fflush(out_);
 }

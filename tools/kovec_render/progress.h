@@ -34,6 +34,7 @@ class Progress {
     std::string figures() const;  // done of total, rate and time left
     size_t columns() const;       // what a line may fill without wrapping
     void drawBar();
+    void writeWhole(const std::string& text);
 
     std::FILE* out_;
     int32_t total_;
@@ -41,6 +42,7 @@ class Progress {
     int32_t done_ = 0;
     int32_t width_ = 80;  // the console's columns
     std::string current_;
+    double drawnAt_ = 0;  // when the bar was last drawn, in seconds since the start
     LARGE_INTEGER started_;
 };
 

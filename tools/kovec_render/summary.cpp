@@ -65,6 +65,14 @@ const char* statusName(int32_t status) {
     }
 }
 
+std::string importFailure(int32_t status) {
+    // The file was read; the import's read error means its bytes end inside a header or record.
+    if (status == VEC_ERR_READ)
+        return "the file is cut short or damaged: a header or record does not fit in it "
+               "(VEC_ERR_READ)";
+    return statusName(status);
+}
+
 void printSummary(std::FILE* out, VecHandle* handle) {
     const ObjectCounts c = countObjects(handle);
     std::fprintf(out, "objects:  %d (lines %d, texts %d, polygons %d, ellipticals %d, splines %d",

@@ -3,6 +3,7 @@
 #define KOVEC_TOOLS_RENDER_SUMMARY_H
 
 #include <cstdio>
+#include <string>
 
 #include "kovec.h"
 
@@ -27,5 +28,8 @@ void printObjects(std::FILE* out, VecHandle* handle);
 
 // The name of a status code, such as VEC_ERR_READ.
 const char* statusName(int32_t status);
+
+// Why an import of a file that was read whole failed, as its status says.
+std::string importFailure(int32_t status);
 
 #endif

@@ -26,8 +26,8 @@ add_library(imaging_kernel_host ${KOVEC_HOST_LIBRARY} ${PROJECT_SOURCE_DIR}/imag
 target_include_directories(imaging_kernel_host PUBLIC ${PROJECT_SOURCE_DIR}/imaging)
 target_compile_options(imaging_kernel_host PRIVATE ${KOVEC_WARNINGS})
 
-kovec_family_sources(KOVEC_SOURCES ${KOVEC_PORTABLE_FAMILIES})
-add_library(kovec_host ${KOVEC_HOST_LIBRARY} ${KOVEC_SOURCES} ${KOVEC_PORTABLE_METAFILE})
+kovec_family_sources(KOVEC_SOURCES ${KOVEC_PORTABLE_FAMILIES} ${KOVEC_HOST_FAMILIES})
+add_library(kovec_host ${KOVEC_HOST_LIBRARY} ${KOVEC_SOURCES})
 # The shared libraries' names, as on Windows: libkovec.so and libImagingKernel.so.
 set_target_properties(kovec_host PROPERTIES OUTPUT_NAME kovec)
 set_target_properties(imaging_kernel_host PROPERTIES OUTPUT_NAME ImagingKernel)
@@ -62,24 +62,23 @@ foreach(family IN LISTS KOVEC_PORTABLE_TESTS)
                                             ENVIRONMENT "KOVEC_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endforeach()
 
-# The metafile byte walks call nothing of the platform: their own tests (metafile_checks_test.cpp) run
-# here as well, so that the sanitizers watch every read of the mutated bytes they are fed.
-file(GLOB KOVEC_BYTE_WALK_TESTS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/metafile/metafile_checks_test.cpp)
-if(KOVEC_BYTE_WALK_TESTS)
-  add_executable(metafile_check_tests ${KOVEC_BYTE_WALK_TESTS} ${KOVEC_TEST_SUPPORT})
-  target_include_directories(metafile_check_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests)
-  target_compile_options(metafile_check_tests PRIVATE ${KOVEC_WARNINGS})
-  target_link_libraries(metafile_check_tests PRIVATE gtest kovec_host)
-  add_test(NAME metafile_checks COMMAND metafile_check_tests)
-  set_tests_properties(metafile_checks PROPERTIES TIMEOUT 600)
-endif()
+# The metafile byte walks call nothing of the platform: their own tests (tests/metafile/checks,
+# but for those that import through the platform as well) run here too, so that the sanitizers
+# watch every read of the mutated bytes they are fed.
+kovec_test_sources(KOVEC_METAFILE_CHECK_TESTS metafile/checks FALSE)
+add_executable(metafile_check_tests ${KOVEC_METAFILE_CHECK_TESTS}
+                                    ${KOVEC_METAFILE_TESTS}/support/metafile_records.cpp
+                                    ${KOVEC_TEST_SUPPORT})
+target_include_directories(metafile_check_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+target_compile_options(metafile_check_tests PRIVATE ${KOVEC_WARNINGS})
+target_link_libraries(metafile_check_tests PRIVATE gtest kovec_host)
+add_test(NAME metafile_checks COMMAND metafile_check_tests)
+set_tests_properties(metafile_checks PROPERTIES TIMEOUT 600)
 
 # The metafile reader's tests: its unit tests, the test of its exports and the byte builders
 # they share, natively under the sanitizers.
-add_executable(metafile_reader_tests ${KOVEC_READER_UNIT_TESTS}
-                                     ${PROJECT_SOURCE_DIR}/tests/metafile/metafile_import_test.cpp
-                                     ${PROJECT_SOURCE_DIR}/tests/metafile/hostile_files_test.cpp
-                                     ${PROJECT_SOURCE_DIR}/tests/metafile/metafile_records.cpp
+add_executable(metafile_reader_tests ${KOVEC_METAFILE_UNIT_TESTS} ${KOVEC_METAFILE_BOTH_TEST}
+                                     ${KOVEC_METAFILE_TESTS}/support/metafile_records.cpp
                                      ${KOVEC_TEST_SUPPORT})
 target_include_directories(metafile_reader_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests)
 target_compile_options(metafile_reader_tests PRIVATE ${KOVEC_WARNINGS})
@@ -87,3 +86,7 @@ target_link_libraries(metafile_reader_tests PRIVATE gtest kovec_host)
 add_test(NAME metafile_reader COMMAND metafile_reader_tests)
 set_tests_properties(metafile_reader PROPERTIES TIMEOUT 600
                                                 ENVIRONMENT "KOVEC_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+
+# The metafile rooms include only downwards (metafile/README.md).
+add_test(NAME metafile_rooms COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${PROJECT_SOURCE_DIR}
+                                     -P ${PROJECT_SOURCE_DIR}/cmake/metafile_rooms.cmake)

@@ -4,17 +4,17 @@
 set(KOVEC_MATH_FLAGS -msse2 -mfpmath=sse -ffp-contract=off)
 set(KOVEC_WARNINGS -Wall -Wextra -Wno-unused-parameter)
 
-# The .cpp files of the given families. Files named *_host.cpp implement a platform seam for
-# the native host build alone; the Windows build implements the same seam in its own families.
+# The .cpp files of the given source folders. A folder that holds none is an error: a folder
+# moved or renamed must not leave the build without its sources.
 function(kovec_family_sources out)
   set(all)
   foreach(family IN LISTS ARGN)
     file(GLOB found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${family}/*.cpp)
+    if(NOT found)
+      message(FATAL_ERROR "source folder ${family} holds no .cpp file")
+    endif()
     list(APPEND all ${found})
   endforeach()
-  if(WIN32)
-    list(FILTER all EXCLUDE REGEX "_host\\.cpp$")
-  endif()
   set(${out} ${all} PARENT_SCOPE)
 endfunction()
 
@@ -33,30 +33,26 @@ file(GLOB KOVEC_TEST_SUPPORT CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/suppo
 set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 
-# The metafile reader calls nothing of the platform and builds natively as well: every metafile
-# source but the specified import and export, which go through the platform's metafiles, and
-# the *_win.cpp files.
-file(GLOB KOVEC_PORTABLE_METAFILE CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/metafile/*.cpp)
-list(FILTER KOVEC_PORTABLE_METAFILE EXCLUDE REGEX "/metafile/(export|import|import_record)\\.cpp$|_win\\.cpp$")
+# The metafile tests by folder: tests/metafile itself holds the tests through the public
+# interface and the platform (Windows build), unit/ the reader's unit tests that reach inside the
+# library (host build), checks/ the tests of the byte walks (both builds, but for the *_win_test
+# files, which import through the platform as well), support/ the helpers.
+# The tests of the faithful import's exports and of hostile files through them call the public
+# interface and run in both builds.
+set(KOVEC_METAFILE_TESTS ${PROJECT_SOURCE_DIR}/tests/metafile)
+set(KOVEC_METAFILE_BOTH_TEST ${KOVEC_METAFILE_TESTS}/metafile_import_test.cpp
+                             ${KOVEC_METAFILE_TESTS}/hostile_files_test.cpp)
+file(GLOB KOVEC_METAFILE_UNIT_TESTS CONFIGURE_DEPENDS ${KOVEC_METAFILE_TESTS}/unit/*.cpp)
 
-# The reader's unit tests, one for each portable metafile source that has one (metafile/x.cpp
-# is tested by tests/metafile/x_test.cpp). They reach inside the library and run in the host
-# build only; the test of the import's exports (metafile_import_test.cpp) calls the public
-# interface and runs in both builds.
-set(KOVEC_READER_UNIT_TESTS)
-foreach(source IN LISTS KOVEC_PORTABLE_METAFILE)
-  get_filename_component(name ${source} NAME_WE)
-  set(test ${PROJECT_SOURCE_DIR}/tests/metafile/${name}_test.cpp)
-  if(EXISTS ${test} AND NOT name STREQUAL "metafile_import" AND NOT name MATCHES "_check$")
-    list(APPEND KOVEC_READER_UNIT_TESTS ${test})
-  endif()
-endforeach()
-# Parts of the reader that are a header alone (x.h without x.cpp) have their tests too.
-file(GLOB KOVEC_READER_HEADERS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/metafile/*.h)
-foreach(header IN LISTS KOVEC_READER_HEADERS)
-  get_filename_component(name ${header} NAME_WE)
-  set(test ${PROJECT_SOURCE_DIR}/tests/metafile/${name}_test.cpp)
-  if(EXISTS ${test} AND NOT EXISTS ${PROJECT_SOURCE_DIR}/metafile/${name}.cpp)
-    list(APPEND KOVEC_READER_UNIT_TESTS ${test})
+# Every test source must be built by some program of some build: a *_test.cpp in a folder no
+# program takes its tests from fails the configuration instead of dropping out unnoticed.
+set(KOVEC_TEST_FOLDERS ${KOVEC_PORTABLE_TESTS} ${KOVEC_WINDOWS_TESTS} metafile/unit metafile/checks
+    engine_doubles)
+file(GLOB_RECURSE kovec_all_tests RELATIVE ${PROJECT_SOURCE_DIR}/tests CONFIGURE_DEPENDS
+     ${PROJECT_SOURCE_DIR}/tests/*_test.cpp)
+foreach(test IN LISTS kovec_all_tests)
+  get_filename_component(folder ${test} DIRECTORY)
+  if(NOT folder IN_LIST KOVEC_TEST_FOLDERS)
+    message(FATAL_ERROR "tests/${test} lies in a folder no test program builds")
   endif()
 endforeach()

@@ -140,9 +140,6 @@ set_tests_properties(wine_stop PROPERTIES FIXTURES_CLEANUP wine ENVIRONMENT "${K
 
 foreach(family IN LISTS KOVEC_PORTABLE_TESTS KOVEC_WINDOWS_TESTS)
   kovec_test_sources(sources ${family} TRUE)
-  if(family STREQUAL "metafile")
-    list(REMOVE_ITEM sources ${KOVEC_READER_UNIT_TESTS})  # they reach inside the library
-  endif()
   if(NOT sources)
     continue()
   endif()
@@ -156,11 +153,15 @@ foreach(family IN LISTS KOVEC_PORTABLE_TESTS KOVEC_WINDOWS_TESTS)
                                             TIMEOUT 600)
 endforeach()
 
-# The metafile checks are plain functions over bytes; the metafile tests also call them
-# directly with hand-built streams, so their sources are built into the test program as well.
+# The metafile program adds its helpers and the tests of the byte walks. The walks are plain
+# functions over bytes that the tests call directly with hand-built streams, so their sources are
+# built into the test program as well.
 if(TARGET metafile_tests)
-  target_sources(metafile_tests PRIVATE ${PROJECT_SOURCE_DIR}/metafile/windows_metafile_check.cpp
-                                        ${PROJECT_SOURCE_DIR}/metafile/enhanced_metafile_check.cpp)
+  file(GLOB metafile_support CONFIGURE_DEPENDS ${KOVEC_METAFILE_TESTS}/support/*.cpp)
+  kovec_family_sources(metafile_checks metafile/checks)
+  kovec_test_sources(metafile_check_tests metafile/checks TRUE)
+  target_sources(metafile_tests PRIVATE ${metafile_support} ${metafile_check_tests}
+                                        ${metafile_checks})
 endif()
 
 # The ABI test's table is generated from kovec.def, the one list of exports.

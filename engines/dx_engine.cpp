@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "device_pixels.h"
+#include "engine_exports.h"
 #include "engine_record.h"
 #include "gdi_styles.h"
 #include "glyph_atlas.h"
@@ -106,14 +107,6 @@ struct DxWindow {
     bool overlayKept;
     Scene underlayScene;
 };
-
-DxContext* ownContext(void* context) {
-    return ownRecord<DxContext>(context, kTag);
-}
-
-DxWindow* ownWindow(void* object) {
-    return ownRecord<DxWindow>(object, kTag);
-}
 
 void releaseContext(DxContext* c) {
     drop(c->vertexCode);
@@ -555,95 +548,27 @@ int32_t renderToWindow(DxContext& c, DxWindow& w, VecHandle& h, int32_t fillBack
     return status;
 }
 
+// What the exports need of this engine (engine_exports.h).
+struct DxEngine {
+    using Context = DxContext;
+    using Window = DxWindow;
+    static constexpr uint32_t kTag = eng::kTag;
+    static bool startContext(Context& c) { return compileAll(c) && readStyleMasks(c.masks); }
+    static void releaseContext(Context* c) { eng::releaseContext(c); }
+    static bool startWindow(Context& c, Window& w, VecHandle& h) {
+        return eng::startWindow(c, w, h);
+    }
+    // A window is released without its context.
+    static void releaseWindow(Context*, Window* w) { eng::releaseWindow(w); }
+    static int32_t renderToWindow(Context& c, Window& w, VecHandle& h, int32_t fillBackground) {
+        return eng::renderToWindow(c, w, h, fillBackground);
+    }
+    static int32_t renderInto(Context& c, Window& w, HDC dc, VecHandle& h, int32_t fillBackground) {
+        return eng::renderInto(c, w, dc, h, fillBackground);
+    }
+};
+
 }  // namespace
 }  // namespace eng
 
-using eng::DxContext;
-using eng::DxWindow;
-
-extern "C" {
-
-void* __stdcall Ko_VecEngineInit(void* engineData, int32_t flags, int32_t* status) {
-    DxContext* c = eng::allocateRecord<DxContext>();
-    if (c == nullptr) {
-        *status = VEC_ERR_FAILURE;
-        return nullptr;
-    }
-    c->size = sizeof(DxContext);
-    c->tag = eng::kTag;
-    c->engineData = engineData;
-    c->flags = flags;
-    if (!eng::compileAll(*c) || !eng::readStyleMasks(c->masks)) {
-        eng::releaseContext(c);
-        *status = VEC_ERR_FAILURE;
-        return nullptr;
-    }
-    *status = VEC_OK;
-    return c;
-}
-
-int32_t __stdcall Ko_VecEngineDeinit(void* context) {
-    DxContext* c = eng::ownContext(context);
-    if (c == nullptr) return VEC_ERR_PARAM;
-    eng::releaseContext(c);
-    return VEC_OK;
-}
-
-void* __stdcall Ko_VecEngineCreate(void* context, HWND window, VecHandle* handle, int32_t* status) {
-    DxContext* c = eng::ownContext(context);
-    if (c == nullptr || window == nullptr || handle == nullptr) {
-        *status = VEC_ERR_PARAM;
-        return nullptr;
-    }
-    DxWindow* w = eng::allocateRecord<DxWindow>();
-    if (w == nullptr) {
-        *status = VEC_ERR_FAILURE;
-        return nullptr;
-    }
-    w->size = sizeof(DxWindow);
-    w->tag = eng::kTag;
-    w->window = window;
-    if (!IsWindow(window) || !eng::startWindow(*c, *w, *handle)) {
-        eng::releaseWindow(w);
-        *status = VEC_ERR_FAILURE;
-        return nullptr;
-    }
-    *status = VEC_OK;
-    return w;
-}
-
-int32_t __stdcall Ko_VecEngineFree(void*, void* object) {
-    DxWindow* w = eng::ownWindow(object);
-    if (w == nullptr) return VEC_ERR_PARAM;
-    eng::releaseWindow(w);
-    return VEC_OK;
-}
-
-int32_t __stdcall Ko_VecEngineSetViewport(void* context, VecHandle* handle, const RECT* viewport) {
-    // The targets follow the viewport at the next paint; any rectangle is accepted.
-    if (eng::ownContext(context) == nullptr || handle == nullptr || viewport == nullptr ||
-        eng::ownWindow(handle->engineObject) == nullptr) {
-        return VEC_ERR_PARAM;
-    }
-    return VEC_OK;
-}
-
-int32_t __stdcall Ko_VecEnginePaint(void* context, HDC dc, VecHandle* handle,
-                                    int32_t fillBackground) {
-    DxContext* c = eng::ownContext(context);
-    DxWindow* w = handle != nullptr ? eng::ownWindow(handle->engineObject) : nullptr;
-    if (c == nullptr || w == nullptr) return VEC_ERR_PARAM;
-    if (dc == nullptr || WindowFromDC(dc) == w->window)
-        return eng::renderToWindow(*c, *w, *handle, fillBackground);
-    return eng::renderInto(*c, *w, dc, *handle, fillBackground);
-}
-
-int32_t __stdcall Ko_VecEngineRealize(void* context, HDC dc, VecHandle* handle, int32_t,
-                                      int32_t fillBackground) {
-    DxContext* c = eng::ownContext(context);
-    DxWindow* w = handle != nullptr ? eng::ownWindow(handle->engineObject) : nullptr;
-    if (c == nullptr || w == nullptr || dc == nullptr) return VEC_ERR_PARAM;
-    return eng::renderInto(*c, *w, dc, *handle, fillBackground);
-}
-
-}  // extern "C"
+KOVEC_ENGINE_EXPORTS(eng::DxEngine)

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include "device_pixels.h"
+#include "engine_exports.h"
 #include "engine_record.h"
 #include "gdi_styles.h"
 #include "gl_api.h"
@@ -188,14 +189,6 @@ bool startContext(GlContext& c) {
     setTextureFilters();
     glFinish();
     return glGetError() == GL_NO_ERROR && readStyleMasks(c.masks);
-}
-
-GlContext* ownContext(void* context) {
-    return ownRecord<GlContext>(context, kTag);
-}
-
-GlWindow* ownWindow(void* object) {
-    return ownRecord<GlWindow>(object, kTag);
 }
 
 void releaseFramebuffer(const GlApi& gl, GlWindow& w) {
@@ -431,95 +424,24 @@ int32_t renderToWindow(GlContext& c, GlWindow& w, VecHandle& h, int32_t fillBack
     return status;
 }
 
+// What the exports need of this engine (engine_exports.h).
+struct GlEngine {
+    using Context = GlContext;
+    using Window = GlWindow;
+    static constexpr uint32_t kTag = eng::kTag;
+    static bool startContext(Context& c) { return eng::startContext(c); }
+    static void releaseContext(Context* c) { eng::releaseContext(c); }
+    static bool startWindow(Context& c, Window& w, VecHandle&) { return eng::startWindow(c, w); }
+    static void releaseWindow(Context* c, Window* w) { eng::releaseWindow(c, w); }
+    static int32_t renderToWindow(Context& c, Window& w, VecHandle& h, int32_t fillBackground) {
+        return eng::renderToWindow(c, w, h, fillBackground);
+    }
+    static int32_t renderInto(Context& c, Window& w, HDC dc, VecHandle& h, int32_t fillBackground) {
+        return eng::renderInto(c, w, dc, h, fillBackground);
+    }
+};
+
 }  // namespace
 }  // namespace eng
 
-using eng::GlContext;
-using eng::GlWindow;
-
-extern "C" {
-
-void* __stdcall Ko_VecEngineInit(void* engineData, int32_t flags, int32_t* status) {
-    GlContext* c = eng::allocateRecord<GlContext>();
-    if (c == nullptr) {
-        *status = VEC_ERR_FAILURE;
-        return nullptr;
-    }
-    c->size = sizeof(GlContext);
-    c->tag = eng::kTag;
-    c->engineData = engineData;
-    c->flags = flags;
-    if (!eng::startContext(*c)) {
-        eng::releaseContext(c);
-        *status = VEC_ERR_FAILURE;
-        return nullptr;
-    }
-    *status = VEC_OK;
-    return c;
-}
-
-int32_t __stdcall Ko_VecEngineDeinit(void* context) {
-    GlContext* c = eng::ownContext(context);
-    if (c == nullptr) return VEC_ERR_PARAM;
-    eng::releaseContext(c);
-    return VEC_OK;
-}
-
-void* __stdcall Ko_VecEngineCreate(void* context, HWND window, VecHandle* handle, int32_t* status) {
-    GlContext* c = eng::ownContext(context);
-    if (c == nullptr || window == nullptr || handle == nullptr) {
-        *status = VEC_ERR_PARAM;
-        return nullptr;
-    }
-    GlWindow* w = eng::allocateRecord<GlWindow>();
-    if (w == nullptr) {
-        *status = VEC_ERR_FAILURE;
-        return nullptr;
-    }
-    w->size = sizeof(GlWindow);
-    w->tag = eng::kTag;
-    w->window = window;
-    if (!IsWindow(window) || !eng::startWindow(*c, *w)) {
-        eng::releaseWindow(c, w);
-        *status = VEC_ERR_FAILURE;
-        return nullptr;
-    }
-    *status = VEC_OK;
-    return w;
-}
-
-int32_t __stdcall Ko_VecEngineFree(void* context, void* object) {
-    GlWindow* w = eng::ownWindow(object);
-    if (w == nullptr) return VEC_ERR_PARAM;
-    eng::releaseWindow(eng::ownContext(context), w);
-    return VEC_OK;
-}
-
-int32_t __stdcall Ko_VecEngineSetViewport(void* context, VecHandle* handle, const RECT* viewport) {
-    // The targets follow the viewport at the next paint; any rectangle is accepted.
-    if (eng::ownContext(context) == nullptr || handle == nullptr || viewport == nullptr ||
-        eng::ownWindow(handle->engineObject) == nullptr) {
-        return VEC_ERR_PARAM;
-    }
-    return VEC_OK;
-}
-
-int32_t __stdcall Ko_VecEnginePaint(void* context, HDC dc, VecHandle* handle,
-                                    int32_t fillBackground) {
-    GlContext* c = eng::ownContext(context);
-    GlWindow* w = handle != nullptr ? eng::ownWindow(handle->engineObject) : nullptr;
-    if (c == nullptr || w == nullptr) return VEC_ERR_PARAM;
-    if (dc == nullptr || WindowFromDC(dc) == w->window)
-        return eng::renderToWindow(*c, *w, *handle, fillBackground);
-    return eng::renderInto(*c, *w, dc, *handle, fillBackground);
-}
-
-int32_t __stdcall Ko_VecEngineRealize(void* context, HDC dc, VecHandle* handle, int32_t,
-                                      int32_t fillBackground) {
-    GlContext* c = eng::ownContext(context);
-    GlWindow* w = handle != nullptr ? eng::ownWindow(handle->engineObject) : nullptr;
-    if (c == nullptr || w == nullptr || dc == nullptr) return VEC_ERR_PARAM;
-    return eng::renderInto(*c, *w, dc, *handle, fillBackground);
-}
-
-}  // extern "C"
+KOVEC_ENGINE_EXPORTS(eng::GlEngine)

@@ -8,6 +8,9 @@
 
 namespace vec {
 
+// The one value of pi the library's code uses.
+inline constexpr double kPi = 3.14159265358979323846;
+
 // The angle as 0 to 359 degrees (the non-negative remainder modulo 360).
 constexpr int32_t vecNormalDegrees(int32_t degrees) {
     int32_t rest = degrees % 360;  // never overflows: the divisor is not -1

@@ -26,8 +26,6 @@ constexpr double kTextMargin = 1.5;
 // PolyBezier flattens a curve into chords that stray up to 1.6 pixels from the curve.
 constexpr double kCurveMargin = 2.0;
 
-constexpr double kPi = 3.14159265358979323846;
-
 PlanePoint planePoint(const VecPoint& projected) {
     return PlanePoint{static_cast<double>(vecToDevice(projected.x)),
                       static_cast<double>(vecToDevice(projected.y))};

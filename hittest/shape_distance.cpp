@@ -5,13 +5,13 @@
 // at any size.
 #include <cmath>
 
+#include "geometry/degrees.h"
 #include "hittest/drawn_shape.h"
 #include "model/drawing.h"
 
 namespace vec {
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 // Pieces are split until they stray from their chord by no more than this many pixels.
 constexpr double kPrecision = 1.0 / 256;
 // An ellipse starts as pieces of at most an eighth of a half turn, which stray by about 2 % of

@@ -5,96 +5,23 @@
 #define KOVEC_METAFILE_BLOCK_ARRAY_H
 
 #include <cstdint>
-#include <cstring>
-#include <type_traits>
 
+#include "kernel/growable_array.h"
 #include "kernel/kernel.h"
 
 namespace vec::playback {
 
-template <class T>
-class BlockArray {
-    static_assert(std::is_trivially_copyable_v<T>, "values are moved as bytes");
-
-  public:
-    BlockArray() = default;
-    ~BlockArray() { vecReleaseBlock(data_); }
-    BlockArray(const BlockArray&) = delete;
-    BlockArray& operator=(const BlockArray&) = delete;
-
-    uint32_t size() const { return size_; }
-    bool empty() const { return size_ == 0; }
-    T* data() { return data_; }
-    const T* data() const { return data_; }
-    T& operator[](uint32_t i) { return data_[i]; }
-    const T& operator[](uint32_t i) const { return data_[i]; }
-    T& back() { return data_[size_ - 1]; }
-    const T& back() const { return data_[size_ - 1]; }
-    const T* begin() const { return data_; }
-    const T* end() const { return data_ + size_; }
-
-    void clear() { size_ = 0; }
-    // Empties the array and gives back its block.
-    void release() {
-        vecReleaseBlock(data_);
-        data_ = nullptr;
-        size_ = capacity_ = 0;
+// The library's blocks, through its seam to the imaging kernel.
+struct LibraryBlocks {
+    static void* reallocate(void* block, uint64_t bytes) {
+        return vecReallocateBytes(block, bytes);
     }
-    uint64_t heldBytes() const { return static_cast<uint64_t>(capacity_) * sizeof(T); }
-    void pop() { --size_; }
-    // Keeps the first `count` values (count at most size()).
-    void truncate(uint32_t count) { size_ = count; }
-
-    // The most values a block may hold: the kernel hands out less than 2^31 bytes.
-    static constexpr uint64_t kMostValues = 0x7FFFFFFFu / sizeof(T);
-
-    // The capacity that room for `count` values grows a block of `capacity` to: double (at
-    // least 8), or `count` when that is more, and at most kMostValues, so that growth stays
-    // geometric up to the limit. 0 when `count` is past the limit.
-    static constexpr uint64_t grownCapacity(uint64_t capacity, uint64_t count) {
-        if (count > kMostValues) return 0;
-        uint64_t grown = capacity < 8 ? 8 : capacity * 2;
-        if (grown < count) grown = count;
-        return grown > kMostValues ? kMostValues : grown;
-    }
-
-    // Room for `count` values in all; false when the block cannot grow.
-    bool reserve(uint64_t count) {
-        if (count <= capacity_) return true;
-        const uint64_t grown = grownCapacity(capacity_, count);
-        if (grown == 0) return false;
-        void* block = vecReallocateBytes(data_, grown * sizeof(T));
-        if (block == nullptr) return false;
-        data_ = static_cast<T*>(block);
-        capacity_ = static_cast<uint32_t>(grown);
-        return true;
-    }
-
-    bool push(const T& value) {
-        if (!reserve(static_cast<uint64_t>(size_) + 1)) return false;
-        data_[size_++] = value;
-        return true;
-    }
-
-    bool append(const T* values, uint32_t count) {
-        if (count == 0) return true;
-        if (!reserve(static_cast<uint64_t>(size_) + count)) return false;
-        std::memcpy(static_cast<void*>(data_ + size_), values, sizeof(T) * count);
-        size_ += count;
-        return true;
-    }
-
-    // Removes the value at i; later values move down.
-    void erase(uint32_t i) {
-        std::memmove(static_cast<void*>(data_ + i), data_ + i + 1, sizeof(T) * (size_ - i - 1));
-        --size_;
-    }
-
-  private:
-    T* data_ = nullptr;  // owned block, or null
-    uint32_t size_ = 0;
-    uint32_t capacity_ = 0;
+    static void release(void* block) { vecReleaseBlock(block); }
 };
+
+// Lists start at 8 values and double.
+template <class T>
+using BlockArray = GrowableArray<T, LibraryBlocks, 8, 100>;
 
 }  // namespace vec::playback
 

@@ -1,14 +1,15 @@
-// metafile_bytes.h: bounded little-endian reading of a metafile's bytes. Every read names its
-// offset inside a span whose size is known, and a read that would leave the span gives 0
-// instead of touching memory outside it; readers still check their counts and offsets against
-// the span first (holds), so that a malformed file is refused rather than read as zeros.
+// metafile_bytes.h: bounded little-endian reading of a metafile's bytes, for the checks, the
+// readers and the specified record handler alike. Every read names its offset inside a span
+// whose size is known, and a read that would leave the span gives 0 instead of touching memory
+// outside it; readers still check their counts and offsets against the span first (holds), so
+// that a malformed file is refused rather than read as zeros.
 #ifndef KOVEC_METAFILE_METAFILE_BYTES_H
 #define KOVEC_METAFILE_METAFILE_BYTES_H
 
 #include <cstdint>
 #include <cstring>
 
-namespace vec::playback {
+namespace vec {
 
 class Bytes {
   public:
@@ -53,6 +54,6 @@ class Bytes {
     uint32_t size_ = 0;
 };
 
-}  // namespace vec::playback
+}  // namespace vec
 
 #endif

@@ -1,6 +1,6 @@
 // platform.h: what the portable drawing model needs from the Windows side. The model itself
 // calls no Windows function; the Windows build implements these in render/, the native host
-// build in model/platform_host.cpp (no engine, no palettes).
+// build in host/platform_host.cpp (no engine, no palettes).
 #ifndef KOVEC_MODEL_PLATFORM_H
 #define KOVEC_MODEL_PLATFORM_H
 

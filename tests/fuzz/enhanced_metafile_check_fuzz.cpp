@@ -3,7 +3,7 @@
 // walked as it is and again with that count set to its length. What the walk passes must be what
 // it promises: records whose sizes are multiples of 4, each inside the bytes, to the end.
 #include "fuzz/fuzz_support.h"
-#include "metafile/metafile_checks.h"
+#include "metafile/checks/metafile_checks.h"
 
 namespace {
 

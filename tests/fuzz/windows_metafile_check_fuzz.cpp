@@ -2,7 +2,7 @@
 // over first, as the platform strips it before the walk sees the bits. What the walk passes
 // must be what it promises: a chain of records inside the bytes up to an end record.
 #include "fuzz/fuzz_support.h"
-#include "metafile/metafile_checks.h"
+#include "metafile/checks/metafile_checks.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 
 #include "ImagingKernel.h"
 #include "common/metafile_file.h"
-#include "metafile/corpus_files.h"
-#include "metafile/metafile_helpers.h"
+#include "metafile/support/corpus_files.h"
+#include "metafile/support/metafile_helpers.h"
 #include "support/drawing_check.h"
 
 namespace {

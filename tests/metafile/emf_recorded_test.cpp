@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "metafile/metafile_records.h"
-#include "metafile/platform_comparison.h"
+#include "metafile/support/metafile_records.h"
+#include "metafile/support/platform_comparison.h"
 
 namespace {
 

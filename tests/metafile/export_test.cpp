@@ -12,7 +12,7 @@
 
 #include "ImagingKernel.h"
 #include "kovec.h"
-#include "metafile/metafile_helpers.h"
+#include "metafile/support/metafile_helpers.h"
 #include "support/drawing_builders.h"
 #include "support/failure_sweep.h"
 #include "support/test_window.h"

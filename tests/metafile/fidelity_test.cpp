@@ -25,8 +25,8 @@
 #include "common/metafile_file.h"
 #include "common/platform_playback.h"
 #include "common/png_writer.h"
-#include "metafile/corpus_files.h"
-#include "metafile/metafile_helpers.h"
+#include "metafile/support/corpus_files.h"
+#include "metafile/support/metafile_helpers.h"
 #include "support/test_drawing.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "kovec.h"
-#include "metafile/metafile_records.h"
+#include "metafile/support/metafile_records.h"
 #include "support/hostile_metafiles.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "metafile/metafile_helpers.h"
+#include "metafile/support/metafile_helpers.h"
 #include "support/drawing_builders.h"
 #include "support/drawing_check.h"
 
@@ -416,12 +416,13 @@ LOGFONTA selectedFont(HDC dc) {
 TEST(ImportText, IsPlacedAtTheCoordinatesAfterItsPaddedString) {
     for (const std::string text : {"abc", "abcd", "a", "", "Hello, world"}) {
         SCOPED_TRACE("'" + text + "'");
-        Metafile metafile(WmfBuilder()
-                              .record(META_SETTEXTCOLOR, {0x00FF, 0x0000})  // red
-                              .record(META_SETTEXTCOLOR, {0x0000, 0x0012})  // the last counts
-                              .textOut(10, 20, text)
-                              .record(META_LINETO, {7, 5})
-                              .metafile());
+        Metafile metafile(
+            metafileFromBytes(WmfBytes(0)
+                                  .record(META_SETTEXTCOLOR, {0x00FF, 0x0000})  // red
+                                  .record(META_SETTEXTCOLOR, {0x0000, 0x0012})  // the last counts
+                                  .textOut(10, 20, text)
+                                  .record(META_LINETO, {7, 5})
+                                  .bytes()));
         ASSERT_NE(metafile.get(), nullptr);
         ReferenceDC dc;
         const LOGFONTA face = selectedFont(dc.get());
@@ -453,7 +454,7 @@ TEST(ImportText, IsPlacedAtTheCoordinatesAfterItsPaddedString) {
 TEST(ImportText, TakesItsColourFromTheReferenceContextWithoutAColourRecord) {
     ReferenceDC dc;
     SetTextColor(dc.get(), RGB(3, 4, 5));
-    Metafile metafile(WmfBuilder().textOut(1, 2, "x").metafile());
+    Metafile metafile(metafileFromBytes(WmfBytes(0).textOut(1, 2, "x").bytes()));
     vectest::TestDrawing d;
     ASSERT_EQ(Ko_VecConvertFromWMF(dc.get(), &d.handle, metafile.get()), VEC_OK);
     ASSERT_EQ(d.handle.objects.count, 1);
@@ -480,11 +481,12 @@ TEST(ImportText, AngleAndExtentComeFromTheReferenceFont) {
         HGDIOBJ old = SelectObject(dc.get(), font);
         const LOGFONTA selected = selectedFont(dc.get());
 
-        Metafile metafile(WmfBuilder()
-                              .record(META_CREATEFONTINDIRECT, {12, 0, 0, 0, 400, 0, 0, 0, 0})
-                              .record(META_SELECTOBJECT, {0})
-                              .textOut(-5, -6, "Wide text")
-                              .metafile());
+        Metafile metafile(
+            metafileFromBytes(WmfBytes(0)
+                                  .record(META_CREATEFONTINDIRECT, {12, 0, 0, 0, 400, 0, 0, 0, 0})
+                                  .record(META_SELECTOBJECT, {0})
+                                  .textOut(-5, -6, "Wide text")
+                                  .bytes()));
         vectest::TestDrawing d;
         ASSERT_EQ(Ko_VecConvertFromWMF(dc.get(), &d.handle, metafile.get()), VEC_OK);
         ASSERT_EQ(d.handle.objects.count, 1);
@@ -506,7 +508,8 @@ TEST(ImportText, AngleAndExtentComeFromTheReferenceFont) {
 
 // A zero inside the counted bytes ends the string the text object keeps.
 TEST(ImportText, AZeroInsideTheStringEndsIt) {
-    Metafile metafile(WmfBuilder().textOut(0, 0, std::string("ab\0cd", 5)).metafile());
+    Metafile metafile(
+        metafileFromBytes(WmfBytes(0).textOut(0, 0, std::string("ab\0cd", 5)).bytes()));
     ReferenceDC dc;
     const LOGFONTA face = selectedFont(dc.get());
     vectest::TestDrawing d;

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "ImagingKernel.h"
-#include "metafile/metafile_records.h"
+#include "metafile/support/metafile_records.h"
 #include "support/drawing_builders.h"
 #include "support/drawing_check.h"
 #include "support/failure_sweep.h"

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <vector>
 
-#include "metafile/metafile_helpers.h"
+#include "metafile/support/metafile_helpers.h"
 #include "support/drawing_builders.h"
 #include "support/drawing_check.h"
 

@@ -1,0 +1,70 @@
+// import_builder.h: the reader's one contact with the drawing model. The drawing is built in a
+// handle of the builder's own, away from the caller's, with the import's vertex index, and is
+// moved into the caller's handle only when the whole file has been read; a builder that is
+// destroyed without that releases what it built. Resources are added as objects use them, and
+// each object counts one use of each resource it names, so that removing any imported object
+// leaves the others theirs.
+#ifndef KOVEC_METAFILE_PAINTING_IMPORT_BUILDER_H
+#define KOVEC_METAFILE_PAINTING_IMPORT_BUILDER_H
+
+#include <cstdint>
+
+#include "kovec.h"
+#include "model/resource_index.h"
+#include "model/vertex_index.h"
+
+namespace vec::playback {
+
+class ImportBuilder {
+  public:
+    ImportBuilder();
+    ~ImportBuilder();
+    ImportBuilder(const ImportBuilder&) = delete;
+    ImportBuilder& operator=(const ImportBuilder&) = delete;
+
+    // Each returns false when memory ran out; the object is then not in the drawing.
+    bool addLine(const VecPoint& start, const VecPoint& end, const LOGPEN& pen);
+    bool addPolygon(const VecPoint (&corners)[4], const LOGPEN& pen, const LOGBRUSH& brush);
+    bool addEllipse(const VecPoint& center, const VecPoint& radii, const LOGPEN& pen,
+                    const LOGBRUSH& brush);
+    bool addArc(const VecPoint& center, const VecPoint& radii, const VecPoint& start,
+                const VecPoint& end, const LOGPEN& pen, const LOGBRUSH& brush);
+    bool addSpline(const VecPoint* points, int32_t count, const LOGPEN& pen);
+    // `text` is zero-terminated; the object gets its own copy.
+    bool addText(const VecPoint& position, const VecPoint& extent, int32_t angle, COLORREF color,
+                 const char* text, const LOGFONTA& font);
+
+    int32_t objectCount() const { return drawing_.objects.count; }
+
+    // Finishes the drawing and moves it into `handle`, whose former contents are forgotten
+    // rather than released, as the specified import forgets them; the builder is empty after.
+    void moveInto(VecHandle* handle);
+
+  private:
+    // The drawing's arrays grow by doubling while it is built, each by a whole number of its
+    // own steps, so that a large drawing is not copied once per step; they get their own steps
+    // back when the drawing is handed over.
+    void growGeometrically();
+    void restoreSteps();
+
+    int32_t penIndex(const LOGPEN& pen);
+    int32_t brushIndex(const LOGBRUSH& brush);
+    int32_t fontIndex(const LOGFONTA& font);
+
+    VecHandle drawing_;
+    int32_t steps_[5];  // growBy of objects, vertices, pens, fonts and brushes
+    VertexIndex vertices_;
+    // Over the drawing's pens, brushes and fonts, which only the builder adds to.
+    ResourceIndex pens_{sizeof(LOGPEN)};
+    ResourceIndex brushes_{sizeof(LOGBRUSH)};
+    ResourceIndex fonts_{sizeof(LOGFONTA)};
+    bool moved_ = false;
+    // The resources the last objects named, so that runs of objects with one pen skip the scan.
+    int32_t lastPen_ = -1;
+    int32_t lastBrush_ = -1;
+    int32_t lastFont_ = -1;
+};
+
+}  // namespace vec::playback
+
+#endif

@@ -1,0 +1,97 @@
+// painter.h: what the playback draws, in the playback's device coordinates (pixels, y down),
+// turned into the drawing's objects. Points become drawing points at the whole pixels the
+// platform rounds them to, with y turned upward. A
+// stroke becomes lines, splines or elliptical arcs; a fill becomes one polygon when it is a
+// quadrilateral, else the pieces of fill_pieces.h, drawn with a one-pixel pen of the fill's own
+// colour so that no seam shows between them.
+#ifndef KOVEC_METAFILE_PAINTING_PAINTER_H
+#define KOVEC_METAFILE_PAINTING_PAINTER_H
+
+#include <cstdint>
+
+#include "kovec.h"
+#include "metafile/affine.h"
+#include "metafile/painting/fill_pieces.h"
+#include "metafile/painting/view_clip.h"
+
+namespace vec::playback {
+
+class ImportBuilder;
+
+// A pen as the drawing keeps it: its width in device pixels (0 for one pixel).
+struct Stroke {
+    bool visible = false;
+    LOGPEN pen{};
+};
+
+// A brush as the drawing keeps it. A hatch drawn over an opaque background gets the
+// background colour under it first, since the renderer draws hatches transparently.
+struct Fill {
+    bool visible = false;
+    LOGBRUSH brush{};
+    bool opaqueBackground = false;
+    COLORREF background = 0;
+};
+
+class Painter {
+  public:
+    explicit Painter(ImportBuilder& builder) : builder_(builder) {}
+
+    // From now on what is drawn is cut to the box (the view), and what lies outside it left out.
+    void clipTo(const ClipBox& box) {
+        clip_ = box;
+        clipping_ = true;
+    }
+
+    // Each returns false when memory ran out.
+    bool line(Point a, Point b, const Stroke& stroke);
+    // n points; `closed` adds the line from the last back to the first.
+    bool polyline(const Point* points, uint32_t n, bool closed, const Stroke& stroke);
+    // A start point and three points per cubic segment.
+    bool beziers(const Point* points, uint32_t n, const Stroke& stroke);
+    // One pixel in the colour: a line from the point to itself, which the renderer draws so.
+    bool pixel(Point p, COLORREF color);
+    // One polygon with pen and brush, corners in order.
+    bool quad(const Point (&corners)[4], const Stroke& stroke, const Fill& fill);
+    // The inside of the outlines by the fill rule; `approximated` is set when the area was too
+    // intricate to cut and was left unfilled.
+    bool fill(const Outlines& outlines, bool winding, const Fill& fill, bool* approximated);
+    // A whole ellipse with axes along the device's.
+    bool ellipse(Point center, double rx, double ry, const Stroke& stroke, const Fill& fill);
+    // The arc of that ellipse counterclockwise on the device from `start` to `end`, both on it.
+    bool arc(Point center, double rx, double ry, Point start, Point end, const Stroke& stroke);
+    // `position` is the top left corner of the text's cell as drawn; `size` its width and
+    // height in pixels; `font` describes it with its height in pixels.
+    bool text(Point position, Point size, int32_t angle, COLORREF color, const char* text,
+              const LOGFONTA& font);
+
+    // The frame's corners, kept as two empty texts so that fitting the drawing places the
+    // picture as the platform does: they draw nothing and cannot be hit.
+    bool frameCorner(Point corner);
+
+    static VecPoint drawingPoint(Point p);
+
+  private:
+    static bool addPiece(void* painter, const Point (&corners)[4]);
+    // A convex area cut by the clip, filled as pieces with the current piece pen and brush.
+    bool addCutPiece(const Point* corners, uint32_t n);
+    // Whether anything of the box from `low` to `high` can show.
+    bool shows(Point low, Point high) const { return !clipping_ || clip_.meets(low, high); }
+    bool drawPieces(const Outlines& outlines, bool winding, bool* approximated);
+
+    ImportBuilder& builder_;
+    // The pen and brush of the pieces being cut.
+    LOGPEN piecePen_{};
+    LOGBRUSH pieceBrush_{};
+    bool pieceFailed_ = false;  // the builder could not store the last piece
+    bool clipping_ = false;
+    ClipBox clip_{};
+};
+
+// The null pen and brush descriptions.
+LOGPEN nullPen();
+LOGBRUSH nullBrush();
+
+}  // namespace vec::playback
+
+#endif

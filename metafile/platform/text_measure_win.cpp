@@ -1,0 +1,71 @@
+// text_measure_win.cpp: text measured in the caller's reference device context, with the font
+// made as the platform would make it for the text. The last font made is kept for the next
+// text, since consecutive texts mostly share one.
+#include <windows.h>
+
+#include <cstring>
+#include <new>
+
+#include "metafile/block_array.h"
+#include "metafile/playback/text_measure.h"
+
+namespace vec::playback {
+namespace {
+
+class DeviceMeasure final : public TextMeasure {
+  public:
+    explicit DeviceMeasure(HDC dc) : dc_(dc) {}
+    ~DeviceMeasure() override {
+        if (font_ != nullptr) DeleteObject(font_);
+    }
+
+    bool measure(const LOGFONTA& font, const char* text, uint32_t length, TextMetrics* out,
+                 double* advances) override {
+        if (font_ == nullptr || std::memcmp(&made_, &font, sizeof font) != 0) {
+            HFONT made = CreateFontIndirectA(&font);
+            if (made == nullptr) return false;
+            if (font_ != nullptr) DeleteObject(font_);
+            font_ = made;
+            made_ = font;
+        }
+        HGDIOBJ previous = SelectObject(dc_, font_);
+        if (previous == nullptr || previous == HGDI_ERROR) return false;
+        TEXTMETRICA metrics;
+        SIZE size{0, 0};
+        BlockArray<INT> extents;
+        bool measured = GetTextMetricsA(dc_, &metrics) != 0;
+        if (measured && length > 0) {
+            // The extent after each character: the advances are their differences.
+            measured = extents.reserve(length) &&
+                       GetTextExtentExPointA(dc_, text, static_cast<int>(length), 0, nullptr,
+                                             extents.data(), &size) != 0;
+        }
+        SelectObject(dc_, previous);
+        if (!measured) return false;
+        if (advances != nullptr) {
+            for (uint32_t i = 0; i < length; ++i) {
+                advances[i] = extents.data()[i] - (i > 0 ? extents.data()[i - 1] : 0);
+            }
+        }
+        out->width = size.cx;
+        out->height = metrics.tmHeight;
+        out->ascent = metrics.tmAscent;
+        return true;
+    }
+
+  private:
+    HDC dc_;
+    HFONT font_ = nullptr;
+    LOGFONTA made_{};
+};
+
+static_assert(sizeof(DeviceMeasure) <= kMeasureStorage, "the storage holds the measure");
+
+}  // namespace
+
+TextMeasure* deviceTextMeasure(HDC dc, void* storage) {
+    if (dc == nullptr) return nullptr;
+    return new (storage) DeviceMeasure(dc);
+}
+
+}  // namespace vec::playback

@@ -1,0 +1,157 @@
+// playback.h: the platform's drawing calls as both readers replay them: the device context's
+// state and stack, the path bracket, and each call turned into the drawing's objects through
+// the painter. Coordinates come in the file's logical units and are mapped as the platform
+// maps them (mapping.h); each call answers how faithfully it was kept.
+#ifndef KOVEC_METAFILE_PLAYBACK_PLAYBACK_H
+#define KOVEC_METAFILE_PLAYBACK_PLAYBACK_H
+
+#include <cstdint>
+
+#include "metafile/affine.h"
+#include "metafile/gdi_objects.h"
+#include "metafile/painting/painter.h"
+#include "metafile/playback/path_figures.h"
+#include "metafile/playback/playback_state.h"
+#include "metafile/playback/shape_geometry.h"
+
+namespace vec::playback {
+
+class ImportBuilder;
+class TextMeasure;
+
+// How a record was kept: as the platform plays it, approximated, passed over (nothing in the
+// drawing model for it, or not known), passed over because its own counts or offsets do not
+// fit inside it, or because it would take the reader past its budget; or memory ran out.
+enum class Outcome : uint8_t { exact, approximated, passedOver, malformed, overBudget, noMemory };
+
+// The worse of two outcomes.
+inline Outcome worse(Outcome a, Outcome b) {
+    return a > b ? a : b;
+}
+
+struct PlaybackSetup {
+    DeviceMetrics metrics;           // the device the fixed mapping modes measure
+    PageMapping page;                // the mapping the playback starts with
+    Affine outer;                    // the recording's device space to the playback's
+    TextMeasure* measure = nullptr;  // or null to estimate
+    uint64_t inputBytes = 0;         // the file's size, which the reader's budget follows
+};
+
+// A text call: the string already in the font's code page.
+struct TextCall {
+    Point reference;   // logical
+    const char* text;  // `length` bytes (not zero-terminated)
+    uint32_t length;
+    const int32_t* dx;  // logical advances, `length` of them, or null
+    uint32_t options;   // the platform's ETO_ flags
+    bool hasRect;
+    Box rect;          // logical, when hasRect
+    bool advanced;     // drawn in the advanced graphics mode: glyphs follow the transform
+    uint8_t charSet;   // the character set the bytes are in (the font's, or a substitute)
+    bool substituted;  // some characters could not be kept
+};
+
+class Playback {
+  public:
+    Playback(ImportBuilder& builder, const PlaybackSetup& setup);
+
+    DcState& state() { return states_.current(); }
+    StateStack& states() { return states_; }
+    Painter& painter() { return painter_; }
+    bool inPath() const { return inPath_; }
+
+    // The full map from logical coordinates to the playback's device.
+    Affine toDevice() const;
+
+    // The pen, brush or font a SELECTOBJECT names.
+    void select(const GdiObject& object);
+    Outcome save();
+    Outcome restore(int32_t level);
+    // Clipping is passed over; what is drawn while a clip holds counts as approximated.
+    void setClipping(bool on) { state().clipped = on; }
+    // The state records: a value the platform does not know leaves the state as it is. A raster
+    // operation other than copy, no-op, black and white is passed over, and what is drawn under
+    // it counts as approximated.
+    Outcome setBackgroundMode(uint32_t mode);
+    Outcome setPolyFillMode(uint32_t mode);
+    Outcome setRop2(uint32_t rop);
+
+    Outcome moveTo(Point p);
+    Outcome lineTo(Point p);
+    Outcome polyline(const Point* points, uint32_t n);
+    Outcome polylineTo(const Point* points, uint32_t n);
+    Outcome polyBezier(const Point* points, uint32_t n);
+    Outcome polyBezierTo(const Point* points, uint32_t n);
+    Outcome polyDraw(const Point* points, const uint8_t* types, uint32_t n);
+    Outcome polygon(const Point* points, uint32_t n);
+    // counts[k] points per outline, `outlines` of them, their sum `total`.
+    Outcome polyPolygon(const Point* points, const uint32_t* counts, uint32_t outlines);
+    Outcome polyPolyline(const Point* points, const uint32_t* counts, uint32_t lines);
+    Outcome rectangle(const Box& box);
+    Outcome roundRect(const Box& box, Point corner);
+    Outcome ellipse(const Box& box);
+    Outcome arc(ArcKind kind, const Box& box, Point start, Point end);
+    Outcome arcTo(const Box& box, Point start, Point end);
+    Outcome angleArc(Point center, double radius, double startDegrees, double sweepDegrees);
+    Outcome setPixel(Point p, uint32_t color);
+    // A rectangle painted with the brush, or black or white, by a raster operation.
+    Outcome patBlt(const Box& box, uint32_t rop);
+    // Rectangles in logical units painted with a brush (a region's scans).
+    Outcome fillRects(const Box* rects, uint32_t n, const Brush& brush);
+    Outcome text(const TextCall& call);
+
+    Outcome beginPath();
+    Outcome endPath();
+    Outcome closeFigure();
+    Outcome abortPath();
+    Outcome fillPath();
+    Outcome strokePath();
+    Outcome strokeAndFillPath();
+    Outcome flattenPath();
+    Outcome widenPath();
+    // The path becomes the clip: passed over, and the path is used up as the platform uses it.
+    Outcome selectClipPath();
+
+    // The frame's corners in the playback's device, marked in the drawing.
+    bool markFrame(Point topLeft, Point bottomRight);
+
+    // After each record: a path grown past the budget is let go, and the record that grew it
+    // counts as passed over, as does the drawing of the path; `outcome` otherwise.
+    Outcome withinBudget(Outcome outcome);
+    const ReaderBudget& budget() const { return budget_; }
+
+  private:
+    Stroke stroke(bool* approximated) const;
+    Fill fill(const Brush& brush, bool* approximated) const;
+    Fill fill(bool* approximated) const { return fill(state().brush, approximated); }
+    const DcState& state() const { return states_.current(); }
+    bool counterclockwise() const;
+    Outcome outcome(bool approximated) const;
+    // A shape's figures, collected in device coordinates, drawn or added to the path.
+    Outcome drawFigures(const Figures& figures, bool filled, bool approximated = false);
+    Outcome lineRun(const Point* points, uint32_t n, bool moveFirst, bool closed);
+    // Where a call's figures go: into the path while a bracket is open, else into `local`. A
+    // call that goes on from the current position starts its figure there, unless the path's
+    // figure is open and goes on itself. Null when memory ran out.
+    Figures* target(Figures& local, bool fromPosition);
+    // Draws `local`, or nothing when the figures went into the path.
+    Outcome finish(const Figures& local, bool filled);
+    // The finished path filled, stroked or both, and used up.
+    Outcome drawPath(bool filled, bool stroked);
+
+    ImportBuilder& builder_;
+    Painter painter_;
+    ReaderBudget budget_;
+    StateStack states_;
+    Affine outer_;
+    TextMeasure* measure_;
+    Figures path_;
+    bool inPath_ = false;
+    bool widened_ = false;      // the path stands for its stroke's outline
+    uint64_t pathCharged_ = 0;  // the budget the path's blocks hold
+    bool pathDropped_ = false;  // the open path went past the budget and was let go
+};
+
+}  // namespace vec::playback
+
+#endif

@@ -1,0 +1,32 @@
+// text_encoding.h: text as the drawing keeps it, bytes in the code page of the font's character
+// set, which is how the renderer's ANSI text output reads them. UTF-16 text of an enhanced
+// metafile is converted to that code page. Supported: the single-byte Windows code pages
+// 1250 to 1258 and 874 (Thai), the OEM code page 437, and the symbol character set (whose
+// private-use characters U+F020 to U+F0FF are its bytes). The double-byte sets of East Asia are
+// not: their fonts get the first supported code page that holds the text, as any other font
+// whose own code page lacks a character does.
+#ifndef KOVEC_METAFILE_PLAYBACK_TEXT_ENCODING_H
+#define KOVEC_METAFILE_PLAYBACK_TEXT_ENCODING_H
+
+#include <cstdint>
+
+namespace vec::playback {
+
+// The code page of a character set: 0 for the symbol set, -1 for a set not supported.
+int32_t codePageOf(uint8_t charSet);
+
+// The character set whose code page is `codePage`.
+uint8_t charSetOf(int32_t codePage);
+
+// Converts `count` UTF-16 units into `out` (room for count bytes and a zero) in the code page;
+// characters it lacks become '?'. Returns the number of characters that became '?'. Zero
+// characters, which would end the string, become spaces.
+uint32_t toCodePage(const uint16_t* text, uint32_t count, int32_t codePage, char* out);
+
+// The first supported code page holding every character of the text, tried in the order the
+// platform's font fallback prefers (the given one first); -1 when none holds them all.
+int32_t codePageHolding(const uint16_t* text, uint32_t count, int32_t preferred);
+
+}  // namespace vec::playback
+
+#endif

@@ -1,0 +1,790 @@
+// emf_reader.cpp: the records of an enhanced metafile, read from its bytes and replayed. The
+// header's frame (in hundredths of a millimetre of the recording device) is fitted into the
+// view as the platform's playback fits it into a rectangle. The walk ends at the end record or
+// at the header's byte count; a record smaller than a record header or one that runs past the
+// file makes the file malformed, and one whose counts and offsets do not fit inside it is
+// passed over.
+#include <cmath>
+#include <cstring>
+#include <optional>
+
+#include "kovec.h"
+#include "metafile/block_array.h"
+#include "metafile/emf_record_layouts.h"
+#include "metafile/emf_record_types.h"
+#include "metafile/painting/import_builder.h"
+#include "metafile/playback/playback.h"
+#include "metafile/playback/text_encoding.h"
+#include "metafile/reader/dib_color.h"
+#include "metafile/reader/metafile_reading.h"
+#include "metafile/reader/object_table.h"
+#include "metafile/reader/record_tally.h"
+
+namespace vec::playback {
+namespace {
+
+using namespace emf;
+
+enum : uint32_t {
+    kTextGlyphIndex = 0x0010,
+    kTextPdy = 0x2000,
+    kStockBit = 0x80000000u,
+    kAdvancedGraphics = 2,
+    kRegionCopy = 5,
+};
+
+class Reader {
+  public:
+    Reader(Playback& playback, ObjectTable& table) : playback_(playback), table_(table) {}
+
+    Outcome play(uint32_t type, const Bytes& r, bool* malformed);
+
+  private:
+    std::optional<Outcome> shapes(uint32_t type, const Bytes& r, bool* malformed);
+    std::optional<Outcome> dcState(uint32_t type, const Bytes& r, bool* malformed);
+    std::optional<Outcome> objects(uint32_t type, const Bytes& r, bool* malformed);
+    std::optional<Outcome> paths(uint32_t type, const Bytes& r, bool* malformed);
+    std::optional<Outcome> regions(uint32_t type, const Bytes& r, bool* malformed);
+    std::optional<Outcome> texts(uint32_t type, const Bytes& r, bool* malformed);
+    Outcome create(uint32_t index, const GdiObject& object);
+    Outcome points(uint32_t type, const Bytes& r, bool small, bool* malformed);
+    Outcome polyPoly(uint32_t type, const Bytes& r, bool small, bool* malformed);
+    Outcome polyDraw(const Bytes& r, bool small, bool* malformed);
+    Outcome text(uint32_t type, const Bytes& r, uint32_t at, bool advanced, bool* malformed);
+    Outcome region(const Bytes& r, uint32_t sizeAt, uint32_t dataAt, const Brush& brush,
+                   bool* malformed);
+    Outcome extCreatePen(const Bytes& r);
+    Outcome patternBrush(uint32_t type, const Bytes& r);
+
+    Playback& playback_;
+    ObjectTable& table_;
+};
+
+Point pointAt(const Bytes& r, uint64_t at, bool small) {
+    if (small) return Point{double(r.s16(at)), double(r.s16(at + 2))};
+    return Point{double(r.s32(at)), double(r.s32(at + 4))};
+}
+
+Box boxAt(const Bytes& r, uint64_t at) {
+    return Box{double(r.s32(at)), double(r.s32(at + 4)), double(r.s32(at + 8)),
+               double(r.s32(at + 12))};
+}
+
+Affine transformAt(const Bytes& r, uint64_t at) {
+    Affine a;
+    a.m11 = r.f32(at);
+    a.m12 = r.f32(at + 4);
+    a.m21 = r.f32(at + 8);
+    a.m22 = r.f32(at + 12);
+    a.dx = r.f32(at + 16);
+    a.dy = r.f32(at + 20);
+    return a;
+}
+
+Outcome Reader::create(uint32_t index, const GdiObject& object) {
+    return table_.addAt(index, object) == ObjectTable::Stored::noMemory ? Outcome::noMemory
+                                                                        : Outcome::exact;
+}
+
+// POLYBEZIER, POLYGON, POLYLINE, POLYBEZIERTO, POLYLINETO and their 16-bit forms: the bounds,
+// the count, the points.
+Outcome Reader::points(uint32_t type, const Bytes& r, bool small, bool* malformed) {
+    const uint32_t n = r.u32(layout::poly::count);
+    const uint64_t size = small ? 4 : 8;
+    if (!r.holds(layout::poly::points, n * size)) {
+        *malformed = true;
+        return Outcome::passedOver;
+    }
+    BlockArray<Point> pts;
+    if (!pts.reserve(n)) return Outcome::noMemory;
+    for (uint32_t i = 0; i < n; ++i) pts.push(pointAt(r, layout::poly::points + i * size, small));
+    switch (type) {
+        case kPolyBezier:
+        case kPolyBezier16:
+            return playback_.polyBezier(pts.data(), n);
+        case kPolygon:
+        case kPolygon16:
+            return playback_.polygon(pts.data(), n);
+        case kPolyline:
+        case kPolyline16:
+            return playback_.polyline(pts.data(), n);
+        case kPolyBezierTo:
+        case kPolyBezierTo16:
+            return playback_.polyBezierTo(pts.data(), n);
+        default:
+            return playback_.polylineTo(pts.data(), n);
+    }
+}
+
+// POLYPOLYLINE and POLYPOLYGON: the bounds, the number of outlines, the number of points, the
+// count of each outline, the points.
+Outcome Reader::polyPoly(uint32_t type, const Bytes& r, bool small, bool* malformed) {
+    const uint32_t outlines = r.u32(layout::polyPoly::figures);
+    const uint32_t total = r.u32(layout::polyPoly::points);
+    const uint64_t size = small ? 4 : 8;
+    const uint64_t pointsAt = layout::polyPoly::counts + 4ull * outlines;
+    if (!r.holds(layout::polyPoly::counts, 4ull * outlines) || !r.holds(pointsAt, total * size)) {
+        *malformed = true;
+        return Outcome::passedOver;
+    }
+    BlockArray<uint32_t> counts;
+    if (!counts.reserve(outlines)) return Outcome::noMemory;
+    uint64_t sum = 0;
+    for (uint32_t k = 0; k < outlines; ++k) {
+        counts.push(r.u32(layout::polyPoly::counts + 4ull * k));
+        sum += counts.back();
+    }
+    if (sum > total) {
+        *malformed = true;
+        return Outcome::passedOver;
+    }
+    BlockArray<Point> pts;
+    if (!pts.reserve(total)) return Outcome::noMemory;
+    for (uint32_t i = 0; i < total; ++i) pts.push(pointAt(r, pointsAt + i * size, small));
+    if (type == kPolyPolygon || type == kPolyPolygon16) {
+        return playback_.polyPolygon(pts.data(), counts.data(), outlines);
+    }
+    return playback_.polyPolyline(pts.data(), counts.data(), outlines);
+}
+
+Outcome Reader::polyDraw(const Bytes& r, bool small, bool* malformed) {
+    const uint32_t n = r.u32(layout::poly::count);
+    const uint64_t size = small ? 4 : 8;
+    if (!r.holds(layout::poly::points, n * (size + 1))) {
+        *malformed = true;
+        return Outcome::passedOver;
+    }
+    BlockArray<Point> pts;
+    BlockArray<uint8_t> types;
+    if (!pts.reserve(n) || !types.reserve(n)) return Outcome::noMemory;
+    for (uint32_t i = 0; i < n; ++i) {
+        pts.push(pointAt(r, layout::poly::points + i * size, small));
+        types.push(r.u8(layout::poly::points + n * size + i));
+    }
+    return playback_.polyDraw(pts.data(), types.data(), n);
+}
+
+// An EMRTEXT at `at`: the reference point, the character count, the string's offset, the
+// options, the rectangle and the advances' offset (offsets from the record's start).
+Outcome Reader::text(uint32_t type, const Bytes& r, uint32_t at, bool advanced, bool* malformed) {
+    if (!r.holds(at, layout::emrText::length)) {
+        *malformed = true;
+        return Outcome::passedOver;
+    }
+    const bool wide = type == kExtTextOutW || type == kPolyTextOutW;
+    TextCall call{};
+    call.reference = pointAt(r, at + layout::emrText::reference, false);
+    const uint32_t count = r.u32(at + layout::emrText::characters);
+    const uint32_t stringAt = r.u32(at + layout::emrText::stringOffset);
+    call.options = r.u32(at + layout::emrText::options);
+    call.rect = boxAt(r, at + layout::emrText::rect);
+    call.hasRect = true;
+    call.advanced = advanced;
+    const uint32_t dxAt = r.u32(at + layout::emrText::spacingOffset);
+    const uint64_t dxSize = (call.options & kTextPdy) != 0 ? 8 : 4;
+    if (!r.holds(stringAt, count * (wide ? 2ull : 1ull)) ||
+        (dxAt != 0 && !r.holds(dxAt, count * dxSize))) {
+        *malformed = true;
+        return Outcome::passedOver;
+    }
+    if (call.options & kTextGlyphIndex) return Outcome::passedOver;  // glyphs, not characters
+    BlockArray<char> bytes;
+    BlockArray<int32_t> dx;
+    if (!bytes.reserve(static_cast<uint64_t>(count) + 1)) return Outcome::noMemory;
+    const Font& font = playback_.state().font;
+    call.charSet = font.charSet;
+    if (wide) {
+        BlockArray<uint16_t> units;
+        if (!units.reserve(count)) return Outcome::noMemory;
+        for (uint32_t i = 0; i < count; ++i) units.push(r.u16(stringAt + 2ull * i));
+        int32_t page = codePageOf(font.charSet);
+        const int32_t holding = codePageHolding(units.data(), count, page);
+        if (holding >= 0 && holding != page) {
+            page = holding;
+            call.charSet = charSetOf(page);
+        }
+        if (page < 0) page = 1252;
+        call.substituted =
+            toCodePage(units.data(), count, page, bytes.data()) > 0 || call.charSet != font.charSet;
+    } else {
+        for (uint32_t i = 0; i < count; ++i) {
+            bytes.data()[i] = static_cast<char>(r.u8(stringAt + i));
+        }
+    }
+    if (dxAt != 0 && count > 0) {
+        if (!dx.reserve(count)) return Outcome::noMemory;
+        for (uint32_t i = 0; i < count; ++i) dx.push(r.s32(dxAt + i * dxSize));
+        call.dx = dx.data();
+    }
+    call.text = bytes.data();
+    call.length = count;
+    return playback_.text(call);
+}
+
+// A region's rectangles (a RGNDATA: its 32-byte header, then the rectangles) painted with
+// the brush.
+Outcome Reader::region(const Bytes& r, uint32_t sizeAt, uint32_t dataAt, const Brush& brush,
+                       bool* malformed) {
+    const uint32_t size = r.u32(sizeAt);
+    const Bytes data = r.slice(dataAt, size);
+    const uint32_t count = data.u32(layout::regionData::rectangles);
+    if (size < layout::regionData::smallest || data.size() != size ||
+        !data.holds(layout::regionData::smallest,
+                    uint64_t{layout::regionData::rectangle} * count)) {
+        *malformed = true;
+        return Outcome::passedOver;
+    }
+    BlockArray<Box> rects;
+    if (!rects.reserve(count)) return Outcome::noMemory;
+    for (uint32_t i = 0; i < count; ++i) {
+        rects.push(boxAt(
+            data, layout::regionData::smallest + uint64_t{layout::regionData::rectangle} * i));
+    }
+    return playback_.fillRects(rects.data(), count, brush);
+}
+
+// EXTCREATEPEN: a pen with a brush's style and colour, caps and joins, and dashes of its own.
+// The model keeps the style, width and colour; round caps and joins are what a wide pen draws
+// there, anything else is approximated.
+Outcome Reader::extCreatePen(const Bytes& r) {
+    GdiObject pen;
+    pen.kind = ObjectKind::pen;
+    Pen& p = pen.pen;
+    p.style = r.u32(layout::extCreatePen::penStyle);
+    p.cosmetic = (p.style & kPenGeometric) == 0;
+    p.width = r.u32(layout::extCreatePen::width);
+    if (p.cosmetic) p.width = 0;
+    p.color = r.u32(layout::extCreatePen::color);
+    const uint32_t brushStyle = r.u32(layout::extCreatePen::brushStyle);
+    if (brushStyle == kBrushNull) p.style = (p.style & ~kPenStyleMask) | kPenNull;
+    const bool wide = !p.cosmetic && p.width > 1;
+    p.approximated =
+        (brushStyle != kBrushSolid && brushStyle != kBrushNull) ||
+        (wide && (p.style & 0xFF00) != 0) ||
+        (!p.cosmetic && (p.style & kPenStyleMask) != kPenSolid &&
+         (p.style & kPenStyleMask) != kPenNull && (p.style & kPenStyleMask) != kPenInsideFrame);
+    const Outcome stored = create(r.u32(layout::object::index), pen);
+    return stored == Outcome::exact && p.approximated ? Outcome::approximated : stored;
+}
+
+Outcome Reader::patternBrush(uint32_t type, const Bytes& r) {
+    GdiObject brush;
+    brush.kind = ObjectKind::brush;
+    brush.brush.style = kBrushSolid;
+    brush.brush.approximated = true;
+    const layout::BitmapFields& at = layout::kPatternBrush;
+    const uint32_t usage = r.u32(at.usage);
+    const Bytes header = r.slice(r.u32(at.header), r.u32(at.headerLength));
+    const Bytes bits = r.slice(r.u32(at.bits), r.u32(at.bitsLength));
+    brush.brush.color = meanColor(header, bits, usage == 1);
+    if (type == kCreateMonoBrush && header.u16(14) == 1) {
+        // A monochrome pattern takes the text and background colours where it is drawn.
+        const DcState& s = playback_.state();
+        brush.brush.color = monochromeColor(bits, s.textColor, s.backgroundColor);
+    }
+    const Outcome stored = create(r.u32(layout::object::index), brush);
+    return stored == Outcome::exact ? Outcome::approximated : stored;
+}
+
+// Lines, curves, closed shapes, pixels and rectangle blits: drawn through the playback.
+std::optional<Outcome> Reader::shapes(uint32_t type, const Bytes& r, bool* malformed) {
+    // The fixed part of each record must be inside it before anything is read.
+    auto need = [&](uint32_t bytes) {
+        if (r.holds(0, bytes)) return true;
+        *malformed = true;
+        return false;
+    };
+    switch (type) {
+        case kPolyBezier:
+        case kPolygon:
+        case kPolyline:
+        case kPolyBezierTo:
+        case kPolylineTo:
+            return need(layout::poly::points) ? points(type, r, false, malformed)
+                                              : Outcome::passedOver;
+        case kPolyBezier16:
+        case kPolygon16:
+        case kPolyline16:
+        case kPolyBezierTo16:
+        case kPolylineTo16:
+            return need(layout::poly::points) ? points(type, r, true, malformed)
+                                              : Outcome::passedOver;
+        case kPolyPolyline:
+        case kPolyPolygon:
+            return need(layout::polyPoly::counts) ? polyPoly(type, r, false, malformed)
+                                                  : Outcome::passedOver;
+        case kPolyPolyline16:
+        case kPolyPolygon16:
+            return need(layout::polyPoly::counts) ? polyPoly(type, r, true, malformed)
+                                                  : Outcome::passedOver;
+        case kPolyDraw:
+        case kPolyDraw16:
+            return need(layout::poly::points) ? polyDraw(r, type == kPolyDraw16, malformed)
+                                              : Outcome::passedOver;
+        case kMoveToEx:
+            return need(layout::point::length)
+                       ? playback_.moveTo(pointAt(r, layout::point::point, false))
+                       : Outcome::passedOver;
+        case kLineTo:
+            return need(layout::point::length)
+                       ? playback_.lineTo(pointAt(r, layout::point::point, false))
+                       : Outcome::passedOver;
+        case kSetPixelV:
+            return need(layout::setPixelV::length)
+                       ? playback_.setPixel(pointAt(r, layout::setPixelV::point, false),
+                                            r.u32(layout::setPixelV::color))
+                       : Outcome::passedOver;
+        case kRectangle:
+        case kEllipse:
+            if (!need(layout::box::length)) return Outcome::passedOver;
+            return type == kRectangle ? playback_.rectangle(boxAt(r, layout::box::box))
+                                      : playback_.ellipse(boxAt(r, layout::box::box));
+        case kRoundRect:
+            if (!need(layout::roundRect::length)) return Outcome::passedOver;
+            return playback_.roundRect(boxAt(r, layout::roundRect::box),
+                                       pointAt(r, layout::roundRect::corner, false));
+        case kArc:
+        case kChord:
+        case kPie:
+            if (!need(layout::arc::length)) return Outcome::passedOver;
+            return playback_.arc(type == kArc   ? ArcKind::open
+                                 : type == kPie ? ArcKind::pie
+                                                : ArcKind::chord,
+                                 boxAt(r, layout::arc::box), pointAt(r, layout::arc::start, false),
+                                 pointAt(r, layout::arc::end, false));
+        case kArcTo:
+            if (!need(layout::arc::length)) return Outcome::passedOver;
+            return playback_.arcTo(boxAt(r, layout::arc::box),
+                                   pointAt(r, layout::arc::start, false),
+                                   pointAt(r, layout::arc::end, false));
+        case kAngleArc:
+            if (!need(layout::angleArc::length)) return Outcome::passedOver;
+            return playback_.angleArc(
+                pointAt(r, layout::angleArc::center, false), r.u32(layout::angleArc::radius),
+                r.f32(layout::angleArc::start), r.f32(layout::angleArc::sweep));
+        case kBitBlt:
+        case kStretchBlt: {
+            if (!need(type == kBitBlt ? layout::blt::bitBltLength
+                                      : layout::blt::stretchBltLength)) {
+                return Outcome::passedOver;
+            }
+            // Without a source bitmap the record is a rectangle blit.
+            if (r.u32(layout::kBltSource.header) != 0) return Outcome::passedOver;
+            const double x = r.s32(layout::blt::x), y = r.s32(layout::blt::y);
+            return playback_.patBlt(
+                Box{x, y, x + r.s32(layout::blt::cx), y + r.s32(layout::blt::cy)},
+                r.u32(layout::blt::rop));
+        }
+        default:
+            return std::nullopt;
+    }
+}
+
+// The device context's state: mapping, modes, colours, the world transform, save and restore.
+std::optional<Outcome> Reader::dcState(uint32_t type, const Bytes& r, bool* malformed) {
+    DcState& s = playback_.state();
+    PageMapping& page = s.page;
+    // The fixed part of each record must be inside it before anything is read.
+    auto need = [&](uint32_t bytes) {
+        if (r.holds(0, bytes)) return true;
+        *malformed = true;
+        return false;
+    };
+    switch (type) {
+        case kSetWindowExtEx:
+        case kSetViewportExtEx:
+            if (!need(layout::point::length)) return Outcome::passedOver;
+            if (type == kSetWindowExtEx) {
+                page.setWindowExtent(r.s32(layout::point::point), r.s32(layout::point::point + 4));
+            } else {
+                page.setViewportExtent(r.s32(layout::point::point),
+                                       r.s32(layout::point::point + 4));
+            }
+            return Outcome::exact;
+        case kSetWindowOrgEx:
+            if (!need(layout::point::length)) return Outcome::passedOver;
+            page.setWindowOrigin(r.s32(layout::point::point), r.s32(layout::point::point + 4));
+            return Outcome::exact;
+        case kSetViewportOrgEx:
+            if (!need(layout::point::length)) return Outcome::passedOver;
+            page.setViewportOrigin(r.s32(layout::point::point), r.s32(layout::point::point + 4));
+            return Outcome::exact;
+        case kScaleViewportExtEx:
+        case kScaleWindowExtEx:
+            if (!need(layout::scaleExtent::length)) return Outcome::passedOver;
+            {
+                using namespace layout::scaleExtent;
+                if (type == kScaleWindowExtEx) {
+                    page.scaleWindowExtent(r.s32(xNum), r.s32(xDenom), r.s32(yNum), r.s32(yDenom),
+                                           true);
+                } else {
+                    page.scaleViewportExtent(r.s32(xNum), r.s32(xDenom), r.s32(yNum), r.s32(yDenom),
+                                             true);
+                }
+            }
+            return Outcome::exact;
+        case kSetMapMode:
+            if (!need(layout::value::length)) return Outcome::passedOver;
+            page.setMode(r.s32(layout::value::value));
+            return Outcome::exact;
+        case kSetBrushOrgEx:
+        case kSetMapperFlags:
+        case kSetStretchBltMode:
+        case kSetColorAdjustment:
+        case kSetMiterLimit:
+            return Outcome::exact;
+        case kSetBkMode:
+            return need(layout::value::length)
+                       ? playback_.setBackgroundMode(r.u32(layout::value::value))
+                       : Outcome::passedOver;
+        case kSetPolyFillMode:
+            return need(layout::value::length)
+                       ? playback_.setPolyFillMode(r.u32(layout::value::value))
+                       : Outcome::passedOver;
+        case kSetRop2:
+            return need(layout::value::length) ? playback_.setRop2(r.u32(layout::value::value))
+                                               : Outcome::passedOver;
+        case kSetTextAlign:
+            if (!need(layout::value::length)) return Outcome::passedOver;
+            s.textAlign = r.u32(layout::value::value);
+            return Outcome::exact;
+        case kSetTextColor:
+            if (!need(layout::value::length)) return Outcome::passedOver;
+            s.textColor = r.u32(layout::value::value);
+            return Outcome::exact;
+        case kSetBkColor:
+            if (!need(layout::value::length)) return Outcome::passedOver;
+            s.backgroundColor = r.u32(layout::value::value);
+            return Outcome::exact;
+        case kSetArcDirection:
+            if (!need(layout::value::length)) return Outcome::passedOver;
+            if (r.u32(layout::value::value) == kCounterclockwise ||
+                r.u32(layout::value::value) == kClockwise) {
+                s.arcDirection = r.s32(layout::value::value);
+            }
+            return Outcome::exact;
+        case kSetLayout:
+            return need(layout::value::length) && r.u32(layout::value::value) != 0
+                       ? Outcome::approximated
+                       : Outcome::exact;
+        case kSaveDc:
+            return playback_.save();
+        case kRestoreDc:
+            return need(layout::value::length) ? playback_.restore(r.s32(layout::value::value))
+                                               : Outcome::passedOver;
+        case kSetWorldTransform:
+            if (!need(layout::setWorldTransform::length)) return Outcome::passedOver;
+            s.world = transformAt(r, layout::setWorldTransform::transform);
+            if (!s.world.invertible()) s.world = Affine();
+            return Outcome::exact;
+        case kModifyWorldTransform: {
+            if (!need(layout::modifyWorldTransform::length)) return Outcome::passedOver;
+            Mapping m;
+            m.setWorld(s.world);
+            if (m.modifyWorld(transformAt(r, layout::modifyWorldTransform::transform),
+                              r.s32(layout::modifyWorldTransform::mode))) {
+                s.world = m.world();
+            }
+            return Outcome::exact;
+        }
+        default:
+            return std::nullopt;
+    }
+}
+
+// Pens, brushes, fonts and the other objects of the table: made, selected and deleted.
+std::optional<Outcome> Reader::objects(uint32_t type, const Bytes& r, bool* malformed) {
+    // The fixed part of each record must be inside it before anything is read.
+    auto need = [&](uint32_t bytes) {
+        if (r.holds(0, bytes)) return true;
+        *malformed = true;
+        return false;
+    };
+    switch (type) {
+        case kSelectObject: {
+            if (!need(layout::value::length)) return Outcome::passedOver;
+            const uint32_t index = r.u32(layout::object::index);
+            GdiObject stock;
+            const GdiObject* object =
+                (index & kStockBit) != 0
+                    ? (stockObject(index & ~kStockBit, &stock) ? &stock : nullptr)
+                    : table_.at(index);
+            if (object != nullptr) playback_.select(*object);
+            return Outcome::exact;
+        }
+        case kDeleteObject:
+            if (!need(layout::value::length)) return Outcome::passedOver;
+            table_.remove(r.u32(layout::object::index));
+            return Outcome::exact;
+        case kCreatePen: {
+            if (!need(layout::createPen::length)) return Outcome::passedOver;
+            GdiObject pen;
+            pen.kind = ObjectKind::pen;
+            pen.pen.style = r.u32(layout::createPen::style);
+            pen.pen.width = std::fabs(static_cast<double>(r.s32(layout::createPen::width)));
+            pen.pen.cosmetic = r.s32(layout::createPen::width) == 0;
+            pen.pen.color = r.u32(layout::createPen::color);
+            return create(r.u32(layout::object::index), pen);
+        }
+        case kExtCreatePen:
+            return need(layout::extCreatePen::styleEntry) ? extCreatePen(r) : Outcome::passedOver;
+        case kCreateBrushIndirect: {
+            if (!need(layout::createBrushIndirect::length)) return Outcome::passedOver;
+            GdiObject brush;
+            brush.kind = ObjectKind::brush;
+            brush.brush.style = r.u32(layout::createBrushIndirect::style);
+            brush.brush.color = r.u32(layout::createBrushIndirect::color);
+            brush.brush.hatch = r.u32(layout::createBrushIndirect::hatch);
+            if (brush.brush.style > kBrushHatched) {
+                brush.brush.style = kBrushSolid;
+                brush.brush.approximated = true;
+            }
+            const Outcome stored = create(r.u32(layout::object::index), brush);
+            return stored == Outcome::exact && brush.brush.approximated ? Outcome::approximated
+                                                                        : stored;
+        }
+        case kCreateMonoBrush:
+        case kCreateDibPatternBrushPt:
+            return need(layout::kPatternBrush.bitsLength + 4) ? patternBrush(type, r)
+                                                              : Outcome::passedOver;
+        case kExtCreateFontIndirectW: {
+            using namespace layout::extCreateFontIndirectW;
+            if (!need(length)) return Outcome::passedOver;
+            GdiObject font;
+            font.kind = ObjectKind::font;
+            Font& f = font.font;
+            f.height = r.s32(height);
+            f.width = r.s32(width);
+            f.escapement = r.s32(escapement);
+            f.orientation = r.s32(orientation);
+            f.weight = r.s32(weight);
+            f.italic = r.u8(italic);
+            f.underline = r.u8(underline);
+            f.strikeOut = r.u8(strikeOut);
+            f.charSet = r.u8(charSet);
+            f.outPrecision = r.u8(outPrecision);
+            f.clipPrecision = r.u8(clipPrecision);
+            f.quality = r.u8(quality);
+            f.pitchAndFamily = r.u8(pitchAndFamily);
+            uint16_t units[32];
+            uint32_t count = 0;
+            while (count < 31 && r.u16(face + 2 * count) != 0) {
+                units[count] = r.u16(face + 2 * count);
+                ++count;
+            }
+            char narrow[33];
+            toCodePage(units, count, 1252, narrow);
+            std::memcpy(f.face, narrow, count + 1);
+            return create(r.u32(layout::value::value), font);
+        }
+        case kCreatePalette:
+        case kCreateColorSpace:
+        case kCreateColorSpaceW: {
+            if (!need(layout::value::length)) return Outcome::passedOver;
+            GdiObject other;
+            other.kind = ObjectKind::other;
+            return create(r.u32(layout::object::index), other) == Outcome::noMemory
+                       ? Outcome::noMemory
+                       : Outcome::passedOver;
+        }
+        case kDeleteColorSpace:
+            if (need(layout::value::length)) table_.remove(r.u32(layout::object::index));
+            return Outcome::passedOver;
+        default:
+            return std::nullopt;
+    }
+}
+
+// The path bracket and what is done with the path.
+std::optional<Outcome> Reader::paths(uint32_t type, const Bytes& r, bool* malformed) {
+    switch (type) {
+        case kBeginPath:
+            return playback_.beginPath();
+        case kEndPath:
+            return playback_.endPath();
+        case kCloseFigure:
+            return playback_.closeFigure();
+        case kFillPath:
+            return playback_.fillPath();
+        case kStrokeAndFillPath:
+            return playback_.strokeAndFillPath();
+        case kStrokePath:
+            return playback_.strokePath();
+        case kFlattenPath:
+            return playback_.flattenPath();
+        case kWidenPath:
+            return playback_.widenPath();
+        case kAbortPath:
+            return playback_.abortPath();
+        case kSelectClipPath:
+            return playback_.selectClipPath();
+        default:
+            return std::nullopt;
+    }
+}
+
+// Regions painted with a brush, and clipping, which is passed over.
+std::optional<Outcome> Reader::regions(uint32_t type, const Bytes& r, bool* malformed) {
+    DcState& s = playback_.state();
+    // The fixed part of each record must be inside it before anything is read.
+    auto need = [&](uint32_t bytes) {
+        if (r.holds(0, bytes)) return true;
+        *malformed = true;
+        return false;
+    };
+    switch (type) {
+        case kFillRgn: {
+            if (!need(layout::fillRgn::region)) return Outcome::passedOver;
+            const uint32_t index = r.u32(layout::fillRgn::brush);
+            const GdiObject* brush = table_.at(index);
+            GdiObject stock;
+            if ((index & kStockBit) != 0 && stockObject(index & ~kStockBit, &stock)) {
+                brush = &stock;
+            }
+            if (brush == nullptr || brush->kind != ObjectKind::brush) return Outcome::exact;
+            return region(r, layout::fillRgn::regionLength, layout::fillRgn::region, brush->brush,
+                          malformed);
+        }
+        case kPaintRgn:
+            return need(layout::paintRgn::region)
+                       ? region(r, layout::paintRgn::regionLength, layout::paintRgn::region,
+                                s.brush, malformed)
+                       : Outcome::passedOver;
+        case kExcludeClipRect:
+        case kIntersectClipRect:
+        case kSetMetaRgn:
+        case kOffsetClipRgn:
+            playback_.setClipping(true);
+            return Outcome::passedOver;
+        case kExtSelectClipRgn:
+            // RGN_COPY of no region ends the clip.
+            playback_.setClipping(!(need(layout::extSelectClipRgn::region) &&
+                                    r.u32(layout::extSelectClipRgn::regionLength) == 0 &&
+                                    r.u32(layout::extSelectClipRgn::mode) == kRegionCopy));
+            return Outcome::passedOver;
+        default:
+            return std::nullopt;
+    }
+}
+
+// Texts, one or several to a record.
+std::optional<Outcome> Reader::texts(uint32_t type, const Bytes& r, bool* malformed) {
+    // The fixed part of each record must be inside it before anything is read.
+    auto need = [&](uint32_t bytes) {
+        if (r.holds(0, bytes)) return true;
+        *malformed = true;
+        return false;
+    };
+    switch (type) {
+        case kExtTextOutA:
+        case kExtTextOutW:
+            if (!need(layout::extTextOut::length)) return Outcome::passedOver;
+            return text(type, r, layout::extTextOut::text,
+                        r.u32(layout::extTextOut::graphicsMode) == kAdvancedGraphics, malformed);
+        case kPolyTextOutA:
+        case kPolyTextOutW: {
+            if (!need(layout::polyTextOut::texts)) return Outcome::passedOver;
+            const uint32_t count = r.u32(layout::polyTextOut::strings);
+            const uint64_t length = layout::emrText::length;
+            if (!r.holds(layout::polyTextOut::texts, length * count)) {
+                *malformed = true;
+                return Outcome::passedOver;
+            }
+            const bool advanced = r.u32(layout::polyTextOut::graphicsMode) == kAdvancedGraphics;
+            Outcome worst = Outcome::exact;
+            for (uint32_t i = 0; i < count && worst != Outcome::noMemory && !*malformed; ++i) {
+                const uint32_t at = layout::polyTextOut::texts + layout::emrText::length * i;
+                worst = worse(worst, text(type, r, at, advanced, malformed));
+            }
+            return worst;
+        }
+        default:
+            return std::nullopt;
+    }
+}
+
+Outcome Reader::play(uint32_t type, const Bytes& r, bool* malformed) {
+    // Each family of records has its handler; a record none of them takes is passed over:
+    // palettes, bitmaps, colour management, comments (EMF+ among them), flood fills, and records
+    // the reader does not know.
+    if (std::optional<Outcome> o = shapes(type, r, malformed)) return *o;
+    if (std::optional<Outcome> o = dcState(type, r, malformed)) return *o;
+    if (std::optional<Outcome> o = objects(type, r, malformed)) return *o;
+    if (std::optional<Outcome> o = paths(type, r, malformed)) return *o;
+    if (std::optional<Outcome> o = regions(type, r, malformed)) return *o;
+    if (std::optional<Outcome> o = texts(type, r, malformed)) return *o;
+    return Outcome::passedOver;
+}
+
+}  // namespace
+
+ReadResult readEnhancedMetafile(const Bytes& bytes, const ReadSettings& settings,
+                                ImportBuilder& builder, RecordTally& tally) {
+    ReadResult result;
+    result.status = VEC_ERR_READ;
+    result.format = VEC_FORMAT_EMF;
+    const uint32_t headerSize = bytes.u32(layout::record::size);
+    if (!looksEnhanced(bytes) || headerSize < layout::header::smallest ||
+        !bytes.holds(0, headerSize)) {
+        return result;
+    }
+    // The records end at the header's byte count, or where the bytes do.
+    const uint32_t count = bytes.u32(layout::header::bytes);
+    const uint32_t end = count < bytes.size() ? count : bytes.size();
+    const uint32_t handles = bytes.u16(layout::header::handles);
+    int32_t frame[4];
+    for (int i = 0; i < 4; ++i) frame[i] = bytes.s32(layout::header::frame + 4 * i);
+    const double deviceX = bytes.s32(layout::header::devicePixels);
+    const double deviceY = bytes.s32(layout::header::devicePixels + 4);
+    const double mmX = bytes.s32(layout::header::deviceMillimetres);
+    const double mmY = bytes.s32(layout::header::deviceMillimetres + 4);
+    const double width = static_cast<double>(frame[2]) - frame[0];
+    const double height = static_cast<double>(frame[3]) - frame[1];
+
+    // The playback maps the recording device's pixels, through the frame in hundredths of a
+    // millimetre, onto the fitted view; a frame of no size or a device of no size leaves the
+    // pixels as they are.
+    PlaybackSetup setup;
+    setup.inputBytes = bytes.size();
+    Point fitted{0, 0};
+    if (width != 0 && height != 0 && deviceX > 0 && deviceY > 0 && mmX > 0 && mmY > 0) {
+        result.frameKind = FrameKind::enhanced;
+        std::memcpy(result.frame, frame, sizeof frame);
+        fitted = fittedSize(settings, width, height);
+        setup.outer.m11 = fitted.x * 100 / width * (mmX / deviceX);
+        setup.outer.m22 = fitted.y * 100 / height * (mmY / deviceY);
+        setup.outer.dx = -fitted.x / width * frame[0];
+        setup.outer.dy = -fitted.y / height * frame[1];
+        if (!setup.outer.invertible()) {
+            setup.outer = Affine();
+            result.frameKind = FrameKind::none;
+        }
+    }
+    ObjectTable table(handles);
+    Playback playback(builder, setup);
+    if (!prepareView(playback, settings, result.frameKind, fitted)) {
+        result.status = VEC_ERR_FAILURE;
+        return result;
+    }
+    Reader reader(playback, table);
+    for (uint64_t at = 0; at + 8 <= end;) {
+        const uint32_t type = bytes.u32(at + layout::record::type);
+        const uint32_t size = bytes.u32(at + layout::record::size);
+        if (size < 8 || !bytes.holds(at, size)) return result;
+        bool malformed = false;
+        const Outcome outcome =
+            at == 0 || type == kEof
+                ? Outcome::exact
+                : playback.withinBudget(reader.play(type, bytes.slice(at, size), &malformed));
+        if (!countRecord(tally, type, outcome, malformed)) {
+            result.status = VEC_ERR_FAILURE;
+            return result;
+        }
+        if (type == kEof) break;
+        at += size;
+    }
+    result.status = VEC_OK;
+    return result;
+}
+
+}  // namespace vec::playback

@@ -177,7 +177,7 @@ using Setter = bool (*)(const std::string& value, RenderOptions* o);
 
 // One option: its names, whether it takes a value (as "--name=value" or as the next word),
 // what it expects (for the message on a bad value) and what it sets.
-struct OptionSpec {
+struct OptionRule {
     const char* name;
     const char* shortName;
     bool takesValue;
@@ -191,7 +191,7 @@ bool setFile(const std::string& value, std::string* slot) {
     return true;
 }
 
-const OptionSpec kOptions[] = {
+const OptionRule kOptions[] = {
     {"--help", "-h", false, nullptr,
      [](const std::string&, RenderOptions* o) { return o->help = true; }},
     {"--recursive", nullptr, false, nullptr,
@@ -311,10 +311,10 @@ const OptionSpec kOptions[] = {
      }},
 };
 
-const OptionSpec* findOption(const std::string& name) {
-    for (const OptionSpec& spec : kOptions) {
-        if (name == spec.name || (spec.shortName != nullptr && name == spec.shortName))
-            return &spec;
+const OptionRule* findOption(const std::string& name) {
+    for (const OptionRule& option : kOptions) {
+        if (name == option.name || (option.shortName != nullptr && name == option.shortName))
+            return &option;
     }
     return nullptr;
 }
@@ -341,20 +341,20 @@ bool parseOptions(int argc, char** argv, RenderOptions* o, std::string* error) {
             o->input = arg;
             continue;
         }
-        const OptionSpec* spec = findOption(name);
-        if (spec == nullptr || (hasValue && !spec->takesValue)) {
+        const OptionRule* option = findOption(name);
+        if (option == nullptr || (hasValue && !option->takesValue)) {
             *error = "unknown option '" + arg + "'";
             return false;
         }
-        if (spec->takesValue && !hasValue) {
+        if (option->takesValue && !hasValue) {
             if (i + 1 >= argc) {
                 *error = "option '" + name + "' needs a value";
                 return false;
             }
             value = argv[++i];
         }
-        if (!spec->set(value, o)) {
-            *error = "bad value '" + value + "' for " + name + " (expected " + spec->expected + ")";
+        if (!option->set(value, o)) {
+            *error = "bad value '" + value + "' for " + name + " (expected " + option->expected + ")";
             return false;
         }
     }

@@ -354,7 +354,8 @@ bool parseOptions(int argc, char** argv, RenderOptions* o, std::string* error) {
             value = argv[++i];
         }
         if (!option->set(value, o)) {
-            *error = "bad value '" + value + "' for " + name + " (expected " + option->expected + ")";
+            *error =
+                "bad value '" + value + "' for " + name + " (expected " + option->expected + ")";
             return false;
         }
     }

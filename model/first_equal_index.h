@@ -1,0 +1,134 @@
+// first_equal_index.h: a temporary hash index over a drawing array, for the internal runs that
+// add many records with no caller code in between (the metafile imports, the binding-mode
+// rebuild). It answers exactly what the sharing scan answers, the first record whose key equals
+// the one asked for, in constant time, so such a run costs time proportional to its records, not
+// their square. Callers' own additions keep the scan: the arrays are theirs to read and write in
+// place between two calls, and the handle has no room for an index.
+#ifndef KOVEC_MODEL_FIRST_EQUAL_INDEX_H
+#define KOVEC_MODEL_FIRST_EQUAL_INDEX_H
+
+#include <cstdint>
+
+#include "kernel/kernel.h"
+#include "kovec.h"
+
+namespace vec {
+
+// One index serves one array for the index's lifetime, during which the array may only grow at
+// its end and its keys stay as they are: the index catches up with appended records on each
+// lookup, and starts over when the array shrank meanwhile. Its table comes from the imaging
+// kernel; when that fails the index answers nothing more and its caller scans.
+//
+// `Keys` says what a record's key is: Key, the type of a key; fits(array), whether the array's
+// records hold one; at(array, index), the key of a record; hash(key) and equal(a, b); skipped(key)
+// for a key that equals nothing, not even itself, which is neither stored nor found; and
+// kFirstCapacity, the table's first size (a power of two).
+template <class Keys>
+class FirstEqualIndex {
+  public:
+    using Key = typename Keys::Key;
+
+    explicit FirstEqualIndex(Keys keys = Keys()) : keys_(keys) {}
+    ~FirstEqualIndex() { vecReleaseBlock(slots_); }
+    FirstEqualIndex(const FirstEqualIndex&) = delete;
+    FirstEqualIndex& operator=(const FirstEqualIndex&) = delete;
+
+    // True with *found the first record whose key equals `key`, or -1; false when the index
+    // cannot answer (no memory, or records too small for a key), and the caller must scan
+    // instead.
+    bool lookup(const VecArray* array, const Key* key, int32_t* found) {
+        if (!catchUp(array)) return false;
+        *found = keys_.skipped(key) ? -1 : probe(array, key, keys_.hash(key));
+        return true;
+    }
+
+    // Whether lookups still answer; false once the table could not be had.
+    bool usable() const { return !failed_; }
+
+  private:
+    static constexpr int32_t kEmpty = -1;
+
+    // The stored record whose key equals the given one, or -1.
+    int32_t probe(const VecArray* array, const Key* key, uint32_t hash) const {
+        for (uint32_t i = hash & mask_;; i = (i + 1) & mask_) {
+            const int32_t slot = slots_[i];
+            if (slot == kEmpty) return -1;
+            if (keys_.equal(keys_.at(array, slot), key)) return slot;
+        }
+    }
+
+    void store(const VecArray* array, int32_t index) {
+        uint32_t i = keys_.hash(keys_.at(array, index)) & mask_;
+        while (slots_[i] != kEmpty) i = (i + 1) & mask_;
+        slots_[i] = index;
+        ++stored_;
+    }
+
+    // A table of `capacity` slots (a power of two) holding the distinct records below covered_.
+    bool resize(const VecArray* array, uint32_t capacity) {
+        auto* slots = vecAllocateArray<int32_t>(capacity);
+        if (slots == nullptr) return false;
+        for (uint32_t i = 0; i < capacity; ++i) slots[i] = kEmpty;
+        int32_t* old = slots_;
+        const uint32_t oldCapacity = mask_ + 1;
+        slots_ = slots;
+        mask_ = capacity - 1;
+        stored_ = 0;
+        if (old != nullptr) {
+            for (uint32_t i = 0; i < oldCapacity; ++i) {
+                if (old[i] != kEmpty) store(array, old[i]);
+            }
+            vecReleaseBlock(old);
+        }
+        return true;
+    }
+
+    void fail() {
+        vecReleaseBlock(slots_);
+        slots_ = nullptr;
+        failed_ = true;
+    }
+
+    // Brings the table up to the array's records. A record equal to one already stored is left
+    // out, so the stored one stays the first of its key.
+    bool catchUp(const VecArray* array) {
+        if (failed_) return false;
+        if (!keys_.fits(array)) return false;
+        if (array->count < covered_) {
+            vecReleaseBlock(slots_);
+            slots_ = nullptr;
+            mask_ = 0;
+            stored_ = 0;
+            covered_ = 0;
+        }
+        if (slots_ == nullptr && !resize(array, Keys::kFirstCapacity)) {
+            fail();
+            return false;
+        }
+        for (; covered_ < array->count; ++covered_) {
+            const Key* key = keys_.at(array, covered_);
+            if (keys_.skipped(key) || probe(array, key, keys_.hash(key)) >= 0) continue;
+            // At most half full, so that probes stay short and always end at an empty slot.
+            if ((static_cast<uint64_t>(stored_) + 1) * 2 > static_cast<uint64_t>(mask_) + 1) {
+                const uint64_t doubled = (static_cast<uint64_t>(mask_) + 1) * 2;
+                if (doubled > 0x40000000u || !resize(array, static_cast<uint32_t>(doubled))) {
+                    fail();
+                    return false;
+                }
+            }
+            store(array, covered_);
+        }
+        return true;
+    }
+
+    Keys keys_;
+    int32_t* slots_ = nullptr;  // owned table of record indices, kEmpty where free
+    uint32_t mask_ = 0;         // slots - 1
+    uint32_t stored_ = 0;       // slots in use
+    int32_t covered_ = 0;       // records below this index are in the table (or equal to one)
+    bool failed_ = false;
+};
+
+}  // namespace vec
+
+#endif

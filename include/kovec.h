@@ -152,7 +152,7 @@ typedef struct VecBrush {
 /* The header every stored object and every input record starts with. */
 #define VEC_OBJECT_HEADER                                                         \
     int32_t size;    /* byte size of this record */                               \
-    int32_t type;    /* VEC_LINE ... VEC_SPLINE */                                \
+    int32_t type;    /* VEC_LINE ... VEC_GRADIENT */                              \
     int32_t tag;     /* the caller's value, kept and copied, never interpreted */ \
     int32_t selected /* 1 when selected */
 
@@ -250,6 +250,264 @@ typedef struct VecSplineInput { /* 28 bytes; 32 in 64-bit code */
     int32_t pointCount;
     int32_t pen;
 } VecSplineInput;
+
+/* ---- Model: paths, images, clips, placed texts and gradients ------------------------------- */
+
+/* Five further kinds, stored in the same objects array as the five above and drawn in the same
+ * order. What they hold beyond their slot (point lists, pixels, strings, strokes) lives in
+ * blocks of the imaging kernel that the record owns, released with the object and duplicated
+ * with the drawing. A caller that knows only the first five kinds reads their header and
+ * passes them by; the specified functions answer for them as the header says below. */
+#define VEC_PATH 5
+#define VEC_IMAGE 6
+#define VEC_CLIP 7
+#define VEC_PLACED_TEXT 8
+#define VEC_GRADIENT 9
+
+/* Point types of a path or clip outline, the platform's PolyDraw values: a sub-path starts with
+ * a move, goes on by lines and by cubic Bezier segments (three points each: two control points
+ * and the end), and is closed back to its start when its last point carries the close flag.
+ * A figure that is filled is closed for the fill whether or not it is flagged. */
+#define VEC_PT_CLOSEFIGURE 0x01
+#define VEC_PT_LINETO 0x02
+#define VEC_PT_BEZIERTO 0x04
+#define VEC_PT_MOVETO 0x06
+
+/* Fill rules, the platform's polygon fill modes. */
+#define VEC_FILL_ALTERNATE 1 /* even-odd */
+#define VEC_FILL_WINDING 2   /* nonzero */
+
+/* A geometric pen: a stroke whose width and dashes are in drawing units, so that it scales with
+ * the view as the platform's geometric pens scale with the mapping. style holds the platform's
+ * pen style bits: one line style (PS_SOLID 0, PS_DASH 1, PS_DOT 2, PS_DASHDOT 3, PS_DASHDOTDOT
+ * 4, PS_NULL 5, PS_USERSTYLE 7; PS_INSIDEFRAME 6 draws solid), one end cap (PS_ENDCAP_ROUND 0,
+ * PS_ENDCAP_SQUARE 0x100, PS_ENDCAP_FLAT 0x200) and one join (PS_JOIN_ROUND 0, PS_JOIN_BEVEL
+ * 0x1000, PS_JOIN_MITER 0x2000); PS_GEOMETRIC (0x10000) is implied and may be given. The
+ * platform's own dash styles are in multiples of the width, as its geometric pens draw them.
+ * The dash lengths follow the record: dashCount floats, dash and gap alternately from a dash. */
+typedef struct VecStroke {
+    int32_t size;      /* 24 + 4 * dashCount */
+    COLORREF color;    /* solid colour */
+    float width;       /* drawing units, 0 or more; 0 draws one pixel wide at any scale */
+    uint32_t style;    /* line style | end cap | join, as above */
+    float miterLimit;  /* longest miter as a multiple of half the width, 1 or more; 10 default */
+    int32_t dashCount; /* 1 to 16 with PS_USERSTYLE (lengths 0 or more, not all 0); else 0 */
+} VecStroke;
+
+/* The dash lengths after a stroke record. */
+#define VEC_STROKE_DASHES(stroke) ((float*)((char*)(stroke) + sizeof(VecStroke)))
+
+/* A path: sub-paths of lines and Bezier segments over the drawing's vertices, filled with its
+ * brush by its fill rule and outlined by its stroke, or by its pen when it has no stroke. It is
+ * what a polyline, a many-cornered polygon, a poly-polygon with holes, a rounded rectangle, a
+ * pie, a chord and a recorded path are. */
+typedef struct VecPathObject { /* 40 bytes; 56 in 64-bit code */
+    VEC_OBJECT_HEADER;
+    int32_t pointCount;     /* 1 or more */
+    int32_t* vertexIndices; /* owned block: pointCount vertex indices, then pointCount VEC_PT_...
+                               bytes (VEC_PATH_TYPES) */
+    int32_t pen;            /* cosmetic pen, or -1; not read while stroke is set */
+    int32_t brush;          /* fill, or -1 for none */
+    int32_t fillRule;       /* VEC_FILL_ALTERNATE or VEC_FILL_WINDING */
+    VecStroke* stroke;      /* owned geometric pen, or null */
+} VecPathObject;
+
+/* The point types of a path's or clip's vertex index block. */
+#define VEC_PATH_TYPES(indices, pointCount) ((uint8_t*)((indices) + (pointCount)))
+
+/* An image's pixels: kept as 32-bit pixels whatever depth and compression they came in, rows
+ * from the top, each pixel the bytes blue, green, red and a fourth. */
+typedef struct VecImagePixels {
+    int32_t size;    /* 32 + 4 * width * height */
+    int32_t width;   /* 1 or more */
+    int32_t height;  /* 1 or more */
+    int32_t sourceX; /* the part of the pixels placed on the parallelogram: inside them, */
+    int32_t sourceY; /* width and height 1 or more */
+    int32_t sourceWidth;
+    int32_t sourceHeight;
+    int32_t flags; /* VEC_IMAGE_ALPHA: the fourth byte is alpha, the colours premultiplied by
+                      it; otherwise it is not read */
+} VecImagePixels;
+
+#define VEC_IMAGE_ALPHA 1
+
+/* The pixels after an image's pixel record. */
+#define VEC_IMAGE_BITS(pixels) ((uint32_t*)((char*)(pixels) + sizeof(VecImagePixels)))
+
+/* Alpha beside the raster operation: with alpha -1 the raster operation combines source,
+ * destination and the brush's pattern; otherwise the source is blended over the destination
+ * as the platform's AlphaBlend does, with the constant alpha (0 to 255) and, when
+ * VEC_IMAGE_PIXEL_ALPHA is added, the pixels' own alpha as well. */
+#define VEC_IMAGE_PIXEL_ALPHA 0x100
+
+/* An image: pixels placed on the parallelogram of three of the drawing's vertices. */
+typedef struct VecImageObject { /* 48 bytes; 56 in 64-bit code */
+    VEC_OBJECT_HEADER;
+    int32_t corners[3];       /* vertices of the source rectangle's top-left, top-right and
+                                 bottom-left corners; the fourth is top-right + bottom-left - top-left */
+    uint32_t rop;             /* the platform's ternary raster operation (SRCCOPY 0x00CC0020,
+                                 SRCAND, SRCPAINT, SRCINVERT, DSTINVERT, PATCOPY, PATINVERT, ...) */
+    int32_t brush;            /* the pattern of operations that read one, or -1 */
+    int32_t alpha;            /* -1, or 0 to 255 with VEC_IMAGE_PIXEL_ALPHA optionally added */
+    int32_t transparentColor; /* a source colour (COLORREF) left undrawn, or -1 */
+    VecImagePixels* pixels;   /* owned block */
+} VecImageObject;
+
+/* Clip operations. A clip object changes the clip of the objects after it in drawing order: the
+ * drawing starts unclipped, each clip combines its outline (filled by its fill rule) with the
+ * clip so far, SAVE keeps the clip so far and RESTORE brings back the last one kept, as the
+ * platform's SaveDC and RestoreDC do; what a save leaves open ends with the drawing. The first
+ * five are the platform's region combine codes. */
+#define VEC_CLIP_RESET 0     /* unclipped again; no outline */
+#define VEC_CLIP_INTERSECT 1 /* the clip and the outline */
+#define VEC_CLIP_UNION 2     /* the clip or the outline */
+#define VEC_CLIP_XOR 3       /* one of the two only */
+#define VEC_CLIP_EXCLUDE 4   /* the clip without the outline */
+#define VEC_CLIP_SET 5       /* the outline alone */
+#define VEC_CLIP_SAVE 6      /* no outline */
+#define VEC_CLIP_RESTORE 7   /* no outline; needs a save before it not yet restored */
+
+typedef struct VecClipObject { /* 32 bytes; 40 in 64-bit code */
+    VEC_OBJECT_HEADER;
+    int32_t pointCount;     /* 0 for reset, save and restore */
+    int32_t* vertexIndices; /* owned block laid out as a path's, or null without an outline */
+    int32_t operation;      /* VEC_CLIP_... */
+    int32_t fillRule;       /* VEC_FILL_ALTERNATE or VEC_FILL_WINDING */
+} VecClipObject;
+
+/* A placed text's characters and advances. */
+typedef struct VecTextRun {
+    int32_t size;         /* 12 + 4 * advanceCount + 2 * (length + 1) */
+    int32_t length;       /* UTF-16 units, 1 or more */
+    int32_t advanceCount; /* 0 (the font's own advances) or length */
+    /* then advanceCount floats, the distance from each unit's reference point to the next one's
+       along the baseline in drawing units (as the platform's ExtTextOut dx); then length UTF-16
+       units and a zero */
+} VecTextRun;
+
+#define VEC_TEXT_RUN_ADVANCES(run) ((float*)((char*)(run) + sizeof(VecTextRun)))
+#define VEC_TEXT_RUN_TEXT(run) \
+    ((uint16_t*)((char*)(run) + sizeof(VecTextRun) + 4 * (run)->advanceCount))
+
+/* Text alignment, the platform's TA_ values: one of left (0), right (2) and centre (6), plus one
+ * of top (0), bottom (8) and baseline (24) of the reference point. */
+#define VEC_ALIGN_LEFT 0
+#define VEC_ALIGN_RIGHT 2
+#define VEC_ALIGN_CENTER 6
+#define VEC_ALIGN_TOP 0
+#define VEC_ALIGN_BOTTOM 8
+#define VEC_ALIGN_BASELINE 24
+
+/* A placed text: one run on one baseline through a reference point, with sizes and advances in
+ * drawing units, so that it scales with the view exactly. */
+typedef struct VecPlacedTextObject { /* 52 bytes; 56 in 64-bit code */
+    VEC_OBJECT_HEADER;
+    int32_t positionVertex; /* the reference point */
+    COLORREF color;
+    int32_t font;        /* face, weight, italic, underline, strike-out and character set; its
+                            height, width, escapement and orientation are not read */
+    float height;        /* as the font's lfHeight in drawing units: negative the character
+                            (em) height, positive the cell height; not 0 */
+    float width;         /* average character width in drawing units, 0 for the face's own */
+    int32_t align;       /* VEC_ALIGN_... horizontal + vertical */
+    int32_t escapement;  /* tenths of a degree counterclockwise: the baseline's direction */
+    int32_t orientation; /* tenths of a degree counterclockwise: each character's */
+    VecTextRun* run;     /* owned block */
+} VecPlacedTextObject;
+
+/* A gradient vertex's colour: 16 bits a channel, as the platform's TRIVERTEX has them. */
+typedef struct VecGradientColor {
+    uint16_t red;
+    uint16_t green;
+    uint16_t blue;
+    uint16_t alpha;
+} VecGradientColor;
+
+/* Gradient modes, the platform's GradientFill modes. */
+#define VEC_GRADIENT_RECT_H 0   /* rectangles, colour changing left to right */
+#define VEC_GRADIENT_RECT_V 1   /* rectangles, colour changing top to bottom */
+#define VEC_GRADIENT_TRIANGLE 2 /* triangles, colour interpolated between the corners */
+
+/* A gradient: rectangles (two opposite corners each) or triangles over coloured vertices. */
+typedef struct VecGradientObject { /* 32 bytes; 40 in 64-bit code */
+    VEC_OBJECT_HEADER;
+    int32_t mode;           /* VEC_GRADIENT_... */
+    int32_t vertexCount;    /* 1 or more */
+    int32_t* vertexIndices; /* owned block: vertexCount vertex indices, then vertexCount
+                               VecGradientColor (VEC_GRADIENT_COLORS), then meshCount meshes of
+                               two (rectangles) or three (triangles) uint32_t positions in the
+                               vertex list (VEC_GRADIENT_MESHES) */
+    int32_t meshCount;      /* 1 or more */
+} VecGradientObject;
+
+#define VEC_GRADIENT_COLORS(gradient) \
+    ((VecGradientColor*)((gradient)->vertexIndices + (gradient)->vertexCount))
+#define VEC_GRADIENT_MESHES(gradient) \
+    ((uint32_t*)(VEC_GRADIENT_COLORS(gradient) + (gradient)->vertexCount))
+
+/* Input records of the further kinds: points as coordinates, every pointer borrowed and copied
+ * into the object's own blocks. Of the header only tag is read. */
+typedef struct VecPathInput { /* 44 bytes; 64 in 64-bit code */
+    VEC_OBJECT_HEADER;
+    int32_t pointCount;
+    const VecPoint* points;
+    const uint8_t* pointTypes; /* VEC_PT_... per point, or null: one open figure of lines */
+    int32_t pen;
+    int32_t brush;
+    int32_t fillRule;
+    const VecStroke* stroke; /* or null */
+} VecPathInput;
+
+typedef struct VecImageInput { /* 112 bytes; 120 in 64-bit code */
+    VEC_OBJECT_HEADER;
+    VecPoint corners[3]; /* top-left, top-right, bottom-left of the placed source rectangle */
+    const void* bits;    /* width * height 32-bit pixels, rows from the top */
+    int32_t width;
+    int32_t height;
+    int32_t sourceX;
+    int32_t sourceY;
+    int32_t sourceWidth;
+    int32_t sourceHeight;
+    int32_t flags; /* VEC_IMAGE_ALPHA */
+    uint32_t rop;
+    int32_t brush;
+    int32_t alpha;
+    int32_t transparentColor;
+} VecImageInput;
+
+typedef struct VecClipInput { /* 36 bytes; 48 in 64-bit code */
+    VEC_OBJECT_HEADER;
+    int32_t operation;
+    int32_t pointCount;        /* 0 for reset, save and restore */
+    const VecPoint* points;    /* a rectangle is its four corners */
+    const uint8_t* pointTypes; /* or null: one figure of lines */
+    int32_t fillRule;
+} VecClipInput;
+
+typedef struct VecPlacedTextInput { /* 72 bytes; 80 in 64-bit code */
+    VEC_OBJECT_HEADER;
+    VecPoint position;
+    COLORREF color;
+    int32_t font;
+    float height;
+    float width;
+    int32_t align;
+    int32_t escapement;
+    int32_t orientation;
+    int32_t length;        /* UTF-16 units of text */
+    const uint16_t* text;  /* no terminating zero needed */
+    const float* advances; /* length advances, or null */
+} VecPlacedTextInput;
+
+typedef struct VecGradientInput { /* 40 bytes; 56 in 64-bit code */
+    VEC_OBJECT_HEADER;
+    int32_t mode;
+    int32_t vertexCount;
+    const VecPoint* points;
+    const VecGradientColor* colors; /* vertexCount */
+    int32_t meshCount;
+    const uint32_t* meshes; /* meshCount * 2 or * 3 positions in points */
+} VecGradientInput;
 
 /* ---- View: camera ------------------------------------------------------------------------- */
 
@@ -462,6 +720,32 @@ VEC_STATIC_ASSERT(sizeof(VecPolygonInput) == 88, "VecPolygonInput is 88 bytes");
 VEC_STATIC_ASSERT(sizeof(VecEllipticalInput) == 92, "VecEllipticalInput is 92 bytes");
 VEC_STATIC_ASSERT(sizeof(VecSplineInput) == VEC_ARCH_SIZE(28, 32),
                   "VecSplineInput is 28 or 32 bytes");
+VEC_STATIC_ASSERT(sizeof(VecStroke) == 24 && sizeof(VecImagePixels) == 32 &&
+                      sizeof(VecTextRun) == 12 && sizeof(VecGradientColor) == 8,
+                  "blocks of the further kinds");
+VEC_STATIC_ASSERT(sizeof(VecPathObject) == VEC_ARCH_SIZE(40, 56) &&
+                      sizeof(VecImageObject) == VEC_ARCH_SIZE(48, 56) &&
+                      sizeof(VecClipObject) == VEC_ARCH_SIZE(32, 40) &&
+                      sizeof(VecPlacedTextObject) == VEC_ARCH_SIZE(52, 56) &&
+                      sizeof(VecGradientObject) == VEC_ARCH_SIZE(32, 40),
+                  "the further stored objects");
+VEC_STATIC_ASSERT(VEC_OBJECT_SLOT >= sizeof(VecPathObject) &&
+                      VEC_OBJECT_SLOT >= sizeof(VecImageObject) &&
+                      VEC_OBJECT_SLOT >= sizeof(VecPlacedTextObject),
+                  "an object slot holds the further kinds");
+VEC_STATIC_ASSERT(offsetof(VecPathObject, vertexIndices) == VEC_ARCH_SIZE(20, 24) &&
+                      offsetof(VecClipObject, vertexIndices) == VEC_ARCH_SIZE(20, 24) &&
+                      offsetof(VecPathObject, stroke) == VEC_ARCH_SIZE(36, 48) &&
+                      offsetof(VecImageObject, pixels) == VEC_ARCH_SIZE(44, 48) &&
+                      offsetof(VecPlacedTextObject, run) == 48 &&
+                      offsetof(VecGradientObject, meshCount) == VEC_ARCH_SIZE(28, 32),
+                  "fields of the further stored objects");
+VEC_STATIC_ASSERT(sizeof(VecPathInput) == VEC_ARCH_SIZE(44, 64) &&
+                      sizeof(VecImageInput) == VEC_ARCH_SIZE(112, 120) &&
+                      sizeof(VecClipInput) == VEC_ARCH_SIZE(36, 48) &&
+                      sizeof(VecPlacedTextInput) == VEC_ARCH_SIZE(72, 80) &&
+                      sizeof(VecGradientInput) == VEC_ARCH_SIZE(40, 56),
+                  "input records of the further kinds");
 VEC_STATIC_ASSERT(sizeof(VecHandle) == VEC_ARCH_SIZE(304, 352), "VecHandle is 304 or 352 bytes");
 VEC_STATIC_ASSERT(sizeof(VecParser) == VEC_ARCH_SIZE(16, 24), "VecParser is 16 or 24 bytes");
 VEC_STATIC_ASSERT(sizeof(VecWriter) == VEC_ARCH_SIZE(24, 40), "VecWriter is 24 or 40 bytes");
@@ -657,6 +941,35 @@ VEC_DECL int32_t VEC_STDCALL Ko_VecProjectionSpline(const VecHandle* handle,
                                                     const VecTransformInfo* transform,
                                                     const VecSplineObject* object,
                                                     VecSplineInput* out);
+
+/* ---- Paths, images, clips, placed texts and gradients (ordinals 320 to 326) -------------- */
+
+/* Each adds one object after the others from an input record of its kind, sharing its points'
+ * vertices as the binding mode says, and returns VEC_OK; VEC_ERR_PARAM for a null or malformed
+ * input (a count below its least, a sub-path without a segment, a Bezier segment short of
+ * points, an unknown point type, mode or operation, a pen, font or brush the drawing does not
+ * have, a stroke whose size or dashes do not fit, pixels or a source rectangle that do not fit
+ * their size, a mesh position past the vertices, a restore without a save open before it) or a
+ * frozen drawing; VEC_ERR_FAILURE when memory runs out. Any failure leaves the drawing as it
+ * was. */
+VEC_DECL int32_t VEC_STDCALL Ko_VecAddPath(VecHandle* handle, const VecPathInput* path);
+VEC_DECL int32_t VEC_STDCALL Ko_VecAddImage(VecHandle* handle, const VecImageInput* image);
+VEC_DECL int32_t VEC_STDCALL Ko_VecAddClip(VecHandle* handle, const VecClipInput* clip);
+VEC_DECL int32_t VEC_STDCALL Ko_VecAddPlacedText(VecHandle* handle, const VecPlacedTextInput* text);
+VEC_DECL int32_t VEC_STDCALL Ko_VecAddGradient(VecHandle* handle, const VecGradientInput* gradient);
+/* The drawing coordinates of the object's vertices in the order of its record's fields (a
+ * path's and clip's in outline order, an image's three corners, a gradient's vertices), as many
+ * as capacity holds: returns how many the object has (0 or more), or VEC_ERR_PARAM for a null
+ * handle or an object not in the drawing. points may be null with capacity 0. */
+VEC_DECL int32_t VEC_STDCALL Ko_VecGetObjectPoints(const VecHandle* handle, const VecObject* object,
+                                                   VecPoint* points, int32_t capacity);
+/* The same points as the view shows them, in device coordinates (Ko_VecProjection of each after
+ * the transform). */
+VEC_DECL int32_t VEC_STDCALL Ko_VecProjectionPoints(const VecHandle* handle,
+                                                    const VecProjectionInfo* projection,
+                                                    const VecTransformInfo* transform,
+                                                    const VecObject* object, VecPoint* points,
+                                                    int32_t capacity);
 
 /* ---- Transforms and binding mode (ordinals 117 to 124, 151, 252 to 254) -------------------- */
 

@@ -255,9 +255,17 @@ typedef struct VecSplineInput { /* 28 bytes; 32 in 64-bit code */
 
 /* Five further kinds, stored in the same objects array as the five above and drawn in the same
  * order. What they hold beyond their slot (point lists, pixels, strings, strokes) lives in
- * blocks of the imaging kernel that the record owns, released with the object and duplicated
- * with the drawing. A caller that knows only the first five kinds reads their header and
- * passes them by; the specified functions answer for them as the header says below. */
+ * blocks of the imaging kernel that the record owns: made by the add from copies of the
+ * caller's input, released with the object (Ko_VecRemoveObject, Ko_VecDeleteObjects,
+ * Ko_VecFree) and duplicated by Ko_VecCopy. Their vertex, pen, font and brush indices are
+ * references as the first five kinds' are: counted, renumbered when an element leaves its
+ * array, rebuilt by the binding-mode switch, and moved by the vertex edits and
+ * Ko_VecApplyTransformation. Those edits also change what is a length or a direction beside
+ * the vertices: turned about z, a placed text turns its escapement and orientation; scaled, its
+ * height follows the y factor and its width and advances the x factor, and a path's stroke
+ * scales its width and dashes by the square root of the product of the x and y factors.
+ * A caller that knows only the first five kinds reads their header and passes them by; the
+ * specified functions answer for them as the header says below. */
 #define VEC_PATH 5
 #define VEC_IMAGE 6
 #define VEC_CLIP 7
@@ -308,10 +316,11 @@ typedef struct VecPathObject { /* 40 bytes; 56 in 64-bit code */
     int32_t pointCount;     /* 2 or more */
     int32_t* vertexIndices; /* owned block: pointCount vertex indices, then pointCount VEC_PT_...
                                bytes (VEC_PATH_TYPES) */
-    int32_t pen;            /* cosmetic pen, or -1; not read while stroke is set */
+    int32_t pen;            /* cosmetic pen, or -1; not drawn while stroke is set, but still a
+                               reference of the path, released with it */
     int32_t brush;          /* fill, or -1 for none */
     int32_t fillRule;       /* VEC_FILL_ALTERNATE or VEC_FILL_WINDING */
-    VecStroke* stroke;      /* owned geometric pen, or null */
+    VecStroke* stroke;      /* owned block of stroke->size bytes: the geometric pen, or null */
 } VecPathObject;
 
 /* The point types of a path's or clip's vertex index block. */
@@ -348,18 +357,20 @@ typedef struct VecImageObject { /* 48 bytes; 56 in 64-bit code */
     int32_t corners[3];       /* vertices of the source rectangle's top-left, top-right and
                                  bottom-left corners; the fourth is top-right + bottom-left - top-left */
     uint32_t rop;             /* the platform's ternary raster operation (SRCCOPY 0x00CC0020,
-                                 SRCAND, SRCPAINT, SRCINVERT, DSTINVERT, PATCOPY, PATINVERT, ...) */
+                                 SRCAND, SRCPAINT, SRCINVERT, DSTINVERT, PATCOPY, PATINVERT, ...),
+                                 no bit above the low 24 set */
     int32_t brush;            /* the pattern of operations that read one, or -1 */
     int32_t alpha;            /* -1, or 0 to 255 with VEC_IMAGE_PIXEL_ALPHA optionally added */
     int32_t transparentColor; /* a source colour (COLORREF) left undrawn, or -1 */
-    VecImagePixels* pixels;   /* owned block */
+    VecImagePixels* pixels;   /* owned block of pixels->size bytes */
 } VecImageObject;
 
 /* Clip operations. A clip object changes the clip of the objects after it in drawing order: the
  * drawing starts unclipped, each clip combines its outline (filled by its fill rule) with the
  * clip so far, SAVE keeps the clip so far and RESTORE brings back the last one kept, as the
- * platform's SaveDC and RestoreDC do; what a save leaves open ends with the drawing. The first
- * five are the platform's region combine codes. */
+ * platform's SaveDC and RestoreDC do; what a save leaves open ends with the drawing. The add
+ * refuses a restore without an open save; one whose save was removed later restores nothing.
+ * The first five are the platform's region combine codes. */
 #define VEC_CLIP_RESET 0     /* unclipped again; no outline */
 #define VEC_CLIP_INTERSECT 1 /* the clip and the outline */
 #define VEC_CLIP_UNION 2     /* the clip or the outline */
@@ -375,7 +386,7 @@ typedef struct VecClipObject { /* 32 bytes; 40 in 64-bit code */
     int32_t* vertexIndices; /* owned block laid out as a path's, or null without an outline */
     int32_t operation;      /* VEC_CLIP_... */
     int32_t fillRule;       /* VEC_FILL_ALTERNATE or VEC_FILL_WINDING; ALTERNATE without an
-                               outline */
+                               outline (the input's is not read then) */
 } VecClipObject;
 
 /* A placed text's characters and advances. */
@@ -416,7 +427,7 @@ typedef struct VecPlacedTextObject { /* 52 bytes; 56 in 64-bit code */
     int32_t align;       /* VEC_ALIGN_... horizontal + vertical */
     int32_t escapement;  /* tenths of a degree counterclockwise: the baseline's direction */
     int32_t orientation; /* tenths of a degree counterclockwise: each character's */
-    VecTextRun* run;     /* owned block */
+    VecTextRun* run;     /* owned block of run->size bytes */
 } VecPlacedTextObject;
 
 /* A gradient vertex's colour: 16 bits a channel, as the platform's TRIVERTEX has them. */
@@ -453,30 +464,31 @@ typedef struct VecGradientObject { /* 32 bytes; 40 in 64-bit code */
  * into the object's own blocks. Of the header only tag is read. */
 typedef struct VecPathInput { /* 44 bytes; 64 in 64-bit code */
     VEC_OBJECT_HEADER;
-    int32_t pointCount;
-    const VecPoint* points;
+    int32_t pointCount;        /* 2 or more */
+    const VecPoint* points;    /* pointCount; x, y and z read */
     const uint8_t* pointTypes; /* VEC_PT_... per point, or null: one open figure of lines */
-    int32_t pen;
-    int32_t brush;
+    int32_t pen;               /* one of the drawing's pens, or -1 */
+    int32_t brush;             /* one of the drawing's brushes, or -1 */
     int32_t fillRule;
-    const VecStroke* stroke; /* or null */
+    const VecStroke* stroke; /* stroke->size bytes, or null */
 } VecPathInput;
 
 typedef struct VecImageInput { /* 112 bytes; 120 in 64-bit code */
     VEC_OBJECT_HEADER;
     VecPoint corners[3]; /* top-left, top-right, bottom-left of the placed source rectangle */
-    const void* bits;    /* width * height 32-bit pixels, rows from the top */
+    const void* bits;    /* width * height 32-bit pixels, rows from the top; 32 + 4 * width *
+                            height fits in 31 bits */
     int32_t width;
     int32_t height;
     int32_t sourceX;
     int32_t sourceY;
     int32_t sourceWidth;
     int32_t sourceHeight;
-    int32_t flags; /* VEC_IMAGE_ALPHA */
+    int32_t flags; /* 0 or VEC_IMAGE_ALPHA */
     uint32_t rop;
-    int32_t brush;
-    int32_t alpha;
-    int32_t transparentColor;
+    int32_t brush;            /* one of the drawing's brushes, or -1 */
+    int32_t alpha;            /* -1, or 0 to 255 with VEC_IMAGE_PIXEL_ALPHA optionally added */
+    int32_t transparentColor; /* -1, or a colour 0x00BBGGRR */
 } VecImageInput;
 
 typedef struct VecClipInput { /* 36 bytes; 48 in 64-bit code */
@@ -485,32 +497,32 @@ typedef struct VecClipInput { /* 36 bytes; 48 in 64-bit code */
     int32_t pointCount;        /* 0 for reset, save and restore */
     const VecPoint* points;    /* a rectangle is its four corners */
     const uint8_t* pointTypes; /* or null: one figure of lines */
-    int32_t fillRule;
+    int32_t fillRule;          /* read only with an outline */
 } VecClipInput;
 
 typedef struct VecPlacedTextInput { /* 72 bytes; 80 in 64-bit code */
     VEC_OBJECT_HEADER;
     VecPoint position;
     COLORREF color;
-    int32_t font;
-    float height;
-    float width;
-    int32_t align;
+    int32_t font;  /* one of the drawing's fonts */
+    float height;  /* finite, not 0 */
+    float width;   /* finite, 0 or more */
+    int32_t align; /* one horizontal and one vertical VEC_ALIGN_... value, nothing else */
     int32_t escapement;
     int32_t orientation;
-    int32_t length;        /* UTF-16 units of text */
+    int32_t length;        /* UTF-16 units of text, 1 or more */
     const uint16_t* text;  /* no terminating zero needed */
-    const float* advances; /* length advances, or null */
+    const float* advances; /* length finite advances, or null */
 } VecPlacedTextInput;
 
 typedef struct VecGradientInput { /* 40 bytes; 56 in 64-bit code */
     VEC_OBJECT_HEADER;
     int32_t mode;
-    int32_t vertexCount;
-    const VecPoint* points;
+    int32_t vertexCount;            /* 1 or more */
+    const VecPoint* points;         /* vertexCount */
     const VecGradientColor* colors; /* vertexCount */
-    int32_t meshCount;
-    const uint32_t* meshes; /* meshCount * 2 or * 3 positions in points */
+    int32_t meshCount;              /* 1 or more */
+    const uint32_t* meshes; /* meshCount * 2 or * 3 positions in points, each below vertexCount */
 } VecGradientInput;
 
 /* ---- View: camera ------------------------------------------------------------------------- */

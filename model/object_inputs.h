@@ -30,6 +30,27 @@ int32_t vecCheckGradientInput(const VecHandle* handle, const VecGradientInput& i
 // The saves among the drawing's clips not yet restored by a later clip.
 int32_t vecOpenClipSaves(const VecHandle* handle);
 
+// The open saves of a run of clip additions (an import adds thousands), counted as they are
+// added so that pairing a restore costs nothing; start it from vecOpenClipSaves once.
+class ClipSaveCount {
+  public:
+    explicit ClipSaveCount(int32_t open = 0) : open_(open) {}
+
+    // Whether a clip of the operation may be added now: a restore needs an open save.
+    bool admits(int32_t operation) const { return operation != VEC_CLIP_RESTORE || open_ > 0; }
+
+    // After a clip of the operation was added.
+    void added(int32_t operation) {
+        if (operation == VEC_CLIP_SAVE) ++open_;
+        if (operation == VEC_CLIP_RESTORE && open_ > 0) --open_;
+    }
+
+    int32_t open() const { return open_; }
+
+  private:
+    int32_t open_;
+};
+
 // Bytes of the blocks the adds make; 0 when the size does not fit a 32-bit size field.
 uint32_t vecOutlineBlockBytes(int32_t pointCount);
 uint32_t vecImagePixelsBytes(int32_t width, int32_t height);

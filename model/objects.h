@@ -41,7 +41,7 @@ int32_t vecAddSpline(VecHandle* handle, const VecSplineInput& input, VertexIndex
 // that does not hold; VEC_ERR_FAILURE when memory runs out. Unlike the five above, any failure
 // leaves the drawing as it was: the vertices inserted before it are taken out again and the box
 // is put back. vecAddClip does not pair a restore with its save: a builder of many clips counts
-// its open saves itself (the export scans for them).
+// its open saves itself (ClipSaveCount in object_inputs.h; the export scans for them).
 int32_t vecAddPath(VecHandle* handle, const VecPathInput& input, VertexIndex* index = nullptr);
 int32_t vecAddImage(VecHandle* handle, const VecImageInput& input, VertexIndex* index = nullptr);
 int32_t vecAddClip(VecHandle* handle, const VecClipInput& input, VertexIndex* index = nullptr);

@@ -11,6 +11,7 @@
 
 #include "ImagingKernel.h"
 #include "kovec.h"
+#include "model/object_inputs.h"
 #include "support/drawing_builders.h"
 #include "support/drawing_check.h"
 #include "support/failure_sweep.h"
@@ -554,6 +555,25 @@ TEST(FurtherKinds, RestoresPairWithTheSavesBeforeThem) {
     ASSERT_EQ(Ko_VecRemoveObject(&h, 0), VEC_OK);
     EXPECT_EQ(addClip(&h, VEC_CLIP_RESTORE), VEC_ERR_PARAM);
     EXPECT_EQ(h.objects.count, 4);
+    Ko_VecFree(&h);
+}
+
+// The count a builder keeps admits exactly the restores the export's scan admits.
+TEST(FurtherKinds, TheBuildersSaveCountAgreesWithTheExportsScan) {
+    const int32_t operations[] = {VEC_CLIP_RESTORE, VEC_CLIP_SAVE,    VEC_CLIP_RESET,
+                                  VEC_CLIP_SAVE,    VEC_CLIP_RESTORE, VEC_CLIP_SAVE,
+                                  VEC_CLIP_RESTORE, VEC_CLIP_RESTORE, VEC_CLIP_RESTORE,
+                                  VEC_CLIP_SAVE,    VEC_CLIP_RESTORE, VEC_CLIP_RESTORE};
+    VecHandle h;
+    initDrawing(&h);
+    vec::ClipSaveCount count;
+    for (int32_t operation : operations) {
+        const bool admitted = addClip(&h, operation) == VEC_OK;
+        EXPECT_EQ(admitted, count.admits(operation)) << "after " << h.objects.count << " clips";
+        if (admitted) count.added(operation);
+    }
+    EXPECT_EQ(h.objects.count, 9);
+    EXPECT_EQ(count.open(), 0);
     Ko_VecFree(&h);
 }
 

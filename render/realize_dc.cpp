@@ -78,6 +78,10 @@ int32_t vecRealizeDC(HDC dc, const VecHandle* handle, int32_t fillBackground) {
     }
     vecRestoreMiterLimit(pass);
     if (pass.scratch != nullptr) DeleteDC(pass.scratch);
+    if (pass.strokePen != nullptr) {
+        SelectObject(dc, callersPen);
+        DeleteObject(pass.strokePen);
+    }
     restore(dc, callersPen, pass.pen);
     restore(dc, callersFont, pass.font);
     restore(dc, callersBrush, pass.brush);

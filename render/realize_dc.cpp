@@ -29,6 +29,12 @@ void drawObject(RenderPass& pass, const VecObject* object) {
         case VEC_PATH:
             vecDrawPath(pass, *reinterpret_cast<const VecPathObject*>(object));
             break;
+        case VEC_IMAGE:
+            vecDrawImage(pass, *reinterpret_cast<const VecImageObject*>(object));
+            break;
+        case VEC_PLACED_TEXT:
+            vecDrawPlacedText(pass, *reinterpret_cast<const VecPlacedTextObject*>(object));
+            break;
         case VEC_GRADIENT:
             vecDrawGradient(pass, *reinterpret_cast<const VecGradientObject*>(object));
             break;

@@ -51,6 +51,8 @@ void vecDrawPolygon(RenderPass& pass, const VecPolygonObject& polygon);
 void vecDrawElliptical(RenderPass& pass, const VecEllipticalObject& elliptical);
 void vecDrawSpline(RenderPass& pass, const VecSplineObject& spline);
 void vecDrawPath(RenderPass& pass, const VecPathObject& path);
+void vecDrawImage(RenderPass& pass, const VecImageObject& image);
+void vecDrawPlacedText(RenderPass& pass, const VecPlacedTextObject& text);
 void vecDrawGradient(RenderPass& pass, const VecGradientObject& gradient);
 
 // Puts back the miter limit the caller had, if the pass changed it.

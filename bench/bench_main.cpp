@@ -19,7 +19,6 @@ struct Scenario {
 
 const Scenario kScenarios[] = {
     {"render", bench::renderScenario},
-    {"render-paths", bench::furtherKindsScenario},
     {"build", bench::buildScenario},
     {"hittest", bench::hittestScenario},
     {"pick", bench::pickScenario},

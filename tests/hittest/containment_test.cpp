@@ -116,7 +116,7 @@ TEST(InsideRect, FrozenNullUnknownAndUnprojectable) {
     EXPECT_EQ(Ko_VecIsObjectInsideRect(&d.handle, reinterpret_cast<VecObject*>(&missing), &rect),
               0);
     VecLineObject unknown = *reinterpret_cast<VecLineObject*>(d.object(0));
-    unknown.type = 5;
+    unknown.type = 42;
     EXPECT_EQ(Ko_VecIsObjectInsideRect(&d.handle, reinterpret_cast<VecObject*>(&unknown), &rect),
               0);
 }
@@ -236,7 +236,7 @@ TEST_F(InsideBox, MissingVerticesEmptySplinesAndUnknownTypes) {
     EXPECT_EQ(inside(reinterpret_cast<VecObject*>(&empty), lo, hi), 0);
 
     VecLineObject unknown = *objectAt<VecLineObject>(h_, 0);
-    unknown.type = 5;
+    unknown.type = 42;
     EXPECT_EQ(inside(reinterpret_cast<VecObject*>(&unknown), lo, hi), 0);
 }
 

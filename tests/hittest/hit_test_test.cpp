@@ -142,7 +142,7 @@ TEST(HitTest, ObjectsThatCannotBeProjectedAreSkipped) {
     EXPECT_EQ(d.hit(50, 50), 0);
 
     // A record whose type is unknown is never hit.
-    d.object(0)->type = 5;
+    d.object(0)->type = 42;
     EXPECT_EQ(d.hit(50, 50), 2);
     d.object(0)->type = VEC_LINE;
 }

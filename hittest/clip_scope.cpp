@@ -1,10 +1,12 @@
-// clip_scope.cpp: the links of a drawing's clips and the test of a point along them (see
+// clip_scope.cpp: the links of a drawing's clips, taken from the renderer's clip walk so that
+// both agree on what each clip object does, and the test of a point along them (see
 // clip_scope.h).
 #include "hittest/clip_scope.h"
 
 #include "hittest/path_figure.h"
 #include "kernel/kernel.h"
 #include "model/drawing.h"
+#include "view/clip_walk.h"
 
 namespace vec {
 
@@ -21,46 +23,46 @@ int32_t ClipScope::begin(const ViewPass* view) {
         if (object != nullptr && object->type == VEC_CLIP) ++clipCount;
     }
     if (clipCount == 0) return VEC_OK;
-    // Per object its link, then a link and a saved link per clip.
-    const int64_t words = int64_t{handle->objects.count} + 3 * int64_t{clipCount};
+    // Per object its link, then a link per clip.
+    const int64_t words = int64_t{handle->objects.count} + 2 * int64_t{clipCount};
     int32_t* block = vecAllocateArray<int32_t>(words);
     if (block == nullptr) return VEC_ERR_FAILURE;
     linkOf_ = block;
     objectCount_ = handle->objects.count;
     links_ = reinterpret_cast<Link*>(block + objectCount_);
-    int32_t* saved = block + objectCount_ + 2 * int64_t{clipCount};
-    int32_t savedCount = 0;
+    // The renderer's walk says what each clip object does; each save keeps the link in force.
+    ClipWalk walk;
     int32_t linkCount = 0;
     int32_t current = -1;
     for (int32_t i = 0; i < objectCount_; ++i) {
         linkOf_[i] = current;
         const VecObject* object = vecObjectAt(handle, i);
-        if (object == nullptr || object->type != VEC_CLIP) continue;
-        const auto& clip = reinterpret_cast<const VecClipObject&>(*object);
-        switch (clip.operation) {
-            case VEC_CLIP_RESET:
-                current = -1;
+        if (object == nullptr) continue;
+        switch (walk.visit(i, *object)) {
+            case ClipChange::combined: {
+                const int32_t operation = reinterpret_cast<const VecClipObject&>(*object).operation;
+                if (operation == VEC_CLIP_RESET) {
+                    current = -1;
+                } else {
+                    links_[linkCount] = Link{i, operation == VEC_CLIP_SET ? -1 : current};
+                    current = linkCount++;
+                }
                 break;
-            case VEC_CLIP_SAVE:
-                saved[savedCount++] = current;
+            }
+            case ClipChange::saved:
+                walk.newestSave().kept = reinterpret_cast<void*>(static_cast<intptr_t>(current));
                 break;
-            case VEC_CLIP_RESTORE:
-                // A restore with nothing saved changes nothing, as the platform's fails.
-                if (savedCount > 0) current = saved[--savedCount];
+            case ClipChange::restored:
+                current = static_cast<int32_t>(reinterpret_cast<intptr_t>(walk.closedSave().kept));
                 break;
-            case VEC_CLIP_SET:
-                links_[linkCount] = Link{i, -1};
-                current = linkCount++;
+            case ClipChange::failed:
+                vecReleaseBlock(linkOf_);
+                linkOf_ = nullptr;
+                links_ = nullptr;
+                return VEC_ERR_FAILURE;
+            case ClipChange::none:
+            case ClipChange::ignored:
                 break;
-            case VEC_CLIP_INTERSECT:
-            case VEC_CLIP_UNION:
-            case VEC_CLIP_XOR:
-            case VEC_CLIP_EXCLUDE:
-                links_[linkCount] = Link{i, current};
-                current = linkCount++;
-                break;
-            default:
-                break;  // an unknown operation clips nothing
         }
     }
     return VEC_OK;

@@ -21,8 +21,8 @@ class ClipScope {
     ClipScope& operator=(const ClipScope&) = delete;
     ~ClipScope();
 
-    // Walks the drawing's clip objects in this view. VEC_OK, or VEC_ERR_FAILURE when the block
-    // for the links cannot be had; a drawing without clip objects takes no block.
+    // Walks the drawing's clip objects in this view. VEC_OK, or VEC_ERR_FAILURE when memory for
+    // the links or the walk cannot be had; a drawing without clip objects takes none.
     int32_t begin(const ViewPass* view);
 
     // Whether anything clips the object at this index.

@@ -307,8 +307,9 @@ void pathStroke(const ShapePass& pass, const VecPathObject& path, DrawnShape* sh
     const VecStroke* stroke = path.stroke;
     if (stroke == nullptr) {
         // -1 is no outline; another index without a record, whatever pen is selected.
-        strokeWith(path.pen == -1 ? Pen{false, 0.0, false, false} : penOf(pass.view.handle, path.pen),
-                   shape);
+        strokeWith(
+            path.pen == -1 ? Pen{false, 0.0, false, false} : penOf(pass.view.handle, path.pen),
+            shape);
         shape->style.halfWidth = shape->halfWidth;
         return;
     }
@@ -388,7 +389,12 @@ bool imageShape(const ShapePass& pass, const VecImageObject& image, DrawnShape* 
     return true;
 }
 
+// Like the other texts, drawn only in the face-on view, and not when its height comes to less
+// than half a device unit.
 bool placedTextShape(const ShapePass& pass, const VecPlacedTextObject& text, DrawnShape* shape) {
+    if (!pass.frontal) return false;
+    if (!(std::fabs(static_cast<double>(text.height)) * strokeScale(pass.view) >= 0.5))
+        return false;
     VecPoint corners[4];
     if (!vecPlacedTextBox(*pass.view.handle, text, corners)) return false;
     for (int k = 0; k < 4; ++k) {

@@ -191,9 +191,9 @@ TEST(ClipScope, BandsFindWhatShows) {
         {{60, 60, 190, 190}, VEC_BAND_INSIDE, {}},
     };
     for (const Band& b : bands) {
-        SCOPED_TRACE(testing::Message() << "band (" << b.rect.left << ", " << b.rect.top
-                                        << ")-(" << b.rect.right << ", " << b.rect.bottom
-                                        << ") mode " << b.mode);
+        SCOPED_TRACE(testing::Message()
+                     << "band (" << b.rect.left << ", " << b.rect.top << ")-(" << b.rect.right
+                     << ", " << b.rect.bottom << ") mode " << b.mode);
         const VecBandQuery query = vectest::rectBand(b.mode, b.rect);
         EXPECT_EQ(vectest::bandIndices(d.handle, query), b.found);
         EXPECT_EQ(vectest::bandIndices(d.handle, query, &index.index), b.found);

@@ -63,12 +63,14 @@ void runCases(const std::vector<Case>& cases) {
 // (50, 180) over (100, 180) up to (100, 130), in the given style.
 void strokes(ScreenDrawing& d, uint32_t style, float miterLimit = 10) {
     const StrokeSpec stroke{10, style, miterLimit};
-    ASSERT_GE(vectest::addPath(d, PathSpec{{{50, 100}, {150, 100}}, {}, -1, -1,
-                                           VEC_FILL_ALTERNATE, &stroke}),
+    ASSERT_GE(vectest::addPath(
+                  d, PathSpec{{{50, 100}, {150, 100}}, {}, -1, -1, VEC_FILL_ALTERNATE, &stroke}),
               0);
-    ASSERT_GE(vectest::addPath(d, PathSpec{{{50, 180}, {100, 180}, {100, 130}}, {}, -1, -1,
-                                           VEC_FILL_ALTERNATE, &stroke}),
-              0);
+    ASSERT_GE(
+        vectest::addPath(
+            d,
+            PathSpec{{{50, 180}, {100, 180}, {100, 130}}, {}, -1, -1, VEC_FILL_ALTERNATE, &stroke}),
+        0);
 }
 
 TEST(PathFigure, PathsAreFoundByTheirFillRuleOutlineAndCurves) {
@@ -94,10 +96,16 @@ TEST(PathFigure, PathsAreFoundByTheirFillRuleOutlineAndCurves) {
         // hole empty, winding fills it; the outline is not drawn (pen -1).
         {"hole by the alternate rule",
          [](ScreenDrawing& d) {
-             vectest::addPath(d, PathSpec{{{20, 20}, {180, 20}, {180, 180}, {20, 180}, {60, 60},
-                                           {140, 60}, {140, 140}, {60, 140}},
-                                          {kMove, kLine, kLine, kLine | kClose, kMove, kLine,
-                                           kLine, kLine | kClose},
+             vectest::addPath(d, PathSpec{{{20, 20},
+                                           {180, 20},
+                                           {180, 180},
+                                           {20, 180},
+                                           {60, 60},
+                                           {140, 60},
+                                           {140, 140},
+                                           {60, 140}},
+                                          {kMove, kLine, kLine, kLine | kClose, kMove, kLine, kLine,
+                                           kLine | kClose},
                                           -1,
                                           d.brush(0),
                                           VEC_FILL_ALTERNATE});
@@ -105,10 +113,16 @@ TEST(PathFigure, PathsAreFoundByTheirFillRuleOutlineAndCurves) {
          {{40, 40, 0, true, 0}, {100, 100, 0, false, 0}, {100, 100, 40, true, 40}}},
         {"hole filled by winding",
          [](ScreenDrawing& d) {
-             vectest::addPath(d, PathSpec{{{20, 20}, {180, 20}, {180, 180}, {20, 180}, {60, 60},
-                                           {140, 60}, {140, 140}, {60, 140}},
-                                          {kMove, kLine, kLine, kLine | kClose, kMove, kLine,
-                                           kLine, kLine | kClose},
+             vectest::addPath(d, PathSpec{{{20, 20},
+                                           {180, 20},
+                                           {180, 180},
+                                           {20, 180},
+                                           {60, 60},
+                                           {140, 60},
+                                           {140, 140},
+                                           {60, 140}},
+                                          {kMove, kLine, kLine, kLine | kClose, kMove, kLine, kLine,
+                                           kLine | kClose},
                                           -1,
                                           d.brush(0),
                                           VEC_FILL_WINDING});
@@ -136,7 +150,10 @@ TEST(PathFigure, PathsAreFoundByTheirFillRuleOutlineAndCurves) {
                                           {kMove, kCurve, kCurve, kCurve},
                                           d.pen(0)});
          },
-         {{50, 35, 0, true, 0}, {50, 39, 0, false, 0}, {30, 20, 0, false, 0}, {90, 80, 0, true, 0}}},
+         {{50, 35, 0, true, 0},
+          {50, 39, 0, false, 0},
+          {30, 20, 0, false, 0},
+          {90, 80, 0, true, 0}}},
     };
     runCases(cases);
 }
@@ -170,8 +187,8 @@ TEST(PathFigure, GeometricStrokesHaveTheirWidthCapsAndJoins) {
         {"width 0",
          [](ScreenDrawing& d) {
              const StrokeSpec hairline{0};
-             vectest::addPath(d, PathSpec{{{50, 100}, {150, 100}}, {}, -1, -1,
-                                          VEC_FILL_ALTERNATE, &hairline});
+             vectest::addPath(
+                 d, PathSpec{{{50, 100}, {150, 100}}, {}, -1, -1, VEC_FILL_ALTERNATE, &hairline});
          },
          {{100, 100, 0, true, 0}, {100, 101, 0, true, 0.5f}, {100, 102, 0, false, 0}}},
     };
@@ -202,7 +219,9 @@ TEST(PathFigure, GeometricWidthsScaleWithTheViewAndCosmeticOnesDoNot) {
 TEST(PathFigure, ImagesTextsAndGradientsAreFoundOverTheirArea) {
     const std::vector<Case> cases = {
         {"image",
-         [](ScreenDrawing& d) { vectest::addImage(d, {50, 50}, {150, 50}, {50, 100}); },
+         [](ScreenDrawing& d) {
+             vectest::addImage(d, {50, 50}, {150, 50}, {50, 100});
+         },
          {{100, 75, 0, true, 0},
           {50, 50, 0, true, 0},
           {150, 100, 0, true, 0},
@@ -210,14 +229,21 @@ TEST(PathFigure, ImagesTextsAndGradientsAreFoundOverTheirArea) {
           {100, 102, 2, true, 2}}},
         // Sheared: the fourth corner is (180, 100).
         {"sheared image",
-         [](ScreenDrawing& d) { vectest::addImage(d, {50, 50}, {150, 50}, {80, 100}); },
+         [](ScreenDrawing& d) {
+             vectest::addImage(d, {50, 50}, {150, 50}, {80, 100});
+         },
          {{60, 95, 0, false, 0}, {170, 95, 0, true, 0}, {178, 99, 0, true, 0}}},
         // An em of 20 with four advances of 10 on the baseline through (50, 100): the box runs
         // from 50 to 90 and from 18 above the baseline (y 82) to 4.4 below it.
         {"placed text with advances",
          [](ScreenDrawing& d) {
-             vectest::addPlacedText(d, PlacedTextSpec{50, 100, "abcd", -20,
-                                                      VEC_ALIGN_LEFT | VEC_ALIGN_BASELINE, 0, 0,
+             vectest::addPlacedText(d, PlacedTextSpec{50,
+                                                      100,
+                                                      "abcd",
+                                                      -20,
+                                                      VEC_ALIGN_LEFT | VEC_ALIGN_BASELINE,
+                                                      0,
+                                                      0,
                                                       {10, 10, 10, 10}});
          },
          {{70, 90, 0, true, 0},
@@ -243,8 +269,13 @@ TEST(PathFigure, ImagesTextsAndGradientsAreFoundOverTheirArea) {
         // Escapement 90 degrees: the baseline runs up the screen, the ascent to its left.
         {"placed text turned",
          [](ScreenDrawing& d) {
-             vectest::addPlacedText(d, PlacedTextSpec{50, 100, "abcd", -20,
-                                                      VEC_ALIGN_LEFT | VEC_ALIGN_BASELINE, 900, 0,
+             vectest::addPlacedText(d, PlacedTextSpec{50,
+                                                      100,
+                                                      "abcd",
+                                                      -20,
+                                                      VEC_ALIGN_LEFT | VEC_ALIGN_BASELINE,
+                                                      900,
+                                                      0,
                                                       {10, 10, 10, 10}});
          },
          {{40, 80, 0, true, 0}, {53, 62, 0, true, 0}, {70, 90, 0, false, 0}}},
@@ -285,8 +316,8 @@ TEST(PathFigure, BandsMeetOrHoldTheFigure) {
     const auto stroke = [](uint32_t style) {
         return [style](ScreenDrawing& d) {
             const StrokeSpec s{10, style};
-            vectest::addPath(d, PathSpec{{{50, 100}, {150, 100}}, {}, -1, -1, VEC_FILL_ALTERNATE,
-                                         &s});
+            vectest::addPath(d,
+                             PathSpec{{{50, 100}, {150, 100}}, {}, -1, -1, VEC_FILL_ALTERNATE, &s});
         };
     };
     const std::vector<BandCase> cases = {
@@ -318,7 +349,9 @@ TEST(PathFigure, BandsMeetOrHoldTheFigure) {
           {{90, 90, 110, 110}, VEC_BAND_INSIDE, false},
           {{20, 20, 181, 181}, VEC_BAND_INSIDE, true}}},
         {"image",
-         [](ScreenDrawing& d) { vectest::addImage(d, {50, 50}, {150, 50}, {80, 100}); },
+         [](ScreenDrawing& d) {
+             vectest::addImage(d, {50, 50}, {150, 50}, {80, 100});
+         },
          {{{55, 90, 65, 99}, VEC_BAND_TOUCHING, false},
           {{170, 90, 175, 99}, VEC_BAND_TOUCHING, true},
           {{50, 50, 181, 101}, VEC_BAND_INSIDE, true},
@@ -341,9 +374,9 @@ TEST(PathFigure, BandsMeetOrHoldTheFigure) {
         ScreenDrawing d(200);
         c.build(d);
         for (const Band& b : c.bands) {
-            SCOPED_TRACE(testing::Message() << "band (" << b.rect.left << ", " << b.rect.top
-                                            << ")-(" << b.rect.right << ", " << b.rect.bottom
-                                            << ") mode " << b.mode);
+            SCOPED_TRACE(testing::Message()
+                         << "band (" << b.rect.left << ", " << b.rect.top << ")-(" << b.rect.right
+                         << ", " << b.rect.bottom << ") mode " << b.mode);
             const std::vector<int32_t> found =
                 vectest::bandIndices(d.handle, vectest::rectBand(b.mode, b.rect));
             EXPECT_EQ(found.size(), b.found ? 1u : 0u);
@@ -355,15 +388,14 @@ TEST(PathFigure, BandsMeetOrHoldTheFigure) {
 TEST(PathFigure, TheIndexAnswersAsTheScan) {
     ScreenDrawing d(200);
     const StrokeSpec wide{8, kCapSquare | kJoinMiter};
-    vectest::addPath(d, PathSpec{{{10, 10}, {60, 30}, {20, 60}}, {}, -1, -1, VEC_FILL_ALTERNATE,
-                                 &wide});
+    vectest::addPath(
+        d, PathSpec{{{10, 10}, {60, 30}, {20, 60}}, {}, -1, -1, VEC_FILL_ALTERNATE, &wide});
     vectest::addPath(d, PathSpec{{{100, 20}, {190, 20}, {150, 90}, {120, 60}},
                                  {kMove, kCurve, kCurve, kCurve},
                                  d.pen(0, 3)});
     vectest::addImage(d, {20, 120}, {80, 110}, {30, 180});
     vectest::addPlacedText(d, PlacedTextSpec{110, 150, "index", -16});
-    vectest::addGradient(d, VEC_GRADIENT_TRIANGLE, {{120, 100}, {190, 120}, {160, 190}},
-                         {0, 1, 2});
+    vectest::addGradient(d, VEC_GRADIENT_TRIANGLE, {{120, 100}, {190, 120}, {160, 190}}, {0, 1, 2});
     vectest::addClipRect(d, VEC_CLIP_EXCLUDE, 140, 140, 160, 160);
     vectest::addRectPath(d, 90, 90, 200, 200, d.pen(0), -1);
     vectest::ScopedIndex index(d.handle);

@@ -59,8 +59,8 @@ int32_t addPath(ScreenDrawing& d, const PathSpec& spec) {
     return added(d, Ko_VecAddPath(&d.handle, &input));
 }
 
-int32_t addRectPath(ScreenDrawing& d, float left, float top, float right, float bottom,
-                    int32_t pen, int32_t brush) {
+int32_t addRectPath(ScreenDrawing& d, float left, float top, float right, float bottom, int32_t pen,
+                    int32_t brush) {
     return addPath(d, PathSpec{{{left, top}, {right, top}, {right, bottom}, {left, bottom}},
                                {VEC_PT_MOVETO, VEC_PT_LINETO, VEC_PT_LINETO,
                                 VEC_PT_LINETO | VEC_PT_CLOSEFIGURE},
@@ -70,9 +70,9 @@ int32_t addRectPath(ScreenDrawing& d, float left, float top, float right, float 
 
 int32_t addImage(ScreenDrawing& d, std::pair<float, float> topLeft,
                  std::pair<float, float> topRight, std::pair<float, float> bottomLeft, int32_t w,
-                 int32_t h) {
+                 int32_t h, uint32_t pixel) {
     const std::vector<VecPoint> corners = drawingPoints(d, {topLeft, topRight, bottomLeft});
-    std::vector<uint32_t> bits(static_cast<size_t>(w) * h, 0x00FFFFFFu);
+    std::vector<uint32_t> bits(static_cast<size_t>(w) * h, pixel);
     VecImageInput input;
     std::memset(&input, 0, sizeof input);
     input.size = sizeof input;

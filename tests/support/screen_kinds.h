@@ -34,14 +34,14 @@ struct PathSpec {
 
 int32_t addPath(ScreenDrawing& d, const PathSpec& spec);
 // A closed rectangle path of the drawing's default pen and brush, or of those given.
-int32_t addRectPath(ScreenDrawing& d, float left, float top, float right, float bottom,
-                    int32_t pen, int32_t brush);
+int32_t addRectPath(ScreenDrawing& d, float left, float top, float right, float bottom, int32_t pen,
+                    int32_t brush);
 
-// An image of w by h white pixels, the source's top-left, top-right and bottom-left corners
-// placed at the three points.
+// An image of w by h pixels of one colour (blue, green, red bytes from the lowest), the source's
+// top-left, top-right and bottom-left corners placed at the three points.
 int32_t addImage(ScreenDrawing& d, std::pair<float, float> topLeft,
                  std::pair<float, float> topRight, std::pair<float, float> bottomLeft,
-                 int32_t w = 4, int32_t h = 4);
+                 int32_t w = 4, int32_t h = 4, uint32_t pixel = 0x00204080);
 
 // A clip of the operation over the outline (one closed figure of lines), or of none.
 int32_t addClip(ScreenDrawing& d, int32_t operation, const DevicePoints& outline = {},

@@ -4,6 +4,7 @@
 #define KOVEC_RENDER_RENDER_PASS_H
 
 #include "kovec.h"
+#include "view/view_axes.h"
 #include "view/view_pass.h"
 
 namespace vec {
@@ -22,6 +23,19 @@ struct RenderPass {
     LOGPEN penDescription;
     LOGBRUSH brushDescription;
     LOGFONTA fontDescription;
+    // Device units per drawing unit of stroke widths and dashes (view/view_axes.h), and whether
+    // an upright rectangle stays one, taken once for the pass.
+    ViewAxes axes;
+    double strokeScale;
+    // The caller's polygon fill mode, which the specified polygons fill by: a path fills by its
+    // own rule and puts it back.
+    int callersFillMode;
+    // The miter limit the renderer set and the caller's, put back at the end of the pass; 0
+    // while the renderer has set none.
+    float miterLimit;
+    float callersMiterLimit;
+    // A memory device context for outlines that become regions, made when first needed.
+    HDC scratch;
 };
 
 // Per-type drawing; each skips its object when the projection fails.
@@ -30,6 +44,11 @@ void vecDrawText(RenderPass& pass, const VecTextObject& text);
 void vecDrawPolygon(RenderPass& pass, const VecPolygonObject& polygon);
 void vecDrawElliptical(RenderPass& pass, const VecEllipticalObject& elliptical);
 void vecDrawSpline(RenderPass& pass, const VecSplineObject& spline);
+void vecDrawPath(RenderPass& pass, const VecPathObject& path);
+void vecDrawGradient(RenderPass& pass, const VecGradientObject& gradient);
+
+// Puts back the miter limit the caller had, if the pass changed it.
+void vecRestoreMiterLimit(RenderPass& pass);
 
 // The pen, brush and font for the next object: the current one when its description already
 // matches, otherwise a new one that replaces (and deletes) the current one.

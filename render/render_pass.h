@@ -49,6 +49,8 @@ void vecDrawGradient(RenderPass& pass, const VecGradientObject& gradient);
 
 // Puts back the miter limit the caller had, if the pass changed it.
 void vecRestoreMiterLimit(RenderPass& pass);
+void vecDrawImage(RenderPass& pass, const VecImageObject& image);
+void vecDrawPlacedText(RenderPass& pass, const VecPlacedTextObject& text);
 
 // The pen, brush and font for the next object: the current one when its description already
 // matches, otherwise a new one that replaces (and deletes) the current one.

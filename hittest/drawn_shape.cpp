@@ -11,6 +11,7 @@
 #include "geometry/sine_table.h"
 #include "model/drawing.h"
 #include "view/object_projection.h"
+#include "view/view_axes.h"
 
 namespace vec {
 namespace {
@@ -282,12 +283,9 @@ constexpr uint32_t kCapFlat = 0x0200;
 constexpr uint32_t kJoinBevel = 0x1000;
 constexpr uint32_t kJoinMiter = 0x2000;
 
-// Device pixels per drawing unit of a stroke's width: the view's scale and the drawing's own,
-// their geometric mean where x and y are scaled apart.
+// Device pixels per drawing unit of a stroke's width, as the renderer scales it.
 double strokeScale(const ViewPass& view) {
-    const double x = static_cast<double>(view.projection.scaleX) * view.transform.scale.x;
-    const double y = static_cast<double>(view.projection.scaleY) * view.transform.scale.y;
-    return std::sqrt(std::fabs(x * y));
+    return vecStrokeScale(vecViewAxes(view));
 }
 
 // How far beyond the outline's points a stroke of this style reaches, in half widths: a miter
@@ -299,17 +297,17 @@ double strokeReach(const StrokeStyle& style) {
     return reach;
 }
 
-// A path is outlined by its geometric stroke when it has one, else by its cosmetic pen, which
-// the platform draws round at its ends and corners. Dashes are not followed: the gaps of a
-// dashed outline are found as its dashes are.
+// A path is outlined by its geometric stroke when it has one, as wide as the renderer makes its
+// pen (the nearest whole pixel, one at least) with its caps and joins; else by its cosmetic pen,
+// which the platform draws round at its ends and corners, and not at all without a pen record.
+// Dashes are not followed: the gaps of a dashed outline are found as its dashes are.
 void pathStroke(const ShapePass& pass, const VecPathObject& path, DrawnShape* shape) {
     shape->style = StrokeStyle{0.5, StrokeCap::kRound, StrokeJoin::kRound, 1};
     const VecStroke* stroke = path.stroke;
     if (stroke == nullptr) {
-        // -1 is no outline; another index without a record, whatever pen is selected.
-        strokeWith(
-            path.pen == -1 ? Pen{false, 0.0, false, false} : penOf(pass.view.handle, path.pen),
-            shape);
+        const VecPen* pen = vecPenAt(pass.view.handle, path.pen);
+        strokeWith(pen != nullptr ? penOf(pass.view.handle, path.pen) : Pen{false, 0, false, false},
+                   shape);
         shape->style.halfWidth = shape->halfWidth;
         return;
     }
@@ -318,23 +316,22 @@ void pathStroke(const ShapePass& pass, const VecPathObject& path, DrawnShape* sh
         shape->margin = kThinMargin;
         return;
     }
-    const double width = static_cast<double>(stroke->width) * strokeScale(pass.view);
-    const bool wide = std::isfinite(width) && width > 1;
+    const double exact = static_cast<double>(stroke->width) * strokeScale(pass.view);
+    const double width = exact > 0 && exact < 2147483647.0 ? std::floor(exact + 0.5) : 0.0;
+    const bool wide = width > 1;
     shape->stroked = true;
     shape->halfWidth = wide ? width / 2 : 0.5;
     shape->margin = wide ? kWideMargin : kThinMargin;
-    if (stroke->width > 0) {
-        const uint32_t cap = stroke->style & kCapBits;
-        const uint32_t join = stroke->style & kJoinBits;
-        shape->style.cap = cap == kCapSquare ? StrokeCap::kSquare
-                           : cap == kCapFlat ? StrokeCap::kFlat
-                                             : StrokeCap::kRound;
-        shape->style.join = join == kJoinBevel   ? StrokeJoin::kBevel
-                            : join == kJoinMiter ? StrokeJoin::kMiter
-                                                 : StrokeJoin::kRound;
-        shape->style.miterLimit =
-            std::isfinite(stroke->miterLimit) ? std::fmax(1.0, stroke->miterLimit) : 1.0;
-    }
+    const uint32_t cap = stroke->style & kCapBits;
+    const uint32_t join = stroke->style & kJoinBits;
+    shape->style.cap = cap == kCapSquare ? StrokeCap::kSquare
+                       : cap == kCapFlat ? StrokeCap::kFlat
+                                         : StrokeCap::kRound;
+    shape->style.join = join == kJoinBevel   ? StrokeJoin::kBevel
+                        : join == kJoinMiter ? StrokeJoin::kMiter
+                                             : StrokeJoin::kRound;
+    shape->style.miterLimit =
+        std::isfinite(stroke->miterLimit) ? std::fmax(1.0, stroke->miterLimit) : 1.0;
     shape->style.halfWidth = shape->halfWidth;
 }
 
@@ -348,6 +345,15 @@ bool pathShape(const ShapePass& pass, const VecPathObject& path, DrawnShape* sha
     shape->path = &path;
     shape->pass = &pass;
     shape->fillRule = path.fillRule;
+    // The platform flattens curves into chords of its own, which stray from the curve as a
+    // spline's do.
+    const uint8_t* types = source.types;
+    for (int32_t i = 0; i < source.pointCount; ++i) {
+        if ((types[i] & ~VEC_PT_CLOSEFIGURE) == VEC_PT_BEZIERTO) {
+            shape->margin = std::fmax(shape->margin, kCurveMargin);
+            break;
+        }
+    }
     // The curves lie in the hull of their points, and the stroke within its reach of them.
     PlanePoint low{0, 0};
     PlanePoint high{0, 0};

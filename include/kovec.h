@@ -1045,7 +1045,8 @@ VEC_DECL int32_t VEC_STDCALL Ko_VecIsObjectInsideParallelogram(const VecHandle* 
  * elliptical objects outside the face-on view, a null pen without a fill) are never found.
  * Device coordinates are pixel centres. The platform paints a little beyond the ideal figure,
  * so a pick allows a margin beyond the tolerance: half a pixel for one-pixel pens and fills,
- * 1.5 pixels for texts, 1.75 for wider pens and two for splines. Bands test the figure itself.
+ * 1.5 pixels for texts, 1.75 for wider pens and two for splines and paths with curves. Bands
+ * test the figure itself.
  * A text's box is its extent: descenders reach below a box as high as the character height.
  *
  * The further kinds: a path's fill by its fill rule (every sub-path closed for it) where its

@@ -1060,10 +1060,11 @@ VEC_DECL int32_t VEC_STDCALL Ko_VecIsObjectInsideParallelogram(const VecHandle* 
  * half an em a character (its width a character when it gives one), from 0.9 em above the
  * baseline to 0.22 em below it (a positive height is the cell of 1.12 em), placed by its
  * alignment: an estimate, not the face's own metrics. A gradient's meshes. A clip object is
- * never found itself; an object counts only where the clip in force for it lets it show: a
- * point the clip hides never finds it (the tolerance does not reach across the clip's edge),
- * and a band finds it only where a pixel centre of the band inside the viewport, on its
- * figure, shows (a band inside which it lies wholly holds it when some of it shows there).
+ * never found itself, nor held by a pick index; an object counts only where the clip in force
+ * for it lets it show: a point the clip hides never finds it (the tolerance does not reach
+ * across the clip's edge), and a band finds it only where a pixel centre of the band inside the
+ * viewport, on its figure, shows (a band inside which it lies wholly holds it when some of it
+ * shows there).
  * Following the clips takes one block of the imaging kernel per query: VEC_ERR_FAILURE when it
  * cannot be had. */
 

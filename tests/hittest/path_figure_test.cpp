@@ -54,7 +54,9 @@ void runCases(const std::vector<Case>& cases) {
                          << "at (" << p.x << ", " << p.y << ") tolerance " << p.tolerance);
             const std::vector<Hit> hits = vectest::pickAll(d.handle, p.x, p.y, p.tolerance);
             ASSERT_EQ(hits.size(), p.found ? 1u : 0u);
-            if (p.found && p.distance >= 0) EXPECT_NEAR(hits[0].distance, p.distance, 0.01);
+            if (p.found && p.distance >= 0) {
+                EXPECT_NEAR(hits[0].distance, p.distance, 0.01);
+            }
         }
     }
 }

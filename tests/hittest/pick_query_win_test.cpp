@@ -480,6 +480,31 @@ TEST(PaintedPixels, ClippedObjects) {
     }
 }
 
+// Turned and tilted, paths, strokes, images and gradients are drawn and found as projected
+// (placed texts are not drawn outside the face-on view, and not found there).
+TEST(PaintedPixels, FurtherKindsTurnedAndTilted) {
+    const std::pair<int32_t, int32_t> cameras[] = {{30, 0}, {0, 40}, {200, 320}};
+    for (const auto& [turn, tilt] : cameras) {
+        const auto build = [&, turn = turn, tilt = tilt](ScreenDrawing& d) {
+            vectest::addRectPath(d, 30, 30, 90, 80, d.pen(0), d.brush(RGB(90, 90, 90)));
+            const vectest::StrokeSpec stroke{7, 0x100 | 0x1000};
+            vectest::addPath(d, vectest::PathSpec{{{20, 140}, {60, 100}, {100, 140}, {140, 100}},
+                                                  {},
+                                                  -1,
+                                                  -1,
+                                                  VEC_FILL_ALTERNATE,
+                                                  &stroke});
+            vectest::addImage(d, {100, 20}, {140, 30}, {95, 70});
+            vectest::addGradient(d, VEC_GRADIENT_RECT_V, {{100, 80}, {150, 120}}, {0, 1});
+            vectest::addPlacedText(d, vectest::PlacedTextSpec{40, 60, "HILT", -16});
+            VecCamera camera{sizeof(VecCamera), turn, tilt, 100};
+            ASSERT_EQ(Ko_VecSetCamera(&d.handle, &camera), VEC_OK);
+        };
+        check("turned further kinds",
+              "turn " + std::to_string(turn) + ", tilt " + std::to_string(tilt), build, kWide);
+    }
+}
+
 // Wherever the platform paints beyond the ideal figure, a pick without the margin would miss
 // those pixels: the largest distances measured above are printed, and where they are above 0
 // the margin is what lets those pixels be found.

@@ -92,7 +92,7 @@ target_compile_options(kovec PRIVATE ${KOVEC_WARNINGS} -fno-exceptions -fno-rtti
 target_include_directories(kovec PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/include
                                          ${PROJECT_SOURCE_DIR}/imaging)
 target_link_options(kovec PRIVATE -Wl,--kill-at)
-target_link_libraries(kovec PRIVATE imaging_kernel_ordinals gdi32 msimg32 user32)
+target_link_libraries(kovec PRIVATE imaging_kernel_ordinals gdi32 user32)
 add_dependencies(kovec ImagingKernel)
 kovec_version_resource(ImagingKernel "kovec imaging kernel: memory, files and bitmaps")
 kovec_version_resource(kovec "kovec vector drawing kernel")
@@ -100,7 +100,7 @@ kovec_version_resource(kovec "kovec vector drawing kernel")
 # What callers link against: the public header and the import library.
 add_library(kovec_api INTERFACE)
 target_include_directories(kovec_api INTERFACE ${PROJECT_SOURCE_DIR}/include ${PROJECT_SOURCE_DIR}/imaging)
-target_link_libraries(kovec_api INTERFACE kovec_import imaging_kernel gdi32 msimg32 user32)
+target_link_libraries(kovec_api INTERFACE kovec_import imaging_kernel gdi32 user32)
 add_dependencies(kovec_api kovec)
 
 foreach(dir engines tools)

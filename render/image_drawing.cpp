@@ -12,7 +12,8 @@
 //   platform's PlgBlt and its blits under a turning world transform would say the same, but
 //   not every GDI implementation honours them (some blit the box of two corners), and neither
 //   is recorded into a Windows metafile;
-// - alpha or a transparent colour: AlphaBlend and TransparentBlt read a device context.
+// - alpha or a transparent colour: AlphaBlend and TransparentBlt (gdi32's own entries for
+//   them) read a device context.
 // Stretching picks pixels (COLORONCOLOR) rather than combining them, in every case.
 #include <windows.h>
 
@@ -95,6 +96,8 @@ struct Combination {
             return 0;
         }
         if (blend == Blend::Alpha && !keepAlpha) return stored | 0xFF000000u;
+        // TransparentBlt matches the colour in all four bytes of a 32-bit pixel.
+        if (blend == Blend::Transparent) return stored & 0x00FFFFFFu;
         return stored;
     }
 };
@@ -134,11 +137,12 @@ void blitFrom(HDC dc, const RECT& box, const SourceBitmap& source, int32_t width
             StretchBlt(dc, box.left, box.top, w, h, source.dc(), 0, 0, width, height, rop);
             break;
         case Blend::Alpha:
-            AlphaBlend(dc, box.left, box.top, w, h, source.dc(), 0, 0, width, height, c.function);
+            GdiAlphaBlend(dc, box.left, box.top, w, h, source.dc(), 0, 0, width, height,
+                          c.function);
             break;
         case Blend::Transparent:
-            TransparentBlt(dc, box.left, box.top, w, h, source.dc(), 0, 0, width, height,
-                           c.transparent);
+            GdiTransparentBlt(dc, box.left, box.top, w, h, source.dc(), 0, 0, width, height,
+                              c.transparent);
             break;
     }
 }
@@ -195,7 +199,8 @@ void drawAxisAligned(HDC dc, const VecImageObject& image, const POINT (&p)[3],
 // The largest device box a turned or sheared image is resampled into.
 constexpr int64_t kMostResampledPixels = int64_t{1} << 26;
 
-void drawTurned(HDC dc, const VecImageObject& image, const POINT (&p)[3], const Combination& c) {
+void drawTurned(HDC dc, const RECT& viewport, const VecImageObject& image, const POINT (&p)[3],
+                const Combination& c) {
     const VecImagePixels& pixels = *image.pixels;
     POINT corners[4] = {p[0], p[1], fourthCorner(p), p[2]};
     // The source's unit steps on the device, and the inverse of that map.
@@ -213,8 +218,14 @@ void drawTurned(HDC dc, const VecImageObject& image, const POINT (&p)[3], const 
         box.right = q.x > box.right ? q.x : box.right;
         box.bottom = q.y > box.bottom ? q.y : box.bottom;
     }
+    // Only what can show is resampled: the viewport, and the clip where the device context
+    // knows one (a Windows metafile's does not).
+    if (!IntersectRect(&box, &box, &viewport)) return;
     RECT visible;
-    if (GetClipBox(dc, &visible) != ERROR && !IntersectRect(&box, &box, &visible)) return;
+    if (GetObjectType(dc) != OBJ_METADC && GetClipBox(dc, &visible) != ERROR &&
+        !IntersectRect(&box, &box, &visible)) {
+        return;
+    }
     int64_t width = static_cast<int64_t>(box.right) - box.left;
     int64_t height = static_cast<int64_t>(box.bottom) - box.top;
     if (width <= 0 || height <= 0 || width * height > kMostResampledPixels) return;
@@ -246,7 +257,20 @@ void drawTurned(HDC dc, const VecImageObject& image, const POINT (&p)[3], const 
     HRGN region = CreatePolygonRgn(corners, 4, ALTERNATE);
     if (region == nullptr) return;
     int saved = SaveDC(dc);
-    if (ExtSelectClipRgn(dc, region, RGN_AND) != ERROR) {
+    int clipped;
+    if (GetObjectType(dc) == OBJ_METADC) {
+        // A Windows metafile records a clip region only as the whole clip: the parallelogram
+        // is cut to the viewport here, and the restore brings the clip before it back.
+        HRGN shown = CreateRectRgnIndirect(&viewport);
+        if (shown != nullptr) {
+            CombineRgn(region, region, shown, RGN_AND);
+            DeleteObject(shown);
+        }
+        clipped = SelectClipRgn(dc, region);
+    } else {
+        clipped = ExtSelectClipRgn(dc, region, RGN_AND);
+    }
+    if (clipped != ERROR) {
         blitFrom(dc, box, source, static_cast<int32_t>(width), static_cast<int32_t>(height),
                  image.rop, c);
     }
@@ -280,7 +304,7 @@ void vecDrawImage(RenderPass& pass, const VecImageObject& image) {
     if (p[0].y == p[1].y && p[0].x == p[2].x) {
         drawAxisAligned(pass.dc, image, p, c);
     } else {
-        drawTurned(pass.dc, image, p, c);
+        drawTurned(pass.dc, h.viewport, image, p, c);
     }
     if (keptMode != 0) SetStretchBltMode(pass.dc, keptMode);
     if (keptBrush != nullptr) SelectObject(pass.dc, keptBrush);

@@ -3,6 +3,8 @@
 // with the cosmetic pen as the specified kinds use pens, or with the stroke as a geometric pen
 // whose width and dashes scale with the view. The view is affine, so the projected control
 // points give exactly the projected curve.
+#include <cstring>
+
 #include "geometry/device_units.h"
 #include "kernel/kernel.h"
 #include "model/drawing.h"
@@ -35,11 +37,11 @@ void vecDrawPath(RenderPass& pass, const VecPathObject& path) {
     const VecHandle& h = *pass.view.handle;
     const bool selected = path.selected != 0;
     const VecBrush* brush = vecBrushAt(&h, path.brush);
-    HPEN stroke = nullptr;  // made for this path alone
     bool outline = false;
     COLORREF outlineColor = 0;
     if (path.stroke != nullptr) {
         GeometricPen pen;
+        std::memset(&pen, 0, sizeof pen);  // compared byte for byte with the next stroke's
         if (vecGeometricPen(*path.stroke, pass.strokeScale, &pen)) {
             outlineColor = pen.color;
             if (selected) {
@@ -54,8 +56,7 @@ void vecDrawPath(RenderPass& pass, const VecPathObject& path) {
                 if ((pen.style & PS_JOIN_MASK) == PS_JOIN_MITER) {
                     useMiterLimit(pass, path.stroke->miterLimit);
                 }
-                stroke = vecCreateGeometricPen(pen);
-                outline = stroke != nullptr;
+                outline = vecUseStroke(pass, pen);
             }
         }
     } else {
@@ -72,7 +73,6 @@ void vecDrawPath(RenderPass& pass, const VecPathObject& path) {
     POINT* points = vecDevicePoints(pass.view, path.vertexIndices, count);
     if (points != nullptr && (brush != nullptr || outline)) {
         const uint8_t* types = VEC_PATH_TYPES(path.vertexIndices, count);
-        HGDIOBJ previousPen = stroke != nullptr ? SelectObject(pass.dc, stroke) : nullptr;
         const int fillMode = path.fillRule == VEC_FILL_WINDING ? WINDING : ALTERNATE;
         const bool ownFillMode = brush != nullptr && fillMode != pass.callersFillMode;
         if (ownFillMode) SetPolyFillMode(pass.dc, fillMode);
@@ -87,12 +87,10 @@ void vecDrawPath(RenderPass& pass, const VecPathObject& path) {
             if (outline && vecTraceOutline(pass.dc, points, types, count)) StrokePath(pass.dc);
         }
         if (ownFillMode) SetPolyFillMode(pass.dc, pass.callersFillMode);
-        if (stroke != nullptr) SelectObject(pass.dc, previousPen);
         if (selected) {
             for (int32_t i = 0; i < count; ++i) vecDrawMarker(pass.dc, points[i].x, points[i].y);
         }
     }
-    if (stroke != nullptr) DeleteObject(stroke);
     vecReleaseBlock(points);
 }
 

@@ -29,14 +29,14 @@ void drawObject(RenderPass& pass, const VecObject* object) {
         case VEC_PATH:
             vecDrawPath(pass, *reinterpret_cast<const VecPathObject*>(object));
             break;
-        case VEC_GRADIENT:
-            vecDrawGradient(pass, *reinterpret_cast<const VecGradientObject*>(object));
-            break;
         case VEC_IMAGE:
             vecDrawImage(pass, *reinterpret_cast<const VecImageObject*>(object));
             break;
         case VEC_PLACED_TEXT:
             vecDrawPlacedText(pass, *reinterpret_cast<const VecPlacedTextObject*>(object));
+            break;
+        case VEC_GRADIENT:
+            vecDrawGradient(pass, *reinterpret_cast<const VecGradientObject*>(object));
             break;
         default:
             break;  // not an object type: skipped
@@ -84,6 +84,10 @@ int32_t vecRealizeDC(HDC dc, const VecHandle* handle, int32_t fillBackground) {
     }
     vecRestoreMiterLimit(pass);
     if (pass.scratch != nullptr) DeleteDC(pass.scratch);
+    if (pass.strokePen != nullptr) {
+        SelectObject(dc, callersPen);
+        DeleteObject(pass.strokePen);
+    }
     restore(dc, callersPen, pass.pen);
     restore(dc, callersFont, pass.font);
     restore(dc, callersBrush, pass.brush);

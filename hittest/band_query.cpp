@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "hittest/clip_scope.h"
 #include "hittest/drawn_shape.h"
 #include "hittest/pick_index.h"
 #include "model/drawing.h"
@@ -13,6 +14,7 @@ namespace {
 
 struct Selection {
     const ShapePass* pass;
+    const ClipScope* clips;
     const Band* band;
     QueryBox around;
     bool inside;
@@ -21,6 +23,27 @@ struct Selection {
     int32_t kept;
     int32_t found;
 };
+
+// Whether the figure shows through the object's clip at a pixel of the band inside the view:
+// the clip is known point by point, so the pixel centres where the band, the figure's box and
+// the viewport overlap are tried until one is on the figure and shows.
+bool showsInBand(const Selection& s, const DrawnShape& shape, int32_t index) {
+    const RECT& view = s.pass->view.handle->viewport;
+    const double left = std::fmax(std::fmax(s.around.left, shape.box.left), view.left);
+    const double top = std::fmax(std::fmax(s.around.top, shape.box.top), view.top);
+    const double right = std::fmin(std::fmin(s.around.right, shape.box.right), view.right - 1.0);
+    const double bottom =
+        std::fmin(std::fmin(s.around.bottom, shape.box.bottom), view.bottom - 1.0);
+    for (double y = std::ceil(top); y <= bottom; ++y) {
+        for (double x = std::ceil(left); x <= right; ++x) {
+            const PlanePoint p{x, y};
+            if (!vecPointInBand(*s.band, p)) continue;
+            if (vecDistanceToShape(shape, p, 0.5) > 0.5) continue;
+            if (s.clips->shows(index, p)) return true;
+        }
+    }
+    return false;
+}
 
 void test(int32_t index, void* context) {
     auto& s = *static_cast<Selection*>(context);
@@ -31,6 +54,7 @@ void test(int32_t index, void* context) {
     const bool qualifies =
         s.inside ? vecShapeInsideBand(shape, *s.band) : vecShapeTouchesBand(shape, *s.band);
     if (!qualifies) return;
+    if (s.clips->clips(index) && !showsInBand(s, shape, index)) return;
     ++s.found;
     if (s.kept < s.capacity) {
         s.indices[s.kept++] = index;
@@ -61,6 +85,8 @@ int32_t pickBand(const VecHandle* handle, const VecPickIndex* index, VecBandQuer
     Band band;
     if (handle->frozen != 0 || !bandOf(*query, &band)) return VEC_OK;
     const ShapePass pass = vecBeginShapePass(handle);
+    ClipScope clips;
+    if (clips.begin(&pass.view) != VEC_OK) return VEC_ERR_FAILURE;
     QueryBox around{band.corner[0].x, band.corner[0].y, band.corner[0].x, band.corner[0].y};
     for (const PlanePoint& c : band.corner) {
         around.left = std::fmin(around.left, c.x);
@@ -68,8 +94,8 @@ int32_t pickBand(const VecHandle* handle, const VecPickIndex* index, VecBandQuer
         around.right = std::fmax(around.right, c.x);
         around.bottom = std::fmax(around.bottom, c.y);
     }
-    Selection s{&pass,          &band,           around, query->mode == VEC_BAND_INSIDE,
-                query->indices, query->capacity, 0,      0};
+    Selection s{&pass,          &clips,          &band, around, query->mode == VEC_BAND_INSIDE,
+                query->indices, query->capacity, 0,     0};
     if (index != nullptr) {
         vecPickIndexVisit(*index, around, test, &s);
     } else {

@@ -66,6 +66,26 @@ bool ellipticalInRect(const ViewPass& pass, const VecEllipticalObject& elliptica
            inRect(rect, cx + rx, cy) && inRect(rect, cx - rx, cy);
 }
 
+// The further kinds by their points as the view places them (see object_points.h): a path's
+// control points hold its curves, so a path whose points are inside is inside. A clip, which has
+// no points that are drawn, is never inside.
+bool furtherInRect(const ViewPass& pass, const VecObject& object, const RECT& rect) {
+    bool any = false;
+    bool inside = true;
+    vecForEachFurtherPoint(*pass.handle, object, [&](const VecPoint* point) {
+        if (!inside) return;
+        if (point == nullptr) {
+            inside = false;
+            return;
+        }
+        POINT device{0, 0};
+        vecLogicalToPhysical(pass, &device, point);
+        any = true;
+        if (!inRect(rect, device.x, device.y)) inside = false;
+    });
+    return any && inside;
+}
+
 bool insideRect(const VecHandle* handle, const VecObject& object, const RECT& rect) {
     const ViewPass pass = vecBeginViewPass(handle);
     switch (object.type) {
@@ -78,6 +98,11 @@ bool insideRect(const VecHandle* handle, const VecObject& object, const RECT& re
         case VEC_ELLIPTICAL:
             return ellipticalInRect(pass, reinterpret_cast<const VecEllipticalObject&>(object),
                                     rect);
+        case VEC_PATH:
+        case VEC_IMAGE:
+        case VEC_PLACED_TEXT:
+        case VEC_GRADIENT:
+            return furtherInRect(pass, object, rect);
         default:
             return false;  // a spline's curve is not known from its points
     }
@@ -106,9 +131,13 @@ bool insideBox(const VecHandle& handle, const VecObject& object, const VecPoint*
         case VEC_POLYGON:
         case VEC_ELLIPTICAL:
         case VEC_SPLINE:
+        case VEC_PATH:
+        case VEC_IMAGE:
+        case VEC_PLACED_TEXT:
+        case VEC_GRADIENT:
             break;
         default:
-            return false;
+            return false;  // a clip is not drawn, and unknown types have no points
     }
     // A missing vertex makes the answer no; a spline without points is inside any box.
     bool inside = true;

@@ -11,6 +11,7 @@
 #include "geometry/sine_table.h"
 #include "model/drawing.h"
 #include "view/object_projection.h"
+#include "view/view_axes.h"
 
 namespace vec {
 namespace {
@@ -29,6 +30,18 @@ constexpr double kCurveMargin = 2.0;
 PlanePoint planePoint(const VecPoint& projected) {
     return PlanePoint{static_cast<double>(vecToDevice(projected.x)),
                       static_cast<double>(vecToDevice(projected.y))};
+}
+
+PlanePoint planePoint(const POINT& device) {
+    return PlanePoint{static_cast<double>(device.x), static_cast<double>(device.y)};
+}
+
+// The device point of an existing vertex, as the renderer passes it to the device.
+POINT vecDeviceOf(const ViewPass& view, int32_t vertexIndex) {
+    POINT device{0, 0};
+    const VecPoint* vertex = vecVertexAt(view.handle, vertexIndex);
+    if (vertex != nullptr) vecLogicalToPhysical(view, &device, vertex);
+    return device;
 }
 
 struct Pen {
@@ -259,6 +272,175 @@ bool splineShape(const ShapePass& pass, const VecSplineObject& spline, DrawnShap
     return true;
 }
 
+// ---- The further kinds ---------------------------------------------------------------------
+
+// A geometric stroke's style bits, as the header lays them out.
+constexpr uint32_t kLineStyleBits = 0x000F;
+constexpr uint32_t kCapBits = 0x0F00;
+constexpr uint32_t kJoinBits = 0xF000;
+constexpr uint32_t kCapSquare = 0x0100;
+constexpr uint32_t kCapFlat = 0x0200;
+constexpr uint32_t kJoinBevel = 0x1000;
+constexpr uint32_t kJoinMiter = 0x2000;
+
+// Device pixels per drawing unit of a stroke's width, as the renderer scales it.
+double strokeScale(const ViewPass& view) {
+    return vecStrokeScale(vecViewAxes(view));
+}
+
+// How far beyond the outline's points a stroke of this style reaches, in half widths: a miter
+// up to its limit, a square cap the diagonal of its half square.
+double strokeReach(const StrokeStyle& style) {
+    double reach = 1;
+    if (style.join == StrokeJoin::kMiter) reach = std::fmax(reach, style.miterLimit);
+    if (style.cap == StrokeCap::kSquare) reach = std::fmax(reach, std::sqrt(2.0));
+    return reach;
+}
+
+// A path is outlined by its geometric stroke when it has one, as wide as the renderer makes its
+// pen (the nearest whole pixel, one at least) with its caps and joins; else by its cosmetic pen,
+// which the platform draws round at its ends and corners, and not at all without a pen record.
+// Dashes are not followed: the gaps of a dashed outline are found as its dashes are.
+void pathStroke(const ShapePass& pass, const VecPathObject& path, DrawnShape* shape) {
+    shape->style = StrokeStyle{0.5, StrokeCap::kRound, StrokeJoin::kRound, 1};
+    const VecStroke* stroke = path.stroke;
+    if (stroke == nullptr) {
+        const VecPen* pen = vecPenAt(pass.view.handle, path.pen);
+        strokeWith(pen != nullptr ? penOf(pass.view.handle, path.pen) : Pen{false, 0, false, false},
+                   shape);
+        shape->style.halfWidth = shape->halfWidth;
+        return;
+    }
+    if ((stroke->style & kLineStyleBits) == PS_NULL) {
+        shape->stroked = false;
+        shape->margin = kThinMargin;
+        return;
+    }
+    const double exact = static_cast<double>(stroke->width) * strokeScale(pass.view);
+    const double width = exact > 0 && exact < 2147483647.0 ? std::floor(exact + 0.5) : 0.0;
+    const bool wide = width > 1;
+    shape->stroked = true;
+    shape->halfWidth = wide ? width / 2 : 0.5;
+    shape->margin = wide ? kWideMargin : kThinMargin;
+    const uint32_t cap = stroke->style & kCapBits;
+    const uint32_t join = stroke->style & kJoinBits;
+    shape->style.cap = cap == kCapSquare ? StrokeCap::kSquare
+                       : cap == kCapFlat ? StrokeCap::kFlat
+                                         : StrokeCap::kRound;
+    shape->style.join = join == kJoinBevel   ? StrokeJoin::kBevel
+                        : join == kJoinMiter ? StrokeJoin::kMiter
+                                             : StrokeJoin::kRound;
+    shape->style.miterLimit =
+        std::isfinite(stroke->miterLimit) ? std::fmax(1.0, stroke->miterLimit) : 1.0;
+    shape->style.halfWidth = shape->halfWidth;
+}
+
+bool pathShape(const ShapePass& pass, const VecPathObject& path, DrawnShape* shape) {
+    const OutlineSource source = vecOutlineOfPath(path);
+    if (!vecOutlineProjects(pass.view, source)) return false;
+    pathStroke(pass, path, shape);
+    shape->filled = fills(pass.view.handle, path.brush);
+    if (!shape->stroked && !shape->filled) return false;
+    shape->outline = DrawnShape::Outline::kPath;
+    shape->path = &path;
+    shape->pass = &pass;
+    shape->fillRule = path.fillRule;
+    // The platform flattens curves into chords of its own, which stray from the curve as a
+    // spline's do.
+    const uint8_t* types = source.types;
+    for (int32_t i = 0; i < source.pointCount; ++i) {
+        if ((types[i] & ~VEC_PT_CLOSEFIGURE) == VEC_PT_BEZIERTO) {
+            shape->margin = std::fmax(shape->margin, kCurveMargin);
+            break;
+        }
+    }
+    // The curves lie in the hull of their points, and the stroke within its reach of them.
+    PlanePoint low{0, 0};
+    PlanePoint high{0, 0};
+    for (int32_t i = 0; i < source.pointCount; ++i) {
+        const PlanePoint p = planePoint(vecDeviceOf(pass.view, source.vertexIndices[i]));
+        if (i == 0) low = high = p;
+        widen(p, &low, &high);
+    }
+    const double reach = shape->stroked ? shape->halfWidth * strokeReach(shape->style) : 0.0;
+    shape->box = boxAround(low, high, reach + shape->margin);
+    return true;
+}
+
+void filledCorners(DrawnShape* shape, int32_t count, double margin) {
+    shape->outline = DrawnShape::Outline::kCorners;
+    shape->cornerCount = count;
+    shape->closed = true;
+    shape->filled = true;
+    shape->stroked = false;
+    shape->halfWidth = 0;
+    shape->margin = margin;
+    boxCorners(shape);
+}
+
+// The parallelogram the pixels are placed on: the source's top-left, top-right and bottom-left
+// corners, and the fourth as the device completes it.
+bool imageShape(const ShapePass& pass, const VecImageObject& image, DrawnShape* shape) {
+    PlanePoint c[3];
+    for (int k = 0; k < 3; ++k) {
+        const VecPoint* vertex = vecVertexAt(pass.view.handle, image.corners[k]);
+        if (vertex == nullptr) return false;
+        c[k] = planePoint(vecDeviceOf(pass.view, image.corners[k]));
+    }
+    shape->corner[0] = c[0];
+    shape->corner[1] = c[1];
+    shape->corner[2] = PlanePoint{c[1].x + c[2].x - c[0].x, c[1].y + c[2].y - c[0].y};
+    shape->corner[3] = c[2];
+    filledCorners(shape, 4, kThinMargin);
+    return true;
+}
+
+// Like the other texts, drawn only in the face-on view, and not when its height comes to less
+// than half a device unit.
+bool placedTextShape(const ShapePass& pass, const VecPlacedTextObject& text, DrawnShape* shape) {
+    if (!pass.frontal) return false;
+    if (!(std::fabs(static_cast<double>(text.height)) * strokeScale(pass.view) >= 0.5))
+        return false;
+    VecPoint corners[4];
+    if (!vecPlacedTextBox(*pass.view.handle, text, corners)) return false;
+    for (int k = 0; k < 4; ++k) {
+        POINT device{0, 0};
+        vecLogicalToPhysical(pass.view, &device, &corners[k]);
+        shape->corner[k] = PlanePoint{static_cast<double>(device.x), static_cast<double>(device.y)};
+    }
+    filledCorners(shape, 4, kTextMargin);
+    return true;
+}
+
+bool gradientShape(const ShapePass& pass, const VecGradientObject& gradient, DrawnShape* shape) {
+    struct Bounds {
+        PlanePoint low;
+        PlanePoint high;
+        bool any;
+    } bounds{{0, 0}, {0, 0}, false};
+    vecForEachMeshPiece(
+        pass.view, gradient,
+        [](const FigurePiece& piece, void* context) {
+            auto& b = *static_cast<Bounds*>(context);
+            for (int32_t k = 0; k < piece.count; ++k) {
+                if (!b.any) b.low = b.high = piece.corner[k];
+                b.any = true;
+                widen(piece.corner[k], &b.low, &b.high);
+            }
+            return true;
+        },
+        &bounds);
+    if (!bounds.any) return false;
+    shape->outline = DrawnShape::Outline::kMeshes;
+    shape->gradient = &gradient;
+    shape->pass = &pass;
+    shape->filled = true;
+    shape->stroked = false;
+    shape->margin = kThinMargin;
+    shape->box = boxAround(bounds.low, bounds.high, shape->margin);
+    return true;
+}
+
 }  // namespace
 
 ShapePass vecBeginShapePass(const VecHandle* handle) {
@@ -279,7 +461,16 @@ bool vecDrawnShapeOf(const ShapePass& pass, const VecObject& object, DrawnShape*
                                    shape);
         case VEC_SPLINE:
             return splineShape(pass, reinterpret_cast<const VecSplineObject&>(object), shape);
-        default:
+        case VEC_PATH:
+            return pathShape(pass, reinterpret_cast<const VecPathObject&>(object), shape);
+        case VEC_IMAGE:
+            return imageShape(pass, reinterpret_cast<const VecImageObject&>(object), shape);
+        case VEC_PLACED_TEXT:
+            return placedTextShape(pass, reinterpret_cast<const VecPlacedTextObject&>(object),
+                                   shape);
+        case VEC_GRADIENT:
+            return gradientShape(pass, reinterpret_cast<const VecGradientObject&>(object), shape);
+        default:  // a clip is never drawn itself
             return false;
     }
 }

@@ -13,6 +13,7 @@
 #include <cstdint>
 
 #include "geometry/bezier.h"
+#include "hittest/path_figure.h"
 #include "kovec.h"
 #include "view/view_pass.h"
 
@@ -40,6 +41,8 @@ struct DrawnShape {
         kCorners,  // cornerCount corners joined in order, closed when the figure is
         kEllipse,  // center, radii, from startAngle counterclockwise through sweep
         kSpline,   // the Bezier segments of `spline`, projected through `pass` when measured
+        kPath,     // the sub-paths of `path`: its fill by `fillRule`, its stroke by `style`
+        kMeshes,   // the meshes of `gradient`, filled
     };
     Outline outline;
     bool closed;   // kCorners: the last corner joins the first
@@ -54,9 +57,13 @@ struct DrawnShape {
     double sweep;       // 2 pi for a whole ellipse
     const ShapePass* pass;
     const VecSplineObject* spline;
-    double halfWidth;  // of the stroke
-    double margin;     // how far beyond the figure the platform may paint
-    DeviceBox box;     // around everything painted, the margin included
+    const VecPathObject* path;
+    const VecGradientObject* gradient;
+    int32_t fillRule;
+    StrokeStyle style;  // kPath: the stroke's ends and corners, its half width in halfWidth
+    double halfWidth;   // of the stroke
+    double margin;      // how far beyond the figure the platform may paint
+    DeviceBox box;      // around everything painted, the margin included
 };
 
 // The figure the renderer paints for the object in this pass, or false when it paints nothing
@@ -78,6 +85,9 @@ struct Band {
 
 // From three consecutive corners; false when they span no area or are not finite.
 bool vecMakeBand(PlanePoint a, PlanePoint b, PlanePoint c, Band* band);
+
+// Whether p lies in the band, its edges included.
+bool vecPointInBand(const Band& band, PlanePoint p);
 
 // Whether the painted figure meets the band, and whether it lies wholly inside it.
 bool vecShapeTouchesBand(const DrawnShape& shape, const Band& band);

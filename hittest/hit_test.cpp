@@ -1,10 +1,13 @@
 // hit_test.cpp: the object under a device point. Each object is projected as the renderer
 // projects it and truncated to the same integers; lines, polygon edges and elliptical outlines
 // are hit within about a pixel (the point and its eight neighbours are tried), a text anywhere
-// in its box, a spline never. Among overlapping objects the lowest index wins.
+// in its box, a spline never; the further kinds by their drawn figure. Among overlapping objects
+// the lowest index wins.
 #include <cmath>
 
 #include "geometry/device_units.h"
+#include "hittest/clip_scope.h"
+#include "hittest/drawn_shape.h"
 #include "hittest/outline_rules.h"
 #include "model/drawing.h"
 #include "view/object_projection.h"
@@ -204,11 +207,35 @@ bool hits(const ViewPass& pass, const VecObject& object, const POINT& point) {
     }
 }
 
+// The further kinds are hit where their drawn figure, as picks measure it, comes within a pixel
+// of the point; a clip object is never hit.
+constexpr double kFigureReach = 1.0;
+
+bool hitsFigure(const ShapePass& pass, const VecObject& object, const POINT& point) {
+    DrawnShape shape;
+    if (!vecDrawnShapeOf(pass, object, &shape)) return false;
+    const double x = point.x;
+    const double y = point.y;
+    if (!(shape.box.left <= x + kFigureReach && x - kFigureReach <= shape.box.right &&
+          shape.box.top <= y + kFigureReach && y - kFigureReach <= shape.box.bottom)) {
+        return false;
+    }
+    return vecDistanceToShape(shape, PlanePoint{x, y}, kFigureReach) <= kFigureReach;
+}
+
+// Objects that a clip hides at the point are not hit there; a drawing without clip objects is
+// tested as it always was.
 VecObject* hitTest(VecHandle* handle, const POINT& point) {
-    const ViewPass pass = vecBeginViewPass(handle);
+    const ShapePass pass = vecBeginShapePass(handle);
+    ClipScope clips;
+    if (clips.begin(&pass.view) != VEC_OK) return nullptr;
+    const PlanePoint at{static_cast<double>(point.x), static_cast<double>(point.y)};
     for (int32_t i = 0; i < handle->objects.count; ++i) {
         VecObject* object = vecObjectAt(handle, i);
-        if (object != nullptr && hits(pass, *object, point)) return object;
+        if (object == nullptr) continue;
+        const bool hit = object->type >= VEC_PATH ? hitsFigure(pass, *object, point)
+                                                  : hits(pass.view, *object, point);
+        if (hit && clips.shows(i, at)) return object;
     }
     return nullptr;
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "hittest/clip_scope.h"
 #include "hittest/drawn_shape.h"
 #include "hittest/pick_index.h"
 #include "model/drawing.h"
@@ -18,6 +19,7 @@ bool before(const VecPickHit& a, const VecPickHit& b) {
 
 struct Search {
     const ShapePass* pass;
+    const ClipScope* clips;
     PlanePoint point;
     double tolerance;
     QueryBox around;
@@ -36,6 +38,8 @@ void measure(int32_t index, void* context) {
     const double limit = s.tolerance + shape.margin;
     const double distance = vecDistanceToShape(shape, s.point, limit);
     if (!(distance <= limit)) return;
+    // Where its clip hides the object at the point, the point does not find it.
+    if (!s.clips->shows(index, s.point)) return;
     ++s.found;
     const VecPickHit hit{sizeof(VecPickHit), index, object, static_cast<float>(distance)};
     if (s.kept < s.capacity) {
@@ -52,13 +56,20 @@ int32_t pick(const VecHandle* handle, const VecPickIndex* index, VecPickQuery* q
     query->found = 0;
     if (handle->frozen != 0) return VEC_OK;
     const ShapePass pass = vecBeginShapePass(handle);
+    ClipScope clips;
+    if (clips.begin(&pass.view) != VEC_OK) return VEC_ERR_FAILURE;
     const double x = query->point.x;
     const double y = query->point.y;
     const double t = query->tolerance;
-    Search s{&pass,       PlanePoint{x, y},
-             t,           QueryBox{x - t, y - t, x + t, y + t},
-             query->hits, query->mode == VEC_PICK_NEAREST ? 1 : query->capacity,
-             0,           0};
+    Search s{&pass,
+             &clips,
+             PlanePoint{x, y},
+             t,
+             QueryBox{x - t, y - t, x + t, y + t},
+             query->hits,
+             query->mode == VEC_PICK_NEAREST ? 1 : query->capacity,
+             0,
+             0};
     if (index != nullptr) {
         vecPickIndexVisit(*index, s.around, measure, &s);
     } else {

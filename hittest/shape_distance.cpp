@@ -169,6 +169,9 @@ double smallestOverOutline(const DrawnShape& shape, double best, Lower&& lower, 
             });
             return best;
         }
+        case DrawnShape::Outline::kPath:
+        case DrawnShape::Outline::kMeshes:
+            break;  // measured piece by piece (below)
     }
     return best;
 }
@@ -200,6 +203,53 @@ bool insideFill(const DrawnShape& shape, PlanePoint p) {
     }
     return shape.outline == DrawnShape::Outline::kCorners && shape.closed &&
            insideCorners(shape, p);
+}
+
+// ---- Figures of pieces: paths and gradients ----------------------------------------------------
+
+bool insidePathFill(const DrawnShape& shape, PlanePoint p) {
+    return shape.filled &&
+           vecInsideOutline(shape.pass->view, vecOutlineOfPath(*shape.path), shape.fillRule, p);
+}
+
+// Calls visit(piece) for every piece of the painted figure but a path's fill: a path's stroke,
+// a gradient's meshes. Stops when visit returns false.
+template <class Visit>
+void forEachPiece(const DrawnShape& shape, Visit&& visit) {
+    auto call = [](const FigurePiece& piece, void* context) {
+        return (*static_cast<Visit*>(context))(piece);
+    };
+    if (shape.outline == DrawnShape::Outline::kMeshes) {
+        vecForEachMeshPiece(shape.pass->view, *shape.gradient, call, &visit);
+    } else if (shape.stroked) {
+        vecForEachStrokePiece(shape.pass->view, vecOutlineOfPath(*shape.path), shape.style, call,
+                              &visit);
+    }
+}
+
+// Calls visit(a, b) for every edge of a path's fill; stops when visit returns false.
+template <class Visit>
+void forEachFillEdge(const DrawnShape& shape, Visit&& visit) {
+    auto call = [](PlanePoint a, PlanePoint b, void* context) {
+        return (*static_cast<Visit*>(context))(a, b);
+    };
+    vecForEachFillEdge(shape.pass->view, vecOutlineOfPath(*shape.path), call, &visit);
+}
+
+double distanceToPieces(const DrawnShape& shape, PlanePoint p) {
+    if (shape.outline == DrawnShape::Outline::kPath && insidePathFill(shape, p)) return 0;
+    double best = INFINITY;
+    forEachPiece(shape, [&](const FigurePiece& piece) {
+        best = std::fmin(best, vecDistanceToPiece(piece, p));
+        return best > 0;
+    });
+    if (shape.outline == DrawnShape::Outline::kPath && shape.filled && !shape.stroked) {
+        forEachFillEdge(shape, [&](PlanePoint a, PlanePoint b) {
+            best = std::fmin(best, vecDistanceToSegment(p, a, b));
+            return best > 0;
+        });
+    }
+    return best;
 }
 
 // ---- Bands -------------------------------------------------------------------------------------
@@ -239,9 +289,85 @@ double segmentToBand(const Band& band, PlanePoint a, PlanePoint b) {
     return nearest;
 }
 
+bool insideBand(const Band& band, PlanePoint p, double by) {
+    for (int i = 0; i < 4; ++i) {
+        if (!(across(band, i, p) >= by)) return false;
+    }
+    return true;
+}
+
+bool pieceMeetsBand(const Band& band, const FigurePiece& piece) {
+    if (piece.count == 0) {
+        if (insideBand(band, piece.center, 0)) return true;
+        for (int i = 0; i < 4; ++i) {
+            if (vecDistanceToSegment(piece.center, band.corner[i], band.corner[(i + 1) % 4]) <=
+                piece.radius) {
+                return true;
+            }
+        }
+        return false;
+    }
+    if (vecDistanceToPiece(piece, band.corner[0]) == 0) return true;
+    for (int32_t k = 0; k < piece.count; ++k) {
+        if (segmentMeetsBand(band, piece.corner[k], piece.corner[(k + 1) % piece.count])) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool pieceInsideBand(const Band& band, const FigurePiece& piece) {
+    if (piece.count == 0) return insideBand(band, piece.center, piece.radius);
+    for (int32_t k = 0; k < piece.count; ++k) {
+        if (!insideBand(band, piece.corner[k], 0)) return false;
+    }
+    return true;
+}
+
+bool piecesTouchBand(const DrawnShape& shape, const Band& band) {
+    if (shape.outline == DrawnShape::Outline::kPath && shape.filled) {
+        if (insidePathFill(shape, band.corner[0])) return true;
+        bool meets = false;
+        forEachFillEdge(shape, [&](PlanePoint a, PlanePoint b) {
+            meets = segmentMeetsBand(band, a, b);
+            return !meets;
+        });
+        if (meets) return true;
+    }
+    bool meets = false;
+    forEachPiece(shape, [&](const FigurePiece& piece) {
+        meets = pieceMeetsBand(band, piece);
+        return !meets;
+    });
+    return meets;
+}
+
+// A path's fill lies in the hull of its outline, which its stroke covers when it has one.
+bool piecesInsideBand(const DrawnShape& shape, const Band& band) {
+    bool inside = true;
+    if (shape.outline == DrawnShape::Outline::kPath && !shape.stroked) {
+        forEachFillEdge(shape, [&](PlanePoint a, PlanePoint) {
+            inside = insideBand(band, a, 0);
+            return inside;
+        });
+        return inside;
+    }
+    forEachPiece(shape, [&](const FigurePiece& piece) {
+        inside = pieceInsideBand(band, piece);
+        return inside;
+    });
+    return inside;
+}
+
+bool madeOfPieces(const DrawnShape& shape) {
+    return shape.outline == DrawnShape::Outline::kPath ||
+           shape.outline == DrawnShape::Outline::kMeshes;
+}
+
 }  // namespace
 
 double vecDistanceToShape(const DrawnShape& shape, PlanePoint p, double limit) {
+    if (madeOfPieces(shape)) return distanceToPieces(shape, p);
     if (insideFill(shape, p)) return 0;
     // Only outline distances up to the limit plus the stroke need to be exact.
     const double reach = limit + shape.halfWidth;
@@ -255,6 +381,10 @@ double vecDistanceToShape(const DrawnShape& shape, PlanePoint p, double limit) {
         [&](double best) { return best <= 0; });
     const double distance = outline - shape.halfWidth;
     return distance > 0 ? distance : 0;
+}
+
+bool vecPointInBand(const Band& band, PlanePoint p) {
+    return insideBand(band, p, 0);
 }
 
 bool vecMakeBand(PlanePoint a, PlanePoint b, PlanePoint c, Band* band) {
@@ -282,6 +412,7 @@ bool vecMakeBand(PlanePoint a, PlanePoint b, PlanePoint c, Band* band) {
 }
 
 bool vecShapeTouchesBand(const DrawnShape& shape, const Band& band) {
+    if (madeOfPieces(shape)) return piecesTouchBand(shape, band);
     if (insideFill(shape, band.corner[0])) return true;
     const double reach = shape.stroked ? shape.halfWidth : 0.0;
     const double nearest = smallestOverOutline(
@@ -293,6 +424,7 @@ bool vecShapeTouchesBand(const DrawnShape& shape, const Band& band) {
 }
 
 bool vecShapeInsideBand(const DrawnShape& shape, const Band& band) {
+    if (madeOfPieces(shape)) return piecesInsideBand(shape, band);
     // A fill lies within the hull of its outline, and the band is convex: the outline decides,
     // with the stroke around it. Each edge is tested apart, by the lowest its outline reaches.
     const double reach = shape.stroked ? shape.halfWidth : 0.0;

@@ -1030,6 +1030,16 @@ VEC_DECL int32_t VEC_STDCALL Ko_VecRealize(struct IkBitmap* bitmap, VecHandle* h
 
 /* ---- Hit testing, extents and containment (ordinals 115, 116, 136 to 138) ------------------ */
 
+/* The further kinds in these four: Ko_VecHitTest hits a path, image, placed text or gradient
+ * where its drawn figure (as the picks below measure it, fills included) comes within a pixel of
+ * the point, and never a clip object; where a clip hides an object of any kind at the point, it
+ * is not hit there, and when memory for following the clips runs out nothing is hit. The extents
+ * and containment take a path's points (control points included, which hold its curves), an
+ * image's four corners (the fourth completing the parallelogram), a placed text's box as the
+ * picks estimate it, and a gradient's mesh corners (a rectangle's four); a clip object has no
+ * points: alone it gives the empty rectangle and leaves the box unwritten, and it is never
+ * inside. */
+
 /* The address of the hit object's record, valid until the object array next changes. */
 VEC_DECL VecObject* VEC_STDCALL Ko_VecHitTest(VecHandle* handle, const POINT* point);
 VEC_DECL void VEC_STDCALL Ko_VecGetObjectParallelogram(const VecHandle* handle,
@@ -1054,8 +1064,28 @@ VEC_DECL int32_t VEC_STDCALL Ko_VecIsObjectInsideParallelogram(const VecHandle* 
  * elliptical objects outside the face-on view, a null pen without a fill) are never found.
  * Device coordinates are pixel centres. The platform paints a little beyond the ideal figure,
  * so a pick allows a margin beyond the tolerance: half a pixel for one-pixel pens and fills,
- * 1.5 pixels for texts, 1.75 for wider pens and two for splines. Bands test the figure itself.
- * A text's box is its extent: descenders reach below a box as high as the character height. */
+ * 1.5 pixels for texts, 1.75 for wider pens and two for splines and paths with curves. Bands
+ * test the figure itself.
+ * A text's box is its extent: descenders reach below a box as high as the character height.
+ *
+ * The further kinds: a path's fill by its fill rule (every sub-path closed for it) where its
+ * brush fills, and its outline (open sub-paths left open, curves flattened in device pixels) as
+ * wide as its cosmetic pen, round at ends and corners, or as its geometric stroke's width times
+ * the view's scale (at least a pixel) with the stroke's caps and joins (a miter over its limit
+ * bevelled; the joins between the chords of a curve round); dashes are not followed, so the
+ * gaps of a dashed outline are found as its dashes are. An image's parallelogram, whatever its
+ * raster operation and alpha. A placed text's box along its baseline, turned by its
+ * escapement, in the face-on view only: as long as its advances reach, or without advances
+ * half an em a character (its width a character when it gives one), from 0.9 em above the
+ * baseline to 0.22 em below it (a positive height is the cell of 1.12 em), placed by its
+ * alignment: an estimate, not the face's own metrics. A gradient's meshes. A clip object is
+ * never found itself, nor held by a pick index; an object counts only where the clip in force
+ * for it lets it show: a point the clip hides never finds it (the tolerance does not reach
+ * across the clip's edge), and a band finds it only where a pixel centre of the band inside the
+ * viewport, on its figure, shows (a band inside which it lies wholly holds it when some of it
+ * shows there).
+ * Following the clips takes one block of the imaging kernel per query: VEC_ERR_FAILURE when it
+ * cannot be had. */
 
 #define VEC_PICK_NEAREST 0 /* the nearest object only */
 #define VEC_PICK_ALL 1     /* every object within the tolerance, nearest first */
@@ -1130,7 +1160,7 @@ VEC_STATIC_ASSERT(offsetof(VecPickHit, distance) == VEC_ARCH_SIZE(12, 16) &&
 /* The objects whose painted figure passes within the tolerance of the point, with index null by
  * a scan of every object, or through an index built for this drawing and view. VEC_OK (a frozen
  * drawing finds nothing), VEC_ERR_PARAM for a null or invalid argument or an index that does not
- * fit. */
+ * fit, VEC_ERR_FAILURE when memory for following the drawing's clips runs out. */
 VEC_DECL int32_t VEC_STDCALL Ko_VecPick(const VecHandle* handle, const VecPickIndex* index,
                                         VecPickQuery* query);
 /* The objects inside or touching the band; otherwise as Ko_VecPick. */

@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "support/drawing_builders.h"
+#include "support/screen_kinds.h"
 #include "support/test_drawing.h"
 
 namespace {
@@ -116,7 +117,7 @@ TEST(InsideRect, FrozenNullUnknownAndUnprojectable) {
     EXPECT_EQ(Ko_VecIsObjectInsideRect(&d.handle, reinterpret_cast<VecObject*>(&missing), &rect),
               0);
     VecLineObject unknown = *reinterpret_cast<VecLineObject*>(d.object(0));
-    unknown.type = 5;
+    unknown.type = 42;
     EXPECT_EQ(Ko_VecIsObjectInsideRect(&d.handle, reinterpret_cast<VecObject*>(&unknown), &rect),
               0);
 }
@@ -236,7 +237,7 @@ TEST_F(InsideBox, MissingVerticesEmptySplinesAndUnknownTypes) {
     EXPECT_EQ(inside(reinterpret_cast<VecObject*>(&empty), lo, hi), 0);
 
     VecLineObject unknown = *objectAt<VecLineObject>(h_, 0);
-    unknown.type = 5;
+    unknown.type = 42;
     EXPECT_EQ(inside(reinterpret_cast<VecObject*>(&unknown), lo, hi), 0);
 }
 
@@ -251,6 +252,56 @@ TEST_F(InsideBox, NullArgumentsAndFrozenDrawings) {
     h_.frozen = 1;
     EXPECT_EQ(Ko_VecIsObjectInsideParallelogram(&h_, object(0), &lo, &hi), 1);
     h_.frozen = 0;
+}
+
+// The further kinds by their points as the view places them: a path by its control points too,
+// an image by its fourth corner too, a placed text by its box, a gradient by its meshes'
+// corners; a clip object never.
+TEST(InsideRect, TheFurtherKindsByTheirPoints) {
+    ScreenDrawing d(200);
+    const int32_t curve =
+        addPath(d, PathSpec{{{10, 80}, {30, 20}, {70, 20}, {90, 80}},
+                            {VEC_PT_MOVETO, VEC_PT_BEZIERTO, VEC_PT_BEZIERTO, VEC_PT_BEZIERTO},
+                            d.pen(0)});
+    const int32_t image = addImage(d, {50, 50}, {150, 50}, {80, 100});
+    const int32_t text = addPlacedText(
+        d, PlacedTextSpec{
+               50, 100, "abcd", -20, VEC_ALIGN_LEFT | VEC_ALIGN_BASELINE, 0, 0, {10, 10, 10, 10}});
+    const int32_t gradient =
+        addGradient(d, VEC_GRADIENT_TRIANGLE, {{50, 50}, {150, 50}, {100, 150}}, {0, 1, 2});
+    const int32_t clip = addClipRect(d, VEC_CLIP_INTERSECT, 20, 20, 30, 30);
+    expectInRects(d, curve, {{{5, 15, 95, 85}, 1}, {{5, 30, 95, 85}, 0}});
+    expectInRects(d, image, {{{50, 50, 181, 101}, 1}, {{50, 50, 180, 101}, 0}});
+    expectInRects(d, text,
+                  {{{50, 82, 91, 106}, 1}, {{51, 82, 91, 106}, 0}, {{50, 83, 91, 106}, 0}});
+    expectInRects(d, gradient, {{{50, 50, 151, 151}, 1}, {{50, 50, 151, 150}, 0}});
+    expectInRects(d, clip, {{{0, 0, 200, 200}, 0}});
+}
+
+// Turned by 45 degrees, a gradient rectangle's four corners lie on the axes through the centre:
+// its two vertices on one of them, the other two corners on the other.
+TEST(InsideRect, AGradientRectangleByAllFourCorners) {
+    ScreenDrawing d(200);
+    const int32_t gradient = addGradient(d, VEC_GRADIENT_RECT_H, {{60, 60}, {140, 140}}, {0, 1});
+    d.handle.rotation.z = 45;
+    expectInRects(d, gradient,
+                  {{{40, 40, 161, 161}, 1}, {{40, 95, 161, 106}, 0}, {{95, 40, 106, 161}, 0}});
+}
+
+TEST_F(InsideBox, TheFurtherKindsByTheirPoints) {
+    ScreenDrawing d(200);
+    const int32_t image = addImage(d, {50, 50}, {150, 50}, {80, 100});
+    const int32_t gradient = addGradient(d, VEC_GRADIENT_RECT_V, {{60, 60}, {140, 140}}, {0, 1});
+    const int32_t clip = addClipRect(d, VEC_CLIP_INTERSECT, 20, 20, 30, 30);
+    // Drawing y is 200 - device y: the image spans x 50 to 180 and y 100 to 150.
+    const auto inside = [&](int32_t index, VecPoint lo, VecPoint hi) {
+        return Ko_VecIsObjectInsideParallelogram(&d.handle, d.object(index), &lo, &hi);
+    };
+    EXPECT_EQ(inside(image, pt(50, 100, 0), pt(180, 150, 0)), 1);
+    EXPECT_EQ(inside(image, pt(50, 100, 0), pt(179, 150, 0)), 0);
+    EXPECT_EQ(inside(gradient, pt(60, 60, 0), pt(140, 140, 0)), 1);
+    EXPECT_EQ(inside(gradient, pt(61, 60, 0), pt(140, 140, 0)), 0);
+    EXPECT_EQ(inside(clip, pt(0, 0, -1), pt(200, 200, 1)), 0);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "support/drawing_builders.h"
+#include "support/screen_kinds.h"
 #include "support/test_drawing.h"
 
 namespace {
@@ -290,6 +291,35 @@ TEST(ObjectRect, NothingTakingPartGivesTheEmptyRectangle) {
     ASSERT_EQ(Ko_VecSelectObject(&d.handle, d.object(1), 1), VEC_OK);
     expectRect(rectOf(d.handle, nullptr, 1), RECT{100, 120, 130, 140});
     expectRect(rectOf(d.handle, d.object(0), 1), RECT{10, 20, 130, 140});
+}
+
+// The further kinds by their points: a path's control points, an image's fourth corner, a placed
+// text's estimated box, a gradient's vertices; a clip object has none.
+TEST(ObjectRect, TheFurtherKindsByTheirPoints) {
+    ScreenDrawing d(200);
+    const int32_t curve =
+        addPath(d, PathSpec{{{10, 80}, {30, 20}, {70, 20}, {90, 80}},
+                            {VEC_PT_MOVETO, VEC_PT_BEZIERTO, VEC_PT_BEZIERTO, VEC_PT_BEZIERTO},
+                            d.pen(0)});
+    const int32_t image = addImage(d, {50, 50}, {150, 50}, {80, 100});
+    const int32_t text = addPlacedText(
+        d, PlacedTextSpec{
+               50, 100, "abcd", -20, VEC_ALIGN_LEFT | VEC_ALIGN_BASELINE, 0, 0, {10, 10, 10, 10}});
+    const int32_t gradient = addGradient(d, VEC_GRADIENT_RECT_H, {{60, 60}, {140, 140}}, {0, 1});
+    const int32_t clip = addClipRect(d, VEC_CLIP_INTERSECT, 0, 0, 10, 10);
+    expectRect(rectOf(d.handle, d.object(curve), 0), RECT{10, 20, 90, 80});
+    expectRect(rectOf(d.handle, d.object(image), 0), RECT{50, 50, 180, 100});
+    // The box from 18 above the baseline to 4.4 below it; y grows downward on the device.
+    const RECT box = rectOf(d.handle, d.object(text), 0);
+    EXPECT_EQ(box.left, 50);
+    EXPECT_EQ(box.right, 90);
+    EXPECT_EQ(box.top, 82);
+    EXPECT_NEAR(box.bottom, 104, 1);
+    expectRect(rectOf(d.handle, d.object(clip), 0), RECT{0, 0, 0, 0});
+    Box nothing;
+    Ko_VecGetObjectParallelogram(&d.handle, d.object(clip), 0, &nothing.min, &nothing.max);
+    expectUnwritten(nothing);
+    expectBox(boxOf(d.handle, d.object(gradient), 0), pt(60, 60, 0), pt(140, 140, 0));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "geometry/device_units.h"
 #include "support/drawing_builders.h"
+#include "support/screen_kinds.h"
 #include "support/test_drawing.h"
 
 namespace {
@@ -142,7 +143,7 @@ TEST(HitTest, ObjectsThatCannotBeProjectedAreSkipped) {
     EXPECT_EQ(d.hit(50, 50), 0);
 
     // A record whose type is unknown is never hit.
-    d.object(0)->type = 5;
+    d.object(0)->type = 42;
     EXPECT_EQ(d.hit(50, 50), 2);
     d.object(0)->type = VEC_LINE;
 }
@@ -458,6 +459,34 @@ TEST(HitTest, LinesAndEdgesAgreeWithABruteForceModel) {
             }
         }
     }
+}
+
+// The further kinds are hit within a pixel of their drawn figure, fills included; a clip
+// object never, and the search goes on past it.
+TEST(HitTest, TheFurtherKindsByTheirDrawnFigure) {
+    using namespace vectest;
+    ScreenDrawing d(200);
+    ASSERT_EQ(addClipRect(d, VEC_CLIP_INTERSECT, 0, 0, 200, 200), 0);
+    ASSERT_EQ(addPath(d, PathSpec{{{20, 20}, {100, 20}, {100, 100}}, {}, d.pen(0)}), 1);
+    ASSERT_EQ(addRectPath(d, 120, 20, 180, 80, -1, d.brush(0)), 2);
+    ASSERT_EQ(addImage(d, {20, 120}, {80, 120}, {20, 180}), 3);
+    ASSERT_EQ(addPlacedText(
+                  d, PlacedTextSpec{120, 150, "abcd", -20, VEC_ALIGN_LEFT, 0, 0, {10, 10, 10, 10}}),
+              4);
+    ASSERT_EQ(
+        addGradient(d, VEC_GRADIENT_TRIANGLE, {{100, 110}, {110, 110}, {105, 120}}, {0, 1, 2}), 5);
+    expectHits(d, {{60, 20, 1},
+                   {60, 21, 1},
+                   {60, 22, -1},
+                   {60, 23, -1},
+                   {60, 60, -1},  // the open figure is not closed
+                   {150, 50, 2},
+                   {181, 50, 2},
+                   {183, 50, -1},
+                   {50, 150, 3},
+                   {130, 160, 4},
+                   {105, 113, 5},
+                   {0, 0, -1}});
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 
 #include "support/canvas.h"
 #include "support/pick_calls.h"
+#include "support/screen_kinds.h"
 #include "support/test_drawing.h"
 
 namespace {
@@ -300,6 +301,207 @@ TEST(PaintedPixels, TextsAtAngles) {
                     kText, -1);
             }
         }
+    }
+}
+
+// Paths of three to seven points, open and closed, filled by either rule or hollow, outlined by
+// cosmetic pens of one and four pixels or not at all, and curves.
+TEST(PaintedPixels, PathsByTheirFillRuleAndOutline) {
+    std::mt19937 random(11);
+    const Style styles[] = {{"hollow", 1, PS_SOLID, BS_NULL},
+                            {"filled", 1, PS_SOLID, BS_SOLID},
+                            {"filled, null pen", 1, PS_NULL, BS_SOLID},
+                            {"wide, filled", 4, PS_SOLID, BS_SOLID}};
+    for (const Style& s : styles) {
+        for (int i = 0; i < 8; ++i) {
+            vectest::PathSpec path;
+            const int count = 3 + i % 5;
+            for (int k = 0; k < count; ++k) {
+                path.points.emplace_back(coordinate(random), coordinate(random));
+            }
+            path.types.assign(count, VEC_PT_LINETO);
+            path.types[0] = VEC_PT_MOVETO;
+            if (i % 2 == 1) path.types[count - 1] |= VEC_PT_CLOSEFIGURE;
+            path.fillRule = i % 4 < 2 ? VEC_FILL_ALTERNATE : VEC_FILL_WINDING;
+            check(
+                s.width > 1 ? "wide paths" : "paths", std::string(s.name) + " " + std::to_string(i),
+                [&](ScreenDrawing& d) {
+                    path.pen = d.pen(0, s.width, s.pen);
+                    path.brush = d.brush(RGB(90, 90, 90), s.brush);
+                    vectest::addPath(d, path);
+                },
+                s.margin(), s.pen == PS_NULL ? -1.0f : 2.0f);
+        }
+    }
+    for (int width : {1, 3}) {
+        for (int i = 0; i < 8; ++i) {
+            vectest::PathSpec path;
+            for (int k = 0; k < 7; ++k) {
+                path.points.emplace_back(coordinate(random), coordinate(random));
+            }
+            path.types = {VEC_PT_MOVETO, VEC_PT_BEZIERTO, VEC_PT_BEZIERTO, VEC_PT_BEZIERTO,
+                          VEC_PT_LINETO, VEC_PT_LINETO,   VEC_PT_LINETO};
+            check(
+                "path curves", std::to_string(width) + " wide, curve " + std::to_string(i),
+                [&](ScreenDrawing& d) {
+                    path.pen = d.pen(0, width);
+                    vectest::addPath(d, path);
+                },
+                kCurve);
+        }
+    }
+}
+
+// Geometric strokes as wide as their drawing width at one to one, each cap with each join, on
+// zigzags whose corners turn sharply and gently.
+TEST(PaintedPixels, GeometricStrokesWithTheirCapsAndJoins) {
+    std::mt19937 random(12);
+    const std::pair<const char*, uint32_t> caps[] = {
+        {"round", 0}, {"square", 0x100}, {"flat", 0x200}};
+    const std::pair<const char*, uint32_t> joins[] = {
+        {"round", 0}, {"bevel", 0x1000}, {"miter", 0x2000}};
+    for (const float width : {6.0f, 11.0f}) {
+        for (const auto& [capName, cap] : caps) {
+            for (const auto& [joinName, join] : joins) {
+                for (int i = 0; i < 2; ++i) {
+                    vectest::PathSpec path;
+                    for (int k = 0; k < 4; ++k) {
+                        path.points.emplace_back(coordinate(random, 25, kSize - 25),
+                                                 coordinate(random, 25, kSize - 25));
+                    }
+                    const vectest::StrokeSpec stroke{width, cap | join, 4};
+                    path.stroke = &stroke;
+                    check(
+                        "geometric strokes",
+                        std::to_string(width) + " " + capName + " cap, " + joinName + " join " +
+                            std::to_string(i),
+                        [&](ScreenDrawing& d) { vectest::addPath(d, path); }, kWide);
+                }
+            }
+        }
+    }
+}
+
+TEST(PaintedPixels, ImagesOnTheirParallelogram) {
+    struct Placement {
+        const char* name;
+        std::pair<float, float> topLeft, topRight, bottomLeft;
+    };
+    const Placement placements[] = {
+        {"upright", {30, 40}, {130, 40}, {30, 120}},
+        {"mirrored", {130, 40}, {30, 40}, {130, 120}},
+        {"sheared", {30, 40}, {110, 40}, {60, 130}},
+        {"turned", {80, 20}, {140, 80}, {20, 80}},
+    };
+    for (const Placement& p : placements) {
+        check(
+            "images", p.name,
+            [&](ScreenDrawing& d) {
+                vectest::addImage(d, p.topLeft, p.topRight, p.bottomLeft, 7, 5);
+            },
+            kThin);
+    }
+}
+
+// With advances of 0.7 em each, the glyphs of capitals without descenders stay in the box the
+// picks estimate; texts are checked by their set pixels only, as the specified ones are.
+TEST(PaintedPixels, PlacedTextsAlongTheirBaseline) {
+    for (const float em : {14.0f, 24.0f}) {
+        for (const int32_t escapement : {0, 300, 900, 1350, 2000}) {
+            for (const int32_t align :
+                 {VEC_ALIGN_LEFT | VEC_ALIGN_BASELINE, VEC_ALIGN_CENTER | VEC_ALIGN_TOP,
+                  VEC_ALIGN_RIGHT | VEC_ALIGN_BOTTOM}) {
+                check(
+                    "placed texts",
+                    "em " + std::to_string(em) + " at " + std::to_string(escapement) + ", align " +
+                        std::to_string(align),
+                    [&](ScreenDrawing& d) {
+                        vectest::addPlacedText(
+                            d, vectest::PlacedTextSpec{80, 80, "HILT", -em, align, escapement, 0,
+                                                       std::vector<float>(4, 0.7f * em),
+                                                       d.font("Arial")});
+                    },
+                    kText, -1);
+            }
+        }
+    }
+}
+
+TEST(PaintedPixels, GradientMeshes) {
+    check(
+        "gradients", "triangles",
+        [](ScreenDrawing& d) {
+            vectest::addGradient(d, VEC_GRADIENT_TRIANGLE,
+                                 {{20, 20}, {140, 30}, {60, 140}, {150, 150}}, {0, 1, 2, 1, 3, 2});
+        },
+        kThin);
+    for (const int32_t mode : {VEC_GRADIENT_RECT_H, VEC_GRADIENT_RECT_V}) {
+        check(
+            "gradients", "rectangles " + std::to_string(mode),
+            [&](ScreenDrawing& d) {
+                vectest::addGradient(d, mode, {{20, 20}, {90, 70}, {140, 150}}, {0, 1, 1, 2});
+            },
+            kThin);
+    }
+}
+
+// Objects under clips: what a clip hides is neither painted nor found.
+TEST(PaintedPixels, ClippedObjects) {
+    const auto group = [](ScreenDrawing& d) {
+        vectest::addRectPath(d, 20, 20, 110, 110, d.pen(0), d.brush(RGB(90, 90, 90)));
+        d.line(10, 140, 150, 60, d.pen(0, 3));
+        vectest::addImage(d, {70, 70}, {150, 70}, {70, 150});
+    };
+    struct Clipping {
+        const char* name;
+        std::function<void(ScreenDrawing&)> clip;
+    };
+    const Clipping clippings[] = {
+        {"intersect",
+         [](ScreenDrawing& d) { vectest::addClipRect(d, VEC_CLIP_INTERSECT, 40, 30, 130, 120); }},
+        {"exclude",
+         [](ScreenDrawing& d) { vectest::addClipRect(d, VEC_CLIP_EXCLUDE, 50, 50, 90, 90); }},
+        {"triangle under a save",
+         [](ScreenDrawing& d) {
+             vectest::addClip(d, VEC_CLIP_SAVE);
+             vectest::addClip(d, VEC_CLIP_INTERSECT, {{80, 10}, {155, 150}, {5, 150}});
+         }},
+    };
+    for (const Clipping& c : clippings) {
+        check(
+            "clipped objects", c.name,
+            [&](ScreenDrawing& d) {
+                c.clip(d);
+                group(d);
+                vectest::addClip(d, VEC_CLIP_RESET);
+                d.line(5, 5, 155, 5);
+            },
+            kWide);
+    }
+}
+
+// Turned and tilted, paths, strokes, images and gradients are drawn and found as projected
+// (placed texts are not drawn outside the face-on view, and not found there).
+TEST(PaintedPixels, FurtherKindsTurnedAndTilted) {
+    const std::pair<int32_t, int32_t> cameras[] = {{30, 0}, {0, 40}, {200, 320}};
+    for (const auto& [turn, tilt] : cameras) {
+        const auto build = [&, turn = turn, tilt = tilt](ScreenDrawing& d) {
+            vectest::addRectPath(d, 30, 30, 90, 80, d.pen(0), d.brush(RGB(90, 90, 90)));
+            const vectest::StrokeSpec stroke{7, 0x100 | 0x1000};
+            vectest::addPath(d, vectest::PathSpec{{{20, 140}, {60, 100}, {100, 140}, {140, 100}},
+                                                  {},
+                                                  -1,
+                                                  -1,
+                                                  VEC_FILL_ALTERNATE,
+                                                  &stroke});
+            vectest::addImage(d, {100, 20}, {140, 30}, {95, 70});
+            vectest::addGradient(d, VEC_GRADIENT_RECT_V, {{100, 80}, {150, 120}}, {0, 1});
+            vectest::addPlacedText(d, vectest::PlacedTextSpec{40, 60, "HILT", -16});
+            VecCamera camera{sizeof(VecCamera), turn, tilt, 100};
+            ASSERT_EQ(Ko_VecSetCamera(&d.handle, &camera), VEC_OK);
+        };
+        check("turned further kinds",
+              "turn " + std::to_string(turn) + ", tilt " + std::to_string(tilt), build, kWide);
     }
 }
 

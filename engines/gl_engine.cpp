@@ -330,7 +330,7 @@ void stencilPass(const BatchRange& triangles, const Segment& seg, GLenum func, G
     glDisable(GL_DEPTH_TEST);
     glStencilFunc(func, ref, readMask);
     glStencilMask(writeMask);
-    glStencilOp(op, op, op);
+    glStencilOp(GL_KEEP, op, op);
     drawRange(GL_TRIANGLES, triangles.first + seg.quad, 6);
 }
 

@@ -116,7 +116,7 @@ struct DxWindow {
 
 // The stencil states of segmented drawing (scene.h has the stencil's bits).
 enum StencilState {
-    kWithinClip,        // depth as usual, only where the clip shows
+    kWithinClip,  // depth as usual, only where the clip shows
     kWithinClipNoDepth,
     kCountAlternate,    // coverage parity in the lowest bit
     kCountWinding,      // winding number in the low bits
@@ -582,7 +582,8 @@ void drawSegments(DxWindow& w, const VecHandle& h, const Scene& scene, const Gpu
                         stencilOnly(w, kClipWhereZero, 0, quad, 6);
                     if (seg.operation == VEC_CLIP_UNION || seg.operation == VEC_CLIP_SET)
                         stencilOnly(w, kClipWhereCounted, clip, quad, 6);
-                    if (seg.operation == VEC_CLIP_XOR) stencilOnly(w, kClipFlipCounted, clip, quad, 6);
+                    if (seg.operation == VEC_CLIP_XOR)
+                        stencilOnly(w, kClipFlipCounted, clip, quad, 6);
                     if (seg.operation == VEC_CLIP_EXCLUDE)
                         stencilOnly(w, kClipWhereCounted, 0, quad, 6);
                     stencilOnly(w, kClearCounts, 0, quad, 6);
@@ -593,7 +594,8 @@ void drawSegments(DxWindow& w, const VecHandle& h, const Scene& scene, const Gpu
         } else if (seg.kind == kSegmentImage) {
             ID3D11Texture2D* texture = nullptr;
             ID3D11ShaderResourceView* view = nullptr;
-            if (imageTexture(w, h, seg.image, &texture, &view)) x->PSSetShaderResources(3, 1, &view);
+            if (imageTexture(w, h, seg.image, &texture, &view))
+                x->PSSetShaderResources(3, 1, &view);
             x->OMSetDepthStencilState(w.stencil[kWithinClip], clip);
             x->DrawIndexed(seg.count, base + seg.first, 0);
             ID3D11ShaderResourceView* none = nullptr;

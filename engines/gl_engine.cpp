@@ -423,7 +423,8 @@ void drawSegments(const GlApi& gl, const VecHandle& h, const Scene& scene,
                 glStencilMask(kStencilCount);
                 glStencilOp(GL_REPLACE, GL_REPLACE, GL_REPLACE);
                 drawRange(GL_TRIANGLES, triangles.first + seg.first, seg.count);
-                if (seg.hatched) stencilPass(triangles, seg, GL_ALWAYS, 0, 0, kStencilCount, GL_REPLACE);
+                if (seg.hatched)
+                    stencilPass(triangles, seg, GL_ALWAYS, 0, 0, kStencilCount, GL_REPLACE);
                 break;
             case kSegmentClip:
                 if (seg.operation != VEC_CLIP_RESET) countCoverage(gl, triangles, seg);

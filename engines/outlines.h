@@ -30,10 +30,10 @@ enum Cap : uint32_t { kCapRound = 0, kCapSquare = 1, kCapFlat = 2 };
 enum Join : uint32_t { kJoinRound = 0, kJoinBevel = 1, kJoinMiter = 2 };
 
 struct StrokeShape {
-    double width;       // device units, more than 0
-    uint32_t cap;       // Cap
-    uint32_t join;      // Join
-    double miterLimit;  // as a multiple of half the width
+    double width;          // device units, more than 0
+    uint32_t cap;          // Cap
+    uint32_t join;         // Join
+    double miterLimit;     // as a multiple of half the width
     const double* dashes;  // dash, gap, dash ... in device units, or null for a solid stroke
     int32_t dashCount;
 };

@@ -747,8 +747,8 @@ class Builder {
         for (uint32_t f = 0; f < figures.size() && ok_; ++f) {
             const Figure& figure = figures[f];
             for (uint32_t k = 1; k + 1 < figure.count; ++k) {
-                deviceTriangle(p[figure.first], p[figure.first + k], p[figure.first + k + 1],
-                               depth, color, style);
+                deviceTriangle(p[figure.first], p[figure.first + k], p[figure.first + k + 1], depth,
+                               color, style);
             }
         }
     }
@@ -805,8 +805,12 @@ class Builder {
         StrokeShape shape;
         shape.width = width;
         uint32_t cap = pen.style & 0xF00, join = pen.style & 0xF000;
-        shape.cap = cap == PS_ENDCAP_SQUARE ? kCapSquare : cap == PS_ENDCAP_FLAT ? kCapFlat : kCapRound;
-        shape.join = join == PS_JOIN_BEVEL ? kJoinBevel : join == PS_JOIN_MITER ? kJoinMiter : kJoinRound;
+        shape.cap = cap == PS_ENDCAP_SQUARE ? kCapSquare
+                    : cap == PS_ENDCAP_FLAT ? kCapFlat
+                                            : kCapRound;
+        shape.join = join == PS_JOIN_BEVEL   ? kJoinBevel
+                     : join == PS_JOIN_MITER ? kJoinMiter
+                                             : kJoinRound;
         shape.miterLimit = pen.miterLimit >= 1.0f ? pen.miterLimit : 1.0;
         double lengths[16];
         shape.dashes = nullptr;
@@ -881,7 +885,8 @@ class Builder {
         float depth = depthOf(*first, kLayerOutline);
         if (path.stroke != nullptr) {
             if (selected) {
-                cosmeticOutline(p, figures, Stroke{true, rgba(path.stroke->color), 0, PS_DOT}, depth);
+                cosmeticOutline(p, figures, Stroke{true, rgba(path.stroke->color), 0, PS_DOT},
+                                depth);
             } else {
                 geometricOutline(p, figures, *path.stroke, depth);
             }
@@ -1004,15 +1009,38 @@ class Builder {
         } else {
             uint32_t patternColor = brush != nullptr ? rgba(brush->logBrush.lbColor) : 0xFF000000u;
             switch (image.rop) {
-                case SRCAND: logic = kLogicAnd; break;
-                case SRCPAINT: logic = kLogicOr; break;
-                case SRCINVERT: logic = kLogicXor; break;
-                case DSTINVERT: logic = kLogicInvert; texture = kNoTexture; break;
-                case PATCOPY: texture = kNoTexture; color = patternColor; break;
-                case PATINVERT: texture = kNoTexture; color = patternColor; logic = kLogicXor; break;
-                case BLACKNESS: texture = kNoTexture; color = 0xFF000000u; break;
-                case WHITENESS: texture = kNoTexture; color = 0xFFFFFFFFu; break;
-                default: break;  // the copy, and what no engine combines: drawn as the copy
+                case SRCAND:
+                    logic = kLogicAnd;
+                    break;
+                case SRCPAINT:
+                    logic = kLogicOr;
+                    break;
+                case SRCINVERT:
+                    logic = kLogicXor;
+                    break;
+                case DSTINVERT:
+                    logic = kLogicInvert;
+                    texture = kNoTexture;
+                    break;
+                case PATCOPY:
+                    texture = kNoTexture;
+                    color = patternColor;
+                    break;
+                case PATINVERT:
+                    texture = kNoTexture;
+                    color = patternColor;
+                    logic = kLogicXor;
+                    break;
+                case BLACKNESS:
+                    texture = kNoTexture;
+                    color = 0xFF000000u;
+                    break;
+                case WHITENESS:
+                    texture = kNoTexture;
+                    color = 0xFFFFFFFFu;
+                    break;
+                default:
+                    break;  // the copy, and what no engine combines: drawn as the copy
             }
         }
         uint32_t style = packStyle(kDevice, 0, 0, kLayerFill, static_cast<int>(alphaFlags));
@@ -1092,10 +1120,12 @@ class Builder {
             DeleteDC(dc);
         }
         int32_t horizontal = text.align & 6, vertical = text.align & 24;
-        double startX = horizontal == VEC_ALIGN_RIGHT ? -total
-                        : horizontal == VEC_ALIGN_CENTER ? -total / 2 : 0;
+        double startX = horizontal == VEC_ALIGN_RIGHT    ? -total
+                        : horizontal == VEC_ALIGN_CENTER ? -total / 2
+                                                         : 0;
         double startY = vertical == VEC_ALIGN_BASELINE ? -metrics.tmAscent
-                        : vertical == VEC_ALIGN_BOTTOM ? -metrics.tmHeight : 0;
+                        : vertical == VEC_ALIGN_BOTTOM ? -metrics.tmHeight
+                                                       : 0;
 
         DevicePoint at = deviceOf(*position);
         int32_t degrees = static_cast<int32_t>(((text.escapement / 10) % 360 + 360) % 360);

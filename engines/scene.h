@@ -85,8 +85,8 @@ constexpr bool batchIsPoints(int b) {
 enum SegmentKind : uint32_t {
     kSegmentBatches,  // each batch's indices from begin[b] to end[b]
     kSegmentFill,     // triangles [first, first + count): a fan counted, then covered
-    kSegmentClip,     // the same fan combined with the clip by `operation`; the quad covers the view
-    kSegmentImage,    // triangles [first, first + count) sampling image `image` of the scene
+    kSegmentClip,   // the same fan combined with the clip by `operation`; the quad covers the view
+    kSegmentImage,  // triangles [first, first + count) sampling image `image` of the scene
 };
 
 // Raster operations an image segment may ask of the engine beyond blending.

@@ -24,11 +24,12 @@ bool flatten(const std::vector<DevicePoint>& p, const std::vector<uint8_t>& type
 
 TEST(Outlines, PointTypesMakeFiguresAndCurvesStayNearTheCurve) {
     // A closed triangle, then an open figure of a line and a Bezier segment.
-    std::vector<DevicePoint> p = {{0, 0},   {10, 0},  {10, 10}, {50, 50},
+    std::vector<DevicePoint> p = {{0, 0},   {10, 0},  {10, 10},  {50, 50},
                                   {60, 50}, {60, 90}, {100, 90}, {100, 50}};
-    std::vector<uint8_t> types = {VEC_PT_MOVETO,   VEC_PT_LINETO,   VEC_PT_LINETO | VEC_PT_CLOSEFIGURE,
-                                  VEC_PT_MOVETO,   VEC_PT_LINETO,   VEC_PT_BEZIERTO,
-                                  VEC_PT_BEZIERTO, VEC_PT_BEZIERTO};
+    std::vector<uint8_t> types = {
+        VEC_PT_MOVETO,   VEC_PT_LINETO,  VEC_PT_LINETO | VEC_PT_CLOSEFIGURE,
+        VEC_PT_MOVETO,   VEC_PT_LINETO,  VEC_PT_BEZIERTO,
+        VEC_PT_BEZIERTO, VEC_PT_BEZIERTO};
     Flattened f;
     ASSERT_TRUE(flatten(p, types, f));
     ASSERT_EQ(f.figures.size(), 2u);
@@ -45,7 +46,8 @@ TEST(Outlines, PointTypesMakeFiguresAndCurvesStayNearTheCurve) {
     for (uint32_t i = curve.first; i + 1 < curve.first + curve.count; ++i) {
         const DevicePoint &a = f.points[i], &b = f.points[i + 1];
         double dx = b.x - a.x, dy = b.y - a.y;
-        double t = std::fmax(0, std::fmin(1, ((80 - a.x) * dx + (80 - a.y) * dy) / (dx * dx + dy * dy)));
+        double t =
+            std::fmax(0, std::fmin(1, ((80 - a.x) * dx + (80 - a.y) * dy) / (dx * dx + dy * dy)));
         nearest = std::fmin(nearest, std::hypot(a.x + t * dx - 80, a.y + t * dy - 80));
     }
     EXPECT_LT(nearest, 0.5);
@@ -87,24 +89,50 @@ TEST(Outlines, StrokesCoverTheirWidthCapsJoinsAndDashes) {
     const std::vector<DevicePoint> line = {{0, 0}, {100, 0}};
     const std::vector<DevicePoint> corner = {{0, 0}, {100, 0}, {100, 100}};
     const StrokeCase cases[] = {
-        {"flat caps", line, false, {10, kCapFlat, kJoinRound, 10, nullptr, 0},
+        {"flat caps",
+         line,
+         false,
+         {10, kCapFlat, kJoinRound, 10, nullptr, 0},
          {{50, 4.5, true}, {50, 5.5, false}, {-1, 0, false}, {101, 0, false}}},
-        {"square caps", line, false, {10, kCapSquare, kJoinRound, 10, nullptr, 0},
+        {"square caps",
+         line,
+         false,
+         {10, kCapSquare, kJoinRound, 10, nullptr, 0},
          {{-4.5, 4.5, true}, {-5.5, 0, false}, {104.5, -4.5, true}}},
-        {"round caps", line, false, {10, kCapRound, kJoinRound, 10, nullptr, 0},
+        {"round caps",
+         line,
+         false,
+         {10, kCapRound, kJoinRound, 10, nullptr, 0},
          {{-4.5, 0, true}, {-4, 4, false}, {104.5, 0, true}}},
-        {"miter join", corner, false, {10, kCapFlat, kJoinMiter, 10, nullptr, 0},
+        {"miter join",
+         corner,
+         false,
+         {10, kCapFlat, kJoinMiter, 10, nullptr, 0},
          {{104.5, -4.5, true}, {50, 5.5, false}}},
-        {"miter over its limit", corner, false, {10, kCapFlat, kJoinMiter, 1.2, nullptr, 0},
+        {"miter over its limit",
+         corner,
+         false,
+         {10, kCapFlat, kJoinMiter, 1.2, nullptr, 0},
          {{104.5, -4.5, false}, {102.5, -1.5, true}}},
-        {"bevel join", corner, false, {10, kCapFlat, kJoinBevel, 10, nullptr, 0},
+        {"bevel join",
+         corner,
+         false,
+         {10, kCapFlat, kJoinBevel, 10, nullptr, 0},
          {{104.5, -4.5, false}, {102.5, -1.5, true}}},
-        {"round join", corner, false, {10, kCapFlat, kJoinRound, 10, nullptr, 0},
+        {"round join",
+         corner,
+         false,
+         {10, kCapFlat, kJoinRound, 10, nullptr, 0},
          {{103, -3, true}, {104.5, -4.5, false}}},
-        {"closed figure joins its ends", {{0, 0}, {100, 0}, {100, 100}, {0, 100}}, true,
+        {"closed figure joins its ends",
+         {{0, 0}, {100, 0}, {100, 100}, {0, 100}},
+         true,
          {10, kCapFlat, kJoinMiter, 10, nullptr, 0},
          {{-4.5, -4.5, true}, {50, 50, false}}},
-        {"dashes", line, false, {2, kCapFlat, kJoinRound, 10, kDashes, 2},
+        {"dashes",
+         line,
+         false,
+         {2, kCapFlat, kJoinRound, 10, kDashes, 2},
          {{5, 0, true}, {15, 0, false}, {25, 0, true}, {95, 0, false}}},
     };
     for (const StrokeCase& c : cases) {

@@ -9,6 +9,7 @@
 
 #include "outlines.h"
 #include "tessellation.h"
+#include "view/clip_walk.h"
 
 namespace eng {
 namespace {
@@ -140,9 +141,6 @@ class Builder {
             }
         }
         if (s_.segments.size() > segmentsAtStart_) closeBatches();
-        program_.release();
-        savedItems_.release();
-        savedLengths_.release();
         return ok_;
     }
 
@@ -900,51 +898,38 @@ class Builder {
         }
     }
 
-    // ---- Clips: a program of outlines since the last reset, replayed on restore ----
+    // ---- Clips: the library's clip walk says which clip each object is drawn under ----
 
     void clip(const VecClipObject& c) {
         if (!overlay()) return;
-        switch (c.operation) {
-            case VEC_CLIP_RESET:
-                program_.clear();
-                clipReset();
-                break;
-            case VEC_CLIP_SET:
-                program_.clear();
-                if (!program_.push(order_)) ok_ = false;
-                clipOutline(c);
-                break;
-            case VEC_CLIP_INTERSECT:
-            case VEC_CLIP_UNION:
-            case VEC_CLIP_XOR:
-            case VEC_CLIP_EXCLUDE:
-                if (!program_.push(order_)) ok_ = false;
-                clipOutline(c);
-                break;
-            case VEC_CLIP_SAVE:
-                for (uint32_t i = 0; i < program_.size(); ++i) {
-                    if (!savedItems_.push(program_[i])) ok_ = false;
+        switch (clips_.visit(static_cast<int32_t>(order_), reinterpret_cast<const VecObject&>(c))) {
+            case vec::ClipChange::combined:
+                // The clip so far, with one step folded in at its end (or started anew by it).
+                if (clips_.unclipped()) {
+                    clipReset();
+                } else if (clips_.end()[-1].operation == VEC_CLIP_RESET) {
+                    clipReset();
+                } else {
+                    clipOutline(c);
                 }
-                if (!savedLengths_.push(program_.size())) ok_ = false;
                 break;
-            case VEC_CLIP_RESTORE: {
-                if (savedLengths_.empty()) break;
-                uint32_t length = savedLengths_[savedLengths_.size() - 1];
-                savedLengths_.resize(savedLengths_.size() - 1);
-                uint32_t from = savedItems_.size() - length;
-                program_.clear();
-                for (uint32_t i = 0; i < length; ++i) {
-                    if (!program_.push(savedItems_[from + i])) ok_ = false;
-                }
-                savedItems_.resize(from);
+            case vec::ClipChange::restored:
+                // The clip the save kept, folded again from the unclipped drawing.
                 clipReset();
-                for (uint32_t i = 0; i < program_.size() && ok_; ++i) {
-                    const auto* kept = static_cast<const VecClipObject*>(
-                        Ko_VecArrayGet(&h_.objects, static_cast<int32_t>(program_[i])));
+                for (const vec::ClipStep& step : clips_) {
+                    if (step.operation == VEC_CLIP_SAVE) continue;
+                    if (step.operation == VEC_CLIP_RESET) {
+                        clipReset();
+                        continue;
+                    }
+                    const auto* kept =
+                        static_cast<const VecClipObject*>(Ko_VecArrayGet(&h_.objects, step.object));
                     if (kept != nullptr) clipOutline(*kept);
                 }
                 break;
-            }
+            case vec::ClipChange::failed:
+                ok_ = false;  // a clip lost on the way could show what the drawing hides
+                break;
             default:
                 break;
         }
@@ -1220,10 +1205,7 @@ class Builder {
     // Where the batches' current segment began, and the segments before this build.
     uint32_t open_[kBatchCount];
     uint32_t segmentsAtStart_ = 0;
-    // The clip objects in force since the last reset, and the saved ones, stacked.
-    KernelArray<uint32_t> program_;
-    KernelArray<uint32_t> savedItems_;
-    KernelArray<uint32_t> savedLengths_;
+    vec::ClipWalk clips_;
 };
 
 }  // namespace

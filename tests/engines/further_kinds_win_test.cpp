@@ -548,6 +548,36 @@ TEST_F(FurtherKinds, EnginesDrawThemAsTheirGdiCallsAndTheBuiltinEngineDo) {
     }
 }
 
+// A paint into the window itself has the stencil too: an even-odd fill inside a clip.
+TEST_F(FurtherKinds, AWindowsOwnPaintFillsByTheRuleInsideTheClip) {
+    static int engineData = 0;
+    const COLORREF blue = RGB(0, 0, 220);
+    for (int32_t engine : kEngines) {
+        SCOPED_TRACE(engine);
+        ASSERT_EQ(Ko_VecSetEngine(&engineData, engine, 0), VEC_OK);
+        TestWindow window(kSize, kSize, RGB(0, 0, 0));
+        vectest::ShownDrawing d(kSize);
+        clipFigure(VEC_CLIP_INTERSECT, {0, 0, 40, kSize}).add(d);
+        PathFigure star = {{{5, 40}, {105, 40}, {19, 100}, {55, 0}, {91, 100}},
+                           {M, L, L, L, L | C},
+                           VEC_FILL_ALTERNATE,
+                           CLR_INVALID,
+                           blue,
+                           0,
+                           {},
+                           0};
+        star.add(d);
+        d.finish();
+        Ko_VecSetBackgroundColor(&d.handle, kBackground);
+        ASSERT_EQ(Ko_VecAttachToWindow(window.handle(), &d.handle), VEC_OK);
+        ASSERT_EQ(Ko_VecPaint(nullptr, &d.handle, 1), VEC_OK);
+        EXPECT_EQ(window.pixel(20, 45), blue) << "a point of the star inside the clip";
+        EXPECT_EQ(window.pixel(38, 60), kBackground) << "the star's middle, which even-odd leaves";
+        EXPECT_EQ(window.pixel(80, 45), kBackground) << "a point of the star outside the clip";
+        ASSERT_EQ(Ko_VecAttachToWindow(nullptr, &d.handle), VEC_OK);
+    }
+}
+
 // Every failed allocation of an attachment or a paint of the further kinds answers a failure and
 // leaves no block behind; the next paint succeeds.
 TEST_F(FurtherKinds, RunningOutOfMemoryAnswersAFailureAndLeavesNothing) {

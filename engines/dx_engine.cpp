@@ -88,6 +88,8 @@ struct DxWindow {
     ID3D11BlendState* blend;
     ID3D11DepthStencilState* depthOn;
     ID3D11DepthStencilState* depthOff;
+    ID3D11DepthStencilState* stencil[9];  // by StencilState
+    ID3D11BlendState* noColor;            // for passes that change only the stencil
     ID3D11RasterizerState* raster;
     ID3D11SamplerState* sampler;
     ID3D11Texture2D* glyphTexture;
@@ -106,6 +108,24 @@ struct DxWindow {
     uint32_t overlayRestarts;
     bool overlayKept;
     Scene underlayScene;
+    // A drawing that holds further kinds is made whole for every paint, in segments.
+    bool everyPaint;
+    Scene frame;
+    GpuScene frameGpu;
+};
+
+// The stencil states of segmented drawing (scene.h has the stencil's bits).
+enum StencilState {
+    kWithinClip,  // depth as usual, only where the clip shows
+    kWithinClipNoDepth,
+    kCountAlternate,    // coverage parity in the lowest bit
+    kCountWinding,      // winding number in the low bits
+    kCover,             // inside the clip and counted; counts cleared
+    kClipWhereZero,     // the clip bit replaced where the count is 0
+    kClipWhereCounted,  // ... where it is not
+    kClipFlipCounted,   // the clip bit inverted where counted
+    kClearCounts,
+    kStencilStates
 };
 
 void releaseContext(DxContext* c) {
@@ -151,6 +171,8 @@ void releaseWindow(DxWindow* w) {
     drop(w->raster);
     drop(w->depthOff);
     drop(w->depthOn);
+    for (ID3D11DepthStencilState*& state : w->stencil) drop(state);
+    drop(w->noColor);
     drop(w->blend);
     drop(w->constants);
     drop(w->layout);
@@ -164,6 +186,8 @@ void releaseWindow(DxWindow* w) {
     drop(w->device);
     w->overlay.release();
     w->underlayScene.release();
+    w->frame.release();
+    w->frameGpu.release();
     w->tag = 0;
     releaseRecord(w);
 }
@@ -236,6 +260,50 @@ bool makePatterns(const StyleMasks& masks, DxWindow& w) {
            SUCCEEDED(w.device->CreateShaderResourceView(w.patternTexture, nullptr, &w.patternView));
 }
 
+bool makeStencilStates(DxWindow& w) {
+    struct Form {
+        bool depth;
+        D3D11_COMPARISON_FUNC func;
+        UINT8 read, write;
+        D3D11_STENCIL_OP front, back;
+    };
+    const UINT8 clip = kStencilClip, count = kStencilCount;
+    const Form forms[kStencilStates] = {
+        {true, D3D11_COMPARISON_EQUAL, clip, 0, D3D11_STENCIL_OP_KEEP, D3D11_STENCIL_OP_KEEP},
+        {false, D3D11_COMPARISON_EQUAL, clip, 0, D3D11_STENCIL_OP_KEEP, D3D11_STENCIL_OP_KEEP},
+        {false, D3D11_COMPARISON_ALWAYS, 0xFF, 0x01, D3D11_STENCIL_OP_INVERT,
+         D3D11_STENCIL_OP_INVERT},
+        {false, D3D11_COMPARISON_ALWAYS, 0xFF, count, D3D11_STENCIL_OP_INCR, D3D11_STENCIL_OP_DECR},
+        {true, D3D11_COMPARISON_LESS, 0xFF, count, D3D11_STENCIL_OP_REPLACE,
+         D3D11_STENCIL_OP_REPLACE},
+        {false, D3D11_COMPARISON_EQUAL, count, clip, D3D11_STENCIL_OP_REPLACE,
+         D3D11_STENCIL_OP_REPLACE},
+        {false, D3D11_COMPARISON_NOT_EQUAL, count, clip, D3D11_STENCIL_OP_REPLACE,
+         D3D11_STENCIL_OP_REPLACE},
+        {false, D3D11_COMPARISON_NOT_EQUAL, count, clip, D3D11_STENCIL_OP_INVERT,
+         D3D11_STENCIL_OP_INVERT},
+        {false, D3D11_COMPARISON_ALWAYS, 0xFF, count, D3D11_STENCIL_OP_REPLACE,
+         D3D11_STENCIL_OP_REPLACE},
+    };
+    for (int i = 0; i < kStencilStates; ++i) {
+        const Form& f = forms[i];
+        D3D11_DEPTH_STENCIL_DESC desc;
+        std::memset(&desc, 0, sizeof desc);
+        desc.DepthEnable = f.depth ? TRUE : FALSE;
+        desc.DepthWriteMask = f.depth ? D3D11_DEPTH_WRITE_MASK_ALL : D3D11_DEPTH_WRITE_MASK_ZERO;
+        desc.DepthFunc = D3D11_COMPARISON_LESS;
+        desc.StencilEnable = TRUE;
+        desc.StencilReadMask = f.read;
+        desc.StencilWriteMask = f.write;
+        // The cover clears the counts whether or not its pixel passes.
+        D3D11_STENCIL_OP missed = i == kCover ? D3D11_STENCIL_OP_REPLACE : D3D11_STENCIL_OP_KEEP;
+        desc.FrontFace = {missed, missed, f.front, f.func};
+        desc.BackFace = {missed, missed, f.back, f.func};
+        if (FAILED(w.device->CreateDepthStencilState(&desc, &w.stencil[i]))) return false;
+    }
+    return true;
+}
+
 bool makeStates(DxContext& c, DxWindow& w) {
     ID3D11Device* d = w.device;
     if (FAILED(d->CreateVertexShader(c.vertexCode->GetBufferPointer(),
@@ -301,6 +369,9 @@ bool makeStates(DxContext& c, DxWindow& w) {
     depth.DepthEnable = FALSE;
     depth.DepthWriteMask = D3D11_DEPTH_WRITE_MASK_ZERO;
     if (FAILED(d->CreateDepthStencilState(&depth, &w.depthOff))) return false;
+    if (!makeStencilStates(w)) return false;
+    blend.RenderTarget[0].RenderTargetWriteMask = 0;
+    if (FAILED(d->CreateBlendState(&blend, &w.noColor))) return false;
 
     D3D11_RASTERIZER_DESC raster;
     std::memset(&raster, 0, sizeof raster);
@@ -340,7 +411,10 @@ bool startWindow(DxContext& c, DxWindow& w, VecHandle& h) {
         return false;
     }
     if (!makeStates(c, w)) return false;
-    // The drawing cannot change while it is attached here, so its buffers are made now.
+    // The drawing cannot change while it is attached here, so its buffers are made now; the
+    // further kinds are made in device units, so a drawing holding them is made at each paint.
+    w.everyPaint = holdsFurtherKinds(h);
+    if (w.everyPaint) return true;
     ShaderConstants view;
     std::memset(&view, 0, sizeof view);
     fillViewConstants(view, h, 1, 1, false);
@@ -396,14 +470,14 @@ bool useOffscreen(DxWindow& w, int32_t width, int32_t height) {
     return true;
 }
 
-void drawScene(DxWindow& w, const GpuScene& gpu, bool depth, int32_t polygonMode, bool everything) {
-    if (gpu.vertices == nullptr || gpu.indices == nullptr) return;
+// Each batch's indices from begin[b] to end[b] of its own list (all of them without a range);
+// within the clip when `clipped`.
+void drawBatches(DxWindow& w, const GpuScene& gpu, const uint32_t* begin, const uint32_t* end,
+                 bool depth, int32_t polygonMode, bool everything, bool clipped) {
     ID3D11DeviceContext* x = w.immediate;
-    UINT stride = sizeof(SceneVertex), offset = 0;
-    x->IASetVertexBuffers(0, 1, &gpu.vertices, &stride, &offset);
-    x->IASetIndexBuffer(gpu.indices, DXGI_FORMAT_R32_UINT, 0);
     for (int b = 0; b < kBatchCount; ++b) {
-        if (gpu.ranges[b].count == 0 || (!everything && !batchShown(b, polygonMode))) continue;
+        uint32_t count = end != nullptr ? end[b] - begin[b] : gpu.ranges[b].count;
+        if (count == 0 || (!everything && !batchShown(b, polygonMode))) continue;
         x->IASetPrimitiveTopology(batchIsTriangles(b) ? D3D11_PRIMITIVE_TOPOLOGY_TRIANGLELIST
                                   : batchIsPoints(b)  ? D3D11_PRIMITIVE_TOPOLOGY_POINTLIST
                                                       : D3D11_PRIMITIVE_TOPOLOGY_LINELIST);
@@ -413,10 +487,124 @@ void drawScene(DxWindow& w, const GpuScene& gpu, bool depth, int32_t polygonMode
                                               : kPlainPixels;
         x->PSSetShader(w.pixelShader[program], nullptr, 0);
         bool markers = depth && b == kMarkerLines;
-        if (markers) x->OMSetDepthStencilState(w.depthOff, 0);
-        x->DrawIndexed(gpu.ranges[b].count, gpu.ranges[b].first, 0);
-        if (markers) x->OMSetDepthStencilState(w.depthOn, 0);
+        if (clipped) {
+            x->OMSetDepthStencilState(w.stencil[markers ? kWithinClipNoDepth : kWithinClip],
+                                      kStencilClip);
+        } else if (markers) {
+            x->OMSetDepthStencilState(w.depthOff, 0);
+        }
+        x->DrawIndexed(count, gpu.ranges[b].first + (begin != nullptr ? begin[b] : 0), 0);
+        if (markers && !clipped) x->OMSetDepthStencilState(w.depthOn, 0);
     }
+}
+
+void bindScene(DxWindow& w, const GpuScene& gpu) {
+    UINT stride = sizeof(SceneVertex), offset = 0;
+    w.immediate->IASetVertexBuffers(0, 1, &gpu.vertices, &stride, &offset);
+    w.immediate->IASetIndexBuffer(gpu.indices, DXGI_FORMAT_R32_UINT, 0);
+}
+
+void drawScene(DxWindow& w, const GpuScene& gpu, bool depth, int32_t polygonMode, bool everything) {
+    if (gpu.vertices == nullptr || gpu.indices == nullptr) return;
+    bindScene(w, gpu);
+    drawBatches(w, gpu, nullptr, nullptr, depth, polygonMode, everything, false);
+}
+
+// One pass of triangles that changes only the stencil.
+void stencilOnly(DxWindow& w, StencilState state, UINT ref, uint32_t first, uint32_t count) {
+    ID3D11DeviceContext* x = w.immediate;
+    const float factor[4] = {0, 0, 0, 0};
+    x->OMSetBlendState(w.noColor, factor, 0xFFFFFFFFu);
+    x->OMSetDepthStencilState(w.stencil[state], ref);
+    x->DrawIndexed(count, first, 0);
+    x->OMSetBlendState(w.blend, factor, 0xFFFFFFFFu);
+}
+
+// The image object's pixels as a texture and its view; false when it has none or the device
+// refused them.
+bool imageTexture(DxWindow& w, const VecHandle& h, uint32_t index, ID3D11Texture2D** texture,
+                  ID3D11ShaderResourceView** view) {
+    const auto* image =
+        static_cast<const VecImageObject*>(Ko_VecArrayGet(&h.objects, static_cast<int32_t>(index)));
+    if (image == nullptr || image->type != VEC_IMAGE || image->pixels == nullptr) return false;
+    const VecImagePixels& px = *image->pixels;
+    D3D11_TEXTURE2D_DESC desc;
+    std::memset(&desc, 0, sizeof desc);
+    desc.Width = static_cast<UINT>(px.width);
+    desc.Height = static_cast<UINT>(px.height);
+    desc.MipLevels = desc.ArraySize = 1;
+    desc.Format = DXGI_FORMAT_B8G8R8A8_UNORM;
+    desc.SampleDesc.Count = 1;
+    desc.Usage = D3D11_USAGE_IMMUTABLE;
+    desc.BindFlags = D3D11_BIND_SHADER_RESOURCE;
+    D3D11_SUBRESOURCE_DATA bits = {VEC_IMAGE_BITS(image->pixels), desc.Width * 4, 0};
+    return SUCCEEDED(w.device->CreateTexture2D(&desc, &bits, texture)) &&
+           SUCCEEDED(w.device->CreateShaderResourceView(*texture, nullptr, view));
+}
+
+// The segments in order: fills counted then covered, clips combined into the stencil's top bit,
+// images with their texture, and every other batch where the clip shows. Raster operations
+// beyond blending need logic operations, which feature level 11_0 lacks: they draw as the copy.
+void drawSegments(DxWindow& w, const VecHandle& h, const Scene& scene, const GpuScene& gpu,
+                  bool depth, int32_t polygonMode) {
+    if (gpu.vertices == nullptr || gpu.indices == nullptr) return;
+    ID3D11DeviceContext* x = w.immediate;
+    bindScene(w, gpu);
+    const uint32_t base = gpu.ranges[kTriangles].first;
+    for (uint32_t i = 0; i < scene.segments.size(); ++i) {
+        const Segment& seg = scene.segments[i];
+        if (seg.kind == kSegmentBatches) {
+            drawBatches(w, gpu, seg.begin, seg.end, depth, polygonMode, false, true);
+            continue;
+        }
+        x->IASetPrimitiveTopology(D3D11_PRIMITIVE_TOPOLOGY_TRIANGLELIST);
+        x->PSSetShader(w.pixelShader[kPlainPixels], nullptr, 0);
+        StencilState count = seg.fillRule == VEC_FILL_WINDING ? kCountWinding : kCountAlternate;
+        const UINT clip = kStencilClip;
+        if (seg.kind == kSegmentFill) {
+            stencilOnly(w, count, 0, base + seg.first, seg.count);
+            x->OMSetDepthStencilState(w.stencil[kCover], clip);
+            x->DrawIndexed(seg.count, base + seg.first, 0);
+        } else if (seg.kind == kSegmentClip) {
+            uint32_t quad = base + seg.quad;
+            // Counts are 0 between segments, so "where zero" is everywhere for a reset.
+            switch (seg.operation) {
+                case VEC_CLIP_RESET:
+                    stencilOnly(w, kClipWhereZero, clip, quad, 6);
+                    break;
+                case VEC_CLIP_INTERSECT:
+                case VEC_CLIP_UNION:
+                case VEC_CLIP_XOR:
+                case VEC_CLIP_EXCLUDE:
+                case VEC_CLIP_SET:
+                    stencilOnly(w, count, 0, base + seg.first, seg.count);
+                    if (seg.operation == VEC_CLIP_INTERSECT || seg.operation == VEC_CLIP_SET)
+                        stencilOnly(w, kClipWhereZero, 0, quad, 6);
+                    if (seg.operation == VEC_CLIP_UNION || seg.operation == VEC_CLIP_SET)
+                        stencilOnly(w, kClipWhereCounted, clip, quad, 6);
+                    if (seg.operation == VEC_CLIP_XOR)
+                        stencilOnly(w, kClipFlipCounted, clip, quad, 6);
+                    if (seg.operation == VEC_CLIP_EXCLUDE)
+                        stencilOnly(w, kClipWhereCounted, 0, quad, 6);
+                    stencilOnly(w, kClearCounts, 0, quad, 6);
+                    break;
+                default:
+                    break;
+            }
+        } else if (seg.kind == kSegmentImage) {
+            ID3D11Texture2D* texture = nullptr;
+            ID3D11ShaderResourceView* view = nullptr;
+            if (imageTexture(w, h, seg.image, &texture, &view))
+                x->PSSetShaderResources(3, 1, &view);
+            x->OMSetDepthStencilState(w.stencil[kWithinClip], clip);
+            x->DrawIndexed(seg.count, base + seg.first, 0);
+            ID3D11ShaderResourceView* none = nullptr;
+            x->PSSetShaderResources(3, 1, &none);
+            drop(view);
+            drop(texture);
+        }
+    }
+    x->OMSetDepthStencilState(w.depthOn, 0);
 }
 
 // The texts and arcs for this view. They are made again only when something of the view (or
@@ -447,7 +635,15 @@ int32_t render(DxContext& c, DxWindow& w, VecHandle& h, Target& t,
     std::memcpy(constants.hatch, c.masks.hatch, sizeof constants.hatch);
     std::memcpy(constants.dash, c.masks.dash, sizeof constants.dash);
     fillViewConstants(constants, h, t.width, t.height, false);
-    if (!useOverlay(c, w, h, constants)) return VEC_ERR_FAILURE;
+    if (w.everyPaint) {
+        // The whole drawing for this view, in segments.
+        w.frame.clear();
+        unsigned parts = kGeometry | kOverlay | (h.polygonMode == 0 ? kPoints : 0u);
+        if (!buildScene(h, parts, constants, c.atlas, w.frame) || !upload(w, w.frame, w.frameGpu))
+            return VEC_ERR_FAILURE;
+    } else if (!useOverlay(c, w, h, constants)) {
+        return VEC_ERR_FAILURE;
+    }
     x->UpdateSubresource(w.constants, 0, nullptr, &constants, 0, 0);
     if (w.glyphVersion != c.atlas.version() && c.atlas.height() > 0) {
         D3D11_BOX rows = {0, 0, 0, GlyphAtlas::kWidth, static_cast<UINT>(c.atlas.height()), 1};
@@ -470,7 +666,8 @@ int32_t render(DxContext& c, DxWindow& w, VecHandle& h, Target& t,
     x->PSSetSamplers(0, 1, &w.sampler);
     x->PSSetShaderResources(0, 1, &w.glyphView);
     x->PSSetShaderResources(2, 1, &w.patternView);
-    x->ClearDepthStencilView(t.depthView, D3D11_CLEAR_DEPTH, 1.0f, 0);
+    x->ClearDepthStencilView(t.depthView, D3D11_CLEAR_DEPTH | D3D11_CLEAR_STENCIL, 1.0f,
+                             kStencilClip);  // unclipped
 
     int32_t status = VEC_OK;
     if (underlay != nullptr) {
@@ -507,6 +704,15 @@ int32_t render(DxContext& c, DxWindow& w, VecHandle& h, Target& t,
         const float color[4] = {GetRValue(back) / 255.0f, GetGValue(back) / 255.0f,
                                 GetBValue(back) / 255.0f, 1};
         x->ClearRenderTargetView(t.colorView, color);
+    }
+    if (status == VEC_OK && w.everyPaint) {
+        x->OMSetDepthStencilState(w.depthOn, 0);
+        if (w.frame.segments.empty()) {
+            drawScene(w, w.frameGpu, h.is3D != 0, h.polygonMode, false);
+        } else {
+            drawSegments(w, h, w.frame, w.frameGpu, h.is3D != 0, h.polygonMode);
+        }
+        return status;
     }
     if (status == VEC_OK && h.polygonMode == 0 && !usePoints(c, w, h, constants))
         status = VEC_ERR_FAILURE;

@@ -45,7 +45,8 @@ namespace eng {
     X(PFNGLDELETERENDERBUFFERSPROC, glDeleteRenderbuffers)         \
     X(PFNGLACTIVETEXTUREPROC, glActiveTexture)                     \
     X(PFNGLCLIPCONTROLPROC, glClipControl)                         \
-    X(PFNGLCLEARDEPTHFPROC, glClearDepthf)
+    X(PFNGLCLEARDEPTHFPROC, glClearDepthf)                         \
+    X(PFNGLSTENCILOPSEPARATEPROC, glStencilOpSeparate)
 
 struct GlApi {
 #define KOVEC_GL_MEMBER(type, name) type name;

@@ -77,6 +77,7 @@ bool choosePixelFormat(HDC dc) {
     wanted.cColorBits = 32;
     wanted.cAlphaBits = 8;
     wanted.cDepthBits = 24;
+    wanted.cStencilBits = 8;  // the clip and the fill rule's counts
     wanted.iLayerType = PFD_MAIN_PLANE;
     if (current != 0) {
         // A window's pixel format is set once for its life; one that can show OpenGL serves.
@@ -271,11 +272,11 @@ bool useFramebuffer(const GlApi& gl, GlWindow& w, int32_t width, int32_t height)
         gl.glBindRenderbuffer(GL_RENDERBUFFER, w.colorBuffer);
         gl.glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
         gl.glBindRenderbuffer(GL_RENDERBUFFER, w.depthBuffer);
-        gl.glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+        gl.glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
         gl.glBindFramebuffer(GL_FRAMEBUFFER, w.framebuffer);
         gl.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
                                      w.colorBuffer);
-        gl.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
+        gl.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
                                      w.depthBuffer);
         w.targetWidth = width;
         w.targetHeight = height;
@@ -284,9 +285,166 @@ bool useFramebuffer(const GlApi& gl, GlWindow& w, int32_t width, int32_t height)
     return gl.glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
 }
 
+void drawRange(GLenum mode, uint32_t first, uint32_t count) {
+    if (count == 0) return;
+    glDrawElements(mode, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(static_cast<size_t>(first) * 4));
+}
+
+// Each batch's indices from begin[b] to end[b] of its own list.
+void drawBatches(const BatchRange (&ranges)[kBatchCount], const uint32_t* begin,
+                 const uint32_t* end, bool depth, int32_t polygonMode, bool everything) {
+    for (int b = 0; b < kBatchCount; ++b) {
+        uint32_t count = end != nullptr ? end[b] - begin[b] : ranges[b].count;
+        if (count == 0 || (!everything && !batchShown(b, polygonMode))) continue;
+        GLenum mode = batchIsTriangles(b) ? GL_TRIANGLES : batchIsPoints(b) ? GL_POINTS : GL_LINES;
+        // Markers of a drawing with depth stay in sight, as the built-in engine draws them last.
+        if (depth && b == kMarkerLines) glDisable(GL_DEPTH_TEST);
+        drawRange(mode, ranges[b].first + (begin != nullptr ? begin[b] : 0), count);
+        if (depth && b == kMarkerLines) glEnable(GL_DEPTH_TEST);
+    }
+}
+
+// Counts a fan's coverage in the stencil's low bits by the fill rule, drawing nothing.
+void countCoverage(const GlApi& gl, const BatchRange& triangles, const Segment& seg) {
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_DEPTH_TEST);
+    glStencilFunc(GL_ALWAYS, 0, 0xFF);
+    if (seg.fillRule == VEC_FILL_WINDING) {
+        glStencilMask(kStencilCount);
+        gl.glStencilOpSeparate(GL_FRONT, GL_KEEP, GL_KEEP, GL_INCR_WRAP);
+        gl.glStencilOpSeparate(GL_BACK, GL_KEEP, GL_KEEP, GL_DECR_WRAP);
+    } else {
+        glStencilMask(0x01);
+        glStencilOp(GL_KEEP, GL_KEEP, GL_INVERT);
+    }
+    drawRange(GL_TRIANGLES, triangles.first + seg.first, seg.count);
+}
+
+// A pass over the view's quad that changes only the stencil bits in `mask`.
+void stencilPass(const BatchRange& triangles, const Segment& seg, GLenum func, GLint ref,
+                 GLuint readMask, GLuint writeMask, GLenum op) {
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_DEPTH_TEST);
+    glStencilFunc(func, ref, readMask);
+    glStencilMask(writeMask);
+    glStencilOp(GL_KEEP, op, op);
+    drawRange(GL_TRIANGLES, triangles.first + seg.quad, 6);
+}
+
+// Back to drawing colour and depth where the clip shows.
+void drawWithinClip() {
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_DEPTH_TEST);
+    glStencilFunc(GL_EQUAL, kStencilClip, kStencilClip);
+    glStencilMask(0);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+}
+
+void combineClip(const BatchRange& triangles, const Segment& seg) {
+    const GLuint count = kStencilCount, clip = kStencilClip;
+    switch (seg.operation) {
+        case VEC_CLIP_RESET:
+            stencilPass(triangles, seg, GL_ALWAYS, clip, 0, clip, GL_REPLACE);
+            return;
+        case VEC_CLIP_INTERSECT:
+            stencilPass(triangles, seg, GL_EQUAL, 0, count, clip, GL_REPLACE);
+            break;
+        case VEC_CLIP_UNION:
+            stencilPass(triangles, seg, GL_NOTEQUAL, clip, count, clip, GL_REPLACE);
+            break;
+        case VEC_CLIP_XOR:
+            stencilPass(triangles, seg, GL_NOTEQUAL, clip, count, clip, GL_INVERT);
+            break;
+        case VEC_CLIP_EXCLUDE:
+            stencilPass(triangles, seg, GL_NOTEQUAL, 0, count, clip, GL_REPLACE);
+            break;
+        default:  // set: nothing outside the outline, all inside
+            stencilPass(triangles, seg, GL_EQUAL, 0, count, clip, GL_REPLACE);
+            stencilPass(triangles, seg, GL_NOTEQUAL, clip, count, clip, GL_REPLACE);
+            break;
+    }
+    stencilPass(triangles, seg, GL_ALWAYS, 0, 0, count, GL_REPLACE);
+}
+
+// The image object's pixels as a texture on unit 2; 0 when it has none.
+GLuint imageTexture(const GlApi& gl, const VecHandle& h, uint32_t index) {
+    const auto* image =
+        static_cast<const VecImageObject*>(Ko_VecArrayGet(&h.objects, static_cast<int32_t>(index)));
+    if (image == nullptr || image->type != VEC_IMAGE || image->pixels == nullptr) return 0;
+    const VecImagePixels& px = *image->pixels;
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    gl.glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    setTextureFilters();
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, px.width, px.height, 0, GL_BGRA, GL_UNSIGNED_BYTE,
+                 VEC_IMAGE_BITS(image->pixels));
+    gl.glActiveTexture(GL_TEXTURE0);
+    return texture;
+}
+
+void drawImage(const GlApi& gl, const VecHandle& h, const BatchRange& triangles,
+               const Segment& seg) {
+    static const GLenum kLogic[] = {GL_COPY, GL_AND, GL_OR, GL_XOR, GL_INVERT};
+    GLuint texture = imageTexture(gl, h, seg.image);
+    drawWithinClip();
+    if (seg.logic != kLogicCopy && seg.logic < 5) {
+        glEnable(GL_COLOR_LOGIC_OP);
+        glLogicOp(kLogic[seg.logic]);
+    }
+    drawRange(GL_TRIANGLES, triangles.first + seg.first, seg.count);
+    glDisable(GL_COLOR_LOGIC_OP);
+    if (texture != 0) glDeleteTextures(1, &texture);
+}
+
+// The segments in order: fills counted then covered, clips combined into the stencil's top
+// bit, images with their texture, and every other batch where the clip shows.
+void drawSegments(const GlApi& gl, const VecHandle& h, const Scene& scene,
+                  const BatchRange (&ranges)[kBatchCount], bool depth, int32_t polygonMode) {
+    glEnable(GL_STENCIL_TEST);
+    const BatchRange& triangles = ranges[kTriangles];
+    for (uint32_t i = 0; i < scene.segments.size(); ++i) {
+        const Segment& seg = scene.segments[i];
+        switch (seg.kind) {
+            case kSegmentBatches:
+                drawWithinClip();
+                drawBatches(ranges, seg.begin, seg.end, depth, polygonMode, false);
+                break;
+            case kSegmentFill:
+                countCoverage(gl, triangles, seg);
+                drawWithinClip();
+                // Inside the clip and counted; every count cleared on the way.
+                glStencilFunc(GL_LESS, kStencilClip, 0xFF);
+                glStencilMask(kStencilCount);
+                glStencilOp(GL_REPLACE, GL_REPLACE, GL_REPLACE);
+                drawRange(GL_TRIANGLES, triangles.first + seg.first, seg.count);
+                if (seg.hatched)
+                    stencilPass(triangles, seg, GL_ALWAYS, 0, 0, kStencilCount, GL_REPLACE);
+                break;
+            case kSegmentClip:
+                if (seg.operation != VEC_CLIP_RESET) countCoverage(gl, triangles, seg);
+                combineClip(triangles, seg);
+                break;
+            case kSegmentImage:
+                drawImage(gl, h, triangles, seg);
+                break;
+            default:
+                break;
+        }
+    }
+    drawWithinClip();
+    glStencilMask(0xFF);
+    glDisable(GL_STENCIL_TEST);
+}
+
 // False when memory for the joined index list ran out.
-bool drawScene(const GlApi& gl, GlWindow& w, const Scene& scene, bool depth, int32_t polygonMode,
-               bool everything) {
+bool drawScene(const GlApi& gl, GlWindow& w, const VecHandle& h, const Scene& scene, bool depth,
+               int32_t polygonMode, bool everything) {
     BatchRange ranges[kBatchCount];
     if (scene.empty()) return true;
     if (!joinIndices(scene, w.joined, ranges)) return false;
@@ -296,14 +454,10 @@ bool drawScene(const GlApi& gl, GlWindow& w, const Scene& scene, bool depth, int
     gl.glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                     static_cast<GLsizeiptr>(w.joined.size() * sizeof(uint32_t)), w.joined.data(),
                     GL_STREAM_DRAW);
-    for (int b = 0; b < kBatchCount; ++b) {
-        if (ranges[b].count == 0 || (!everything && !batchShown(b, polygonMode))) continue;
-        GLenum mode = batchIsTriangles(b) ? GL_TRIANGLES : batchIsPoints(b) ? GL_POINTS : GL_LINES;
-        // Markers of a drawing with depth stay in sight, as the built-in engine draws them last.
-        if (depth && b == kMarkerLines) glDisable(GL_DEPTH_TEST);
-        glDrawElements(mode, static_cast<GLsizei>(ranges[b].count), GL_UNSIGNED_INT,
-                       reinterpret_cast<const void*>(static_cast<size_t>(ranges[b].first) * 4));
-        if (depth && b == kMarkerLines) glEnable(GL_DEPTH_TEST);
+    if (scene.segments.empty()) {
+        drawBatches(ranges, nullptr, nullptr, depth, polygonMode, everything);
+    } else {
+        drawSegments(gl, h, scene, ranges, depth, polygonMode);
     }
     return true;
 }
@@ -330,7 +484,9 @@ int32_t render(GlContext& c, GlWindow& w, VecHandle& h, int32_t width, int32_t h
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_TRUE);
     gl.glClearDepthf(1.0f);
-    glClear(GL_DEPTH_BUFFER_BIT);
+    glClearStencil(kStencilClip);  // unclipped
+    glStencilMask(0xFF);
+    glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     gl.glUseProgram(c.program);
     gl.glBindVertexArray(w.vertexArray);
     gl.glBindBuffer(GL_ARRAY_BUFFER, w.vertexBuffer);
@@ -358,7 +514,7 @@ int32_t render(GlContext& c, GlWindow& w, VecHandle& h, int32_t width, int32_t h
         w.underlayScene.clear();
         if (!addUnderlay(w.underlayScene, v)) return VEC_ERR_FAILURE;
         glDisable(GL_DEPTH_TEST);
-        if (!drawScene(gl, w, w.underlayScene, false, 1, true)) return VEC_ERR_FAILURE;
+        if (!drawScene(gl, w, h, w.underlayScene, false, 1, true)) return VEC_ERR_FAILURE;
     } else {
         COLORREF back = backgroundOf(h);
         glClearColor(GetRValue(back) / 255.0f, GetGValue(back) / 255.0f, GetBValue(back) / 255.0f,
@@ -367,7 +523,7 @@ int32_t render(GlContext& c, GlWindow& w, VecHandle& h, int32_t width, int32_t h
     }
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
-    bool drawn = drawScene(gl, w, w.scene, h.is3D != 0, h.polygonMode, false);
+    bool drawn = drawScene(gl, w, h, w.scene, h.is3D != 0, h.polygonMode, false);
     glDisable(GL_SCISSOR_TEST);
     return drawn && glGetError() == GL_NO_ERROR ? VEC_OK : VEC_ERR_FAILURE;
 }

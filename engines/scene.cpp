@@ -7,7 +7,9 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "outlines.h"
 #include "tessellation.h"
+#include "view/clip_walk.h"
 
 namespace eng {
 namespace {
@@ -94,6 +96,8 @@ class Builder {
         deviceScale_ = std::fmax(std::fabs(view.scales[0] * view.scales[2]),
                                  std::fabs(view.scales[1] * view.scales[3]));
         if (!(deviceScale_ > 0.0) || !std::isfinite(deviceScale_)) deviceScale_ = 1.0;
+        for (int b = 0; b < kBatchCount; ++b) open_[b] = s_.indices[b].size();
+        segmentsAtStart_ = s_.segments.size();
     }
 
     bool run() {
@@ -117,10 +121,26 @@ class Builder {
                 case VEC_SPLINE:
                     spline(*reinterpret_cast<const VecSplineObject*>(object));
                     break;
+                case VEC_PATH:
+                    path(*reinterpret_cast<const VecPathObject*>(object));
+                    break;
+                case VEC_IMAGE:
+                    image(*reinterpret_cast<const VecImageObject*>(object));
+                    break;
+                case VEC_CLIP:
+                    clip(*reinterpret_cast<const VecClipObject*>(object));
+                    break;
+                case VEC_PLACED_TEXT:
+                    placedText(*reinterpret_cast<const VecPlacedTextObject*>(object));
+                    break;
+                case VEC_GRADIENT:
+                    gradient(*reinterpret_cast<const VecGradientObject*>(object));
+                    break;
                 default:
                     break;
             }
         }
+        if (s_.segments.size() > segmentsAtStart_) closeBatches();
         return ok_;
     }
 
@@ -654,6 +674,519 @@ class Builder {
         }
     }
 
+    // ---- The further kinds: made in device units for each view (the overlay) ----
+
+    DevicePoint deviceOf(const VecPoint& p) const {
+        VecPoint moved;
+        Ko_VecTransform(&transform_, &moved, &p);
+        POINT d = {0, 0};
+        Ko_VecProjection(&projection_, &d, &moved);
+        return DevicePoint{static_cast<double>(d.x), static_cast<double>(d.y)};
+    }
+
+    // The object's points on the device; false when one is missing.
+    bool devicePoints(const int32_t* indices, int32_t count, KernelArray<DevicePoint>& out,
+                      const VecPoint** first = nullptr) {
+        if (count <= 0 || indices == nullptr) return false;
+        DevicePoint* p = out.extend(static_cast<uint32_t>(count));
+        if (p == nullptr) {
+            ok_ = false;
+            return false;
+        }
+        for (int32_t i = 0; i < count; ++i) {
+            const VecPoint* v = vertex(indices[i]);
+            if (v == nullptr) return false;
+            if (i == 0 && first != nullptr) *first = v;
+            p[i] = deviceOf(*v);
+        }
+        return true;
+    }
+
+    // Ends the batches' current segment, when it holds anything.
+    void closeBatches() {
+        Segment seg;
+        std::memset(&seg, 0, sizeof seg);
+        seg.kind = kSegmentBatches;
+        bool any = false;
+        for (int b = 0; b < kBatchCount; ++b) {
+            seg.begin[b] = open_[b];
+            seg.end[b] = s_.indices[b].size();
+            any |= seg.end[b] != seg.begin[b];
+            open_[b] = seg.end[b];
+        }
+        if (any && !s_.segments.push(seg)) ok_ = false;
+    }
+    // A segment of its own over the triangles added since `first`.
+    void pushSegment(Segment seg, uint32_t first) {
+        seg.first = first;
+        seg.count = s_.indices[kTriangles].size() - first;
+        if (!s_.segments.push(seg)) ok_ = false;
+        for (int b = 0; b < kBatchCount; ++b) open_[b] = s_.indices[b].size();
+    }
+    static Segment segmentOf(uint32_t kind) {
+        Segment seg;
+        std::memset(&seg, 0, sizeof seg);
+        seg.kind = kind;
+        return seg;
+    }
+
+    void deviceTriangle(const DevicePoint& a, const DevicePoint& b, const DevicePoint& c,
+                        float depth, uint32_t color, uint32_t style) {
+        uint32_t i = addDevice(a.x, a.y, depth, color, style);
+        uint32_t j = addDevice(b.x, b.y, depth, color, style);
+        uint32_t k = addDevice(c.x, c.y, depth, color, style);
+        indices(kTriangles, {i, j, k});
+    }
+
+    // Triangles fanned from each figure's first point: counted in the stencil, they cover the
+    // inside by either fill rule.
+    void fans(const KernelArray<DevicePoint>& p, const KernelArray<Figure>& figures, float depth,
+              uint32_t color, uint32_t style) {
+        for (uint32_t f = 0; f < figures.size() && ok_; ++f) {
+            const Figure& figure = figures[f];
+            for (uint32_t k = 1; k + 1 < figure.count; ++k) {
+                deviceTriangle(p[figure.first], p[figure.first + k], p[figure.first + k + 1], depth,
+                               color, style);
+            }
+        }
+    }
+
+    // Six indices of a quad over the viewport's pixels.
+    void viewportQuad() {
+        const RECT& v = h_.viewport;
+        uint32_t style = packStyle(kDevice, 0, 0, kLayerFill);
+        uint32_t a = addDevice(v.left - 0.5, v.top - 0.5, 0, 0, style);
+        uint32_t b = addDevice(v.right - 0.5, v.top - 0.5, 0, 0, style);
+        uint32_t c = addDevice(v.right - 0.5, v.bottom - 0.5, 0, 0, style);
+        uint32_t d = addDevice(v.left - 0.5, v.bottom - 0.5, 0, 0, style);
+        indices(kTriangles, {a, b, c, a, c, d});
+    }
+
+    // Device polylines of each figure in a cosmetic pen, closed ones back to their start.
+    void cosmeticOutline(const KernelArray<DevicePoint>& p, const KernelArray<Figure>& figures,
+                         const Stroke& stroke, float depth) {
+        for (uint32_t f = 0; f < figures.size() && ok_; ++f) {
+            const Figure& figure = figures[f];
+            KernelArray<double> xy;
+            uint32_t n = figure.count + (figure.closed ? 1 : 0);
+            double* q = xy.extend(2 * n);
+            if (q == nullptr) {
+                ok_ = false;
+                return;
+            }
+            for (uint32_t k = 0; k < n; ++k) {
+                const DevicePoint& d = p[figure.first + k % figure.count];
+                q[2 * k] = d.x;
+                q[2 * k + 1] = d.y;
+            }
+            if (n == 1) {
+                index(kPixels, addDevice(q[0], q[1], depth, stroke.color,
+                                         packStyle(kDevice, 0, 0, kLayerOutline)));
+                continue;
+            }
+            devicePolyline(q, static_cast<int32_t>(n), stroke, depth);
+        }
+    }
+
+    // A geometric pen's stroke: its width and dashes scale with the view.
+    void geometricOutline(const KernelArray<DevicePoint>& p, const KernelArray<Figure>& figures,
+                          const VecStroke& pen, float depth) {
+        uint32_t line = pen.style & 0xF;
+        if (line == PS_NULL) return;
+        uint32_t color = rgba(pen.color);
+        double width = static_cast<double>(pen.width) * deviceScale_;
+        if (!(width > 1.0) || !std::isfinite(width)) {
+            // Thinner than a pixel: the one-pixel pen the platform draws then.
+            cosmeticOutline(p, figures, Stroke{true, color, 0, 0}, depth);
+            return;
+        }
+        StrokeShape shape;
+        shape.width = width;
+        uint32_t cap = pen.style & 0xF00, join = pen.style & 0xF000;
+        shape.cap = cap == PS_ENDCAP_SQUARE ? kCapSquare
+                    : cap == PS_ENDCAP_FLAT ? kCapFlat
+                                            : kCapRound;
+        shape.join = join == PS_JOIN_BEVEL   ? kJoinBevel
+                     : join == PS_JOIN_MITER ? kJoinMiter
+                                             : kJoinRound;
+        shape.miterLimit = pen.miterLimit >= 1.0f ? pen.miterLimit : 1.0;
+        double lengths[16];
+        shape.dashes = nullptr;
+        shape.dashCount = 0;
+        if (line == PS_USERSTYLE && pen.dashCount > 0 && pen.dashCount <= 16) {
+            const float* dashes = VEC_STROKE_DASHES(&pen);
+            for (int32_t i = 0; i < pen.dashCount; ++i)
+                lengths[i] = static_cast<double>(dashes[i]) * deviceScale_;
+            shape.dashes = lengths;
+            shape.dashCount = pen.dashCount;
+        } else {
+            double styled[6];
+            int32_t count = styleDashes(line, styled);
+            for (int32_t i = 0; i < count; ++i) lengths[i] = styled[i] * width;
+            if (count > 0) {
+                shape.dashes = lengths;
+                shape.dashCount = count;
+            }
+        }
+        KernelArray<DevicePoint> triangles;
+        if (!strokeFigures(p, figures, shape, triangles)) {
+            ok_ = false;
+            return;
+        }
+        uint32_t style = packStyle(kDevice, 0, 0, kLayerOutline);
+        for (uint32_t t = 0; t + 2 < triangles.size() && ok_; t += 3)
+            deviceTriangle(triangles[t], triangles[t + 1], triangles[t + 2], depth, color, style);
+    }
+
+    void path(const VecPathObject& path) {
+        bool selected = path.selected != 0;
+        COLORREF penColor = 0;
+        bool pen = false;
+        if (path.stroke == nullptr && resource<VecPen>(h_.pens, path.pen) != nullptr) {
+            penColor = usePen(path.pen, selected);
+            pen = true;
+        }
+        const VecBrush* brush = resource<VecBrush>(h_.brushes, path.brush);
+        if (!overlay()) return;
+        KernelArray<DevicePoint> given, p;
+        KernelArray<Figure> figures;
+        const VecPoint* first = nullptr;
+        if (!devicePoints(path.vertexIndices, path.pointCount, given, &first)) return;
+        if (!flattenFigures(given.data(), VEC_PATH_TYPES(path.vertexIndices, path.pointCount),
+                            path.pointCount, p, figures)) {
+            ok_ = false;
+            return;
+        }
+        if (brush != nullptr) {
+            LOGBRUSH chosen = brush->logBrush;
+            if (selected) {
+                chosen.lbStyle = BS_HATCHED;
+                chosen.lbHatch = HS_BDIAGONAL;
+                chosen.lbColor = path.stroke != nullptr ? path.stroke->color : penColor;
+            }
+            Fill fill = fillOf(chosen);
+            if (fill.visible) {
+                closeBatches();
+                Segment seg = segmentOf(kSegmentFill);
+                seg.quad = s_.indices[kTriangles].size();
+                // A hatch leaves pixels out whose counts must still be cleared: over the view.
+                if (fill.hatch != 0) viewportQuad();
+                seg.hatched = fill.hatch != 0;
+                uint32_t start = s_.indices[kTriangles].size();
+                fans(p, figures, depthOf(*first, kLayerFill), fill.color,
+                     packStyle(kDevice, fill.hatch, 0, kLayerFill));
+                seg.fillRule =
+                    path.fillRule == VEC_FILL_WINDING ? VEC_FILL_WINDING : VEC_FILL_ALTERNATE;
+                pushSegment(seg, start);
+            }
+        }
+        float depth = depthOf(*first, kLayerOutline);
+        if (path.stroke != nullptr) {
+            if (selected) {
+                cosmeticOutline(p, figures, Stroke{true, rgba(path.stroke->color), 0, PS_DOT},
+                                depth);
+            } else {
+                geometricOutline(p, figures, *path.stroke, depth);
+            }
+        } else if (pen) {
+            Stroke stroke = strokeOf(pen_);
+            if (stroke.visible) cosmeticOutline(p, figures, stroke, depth);
+        }
+        if (selected) {
+            float top = depthOf(*first, kLayerMarker);
+            for (uint32_t i = 0; i < given.size(); ++i) markerAtDevice(given[i].x, given[i].y, top);
+        }
+    }
+
+    // ---- Clips: the library's clip walk says which clip each object is drawn under ----
+
+    void clip(const VecClipObject& c) {
+        if (!overlay()) return;
+        switch (clips_.visit(static_cast<int32_t>(order_), reinterpret_cast<const VecObject&>(c))) {
+            case vec::ClipChange::combined:
+                // The clip so far, with one step folded in at its end (or started anew by it).
+                if (clips_.unclipped()) {
+                    clipReset();
+                } else if (clips_.end()[-1].operation == VEC_CLIP_RESET) {
+                    clipReset();
+                } else {
+                    clipOutline(c);
+                }
+                break;
+            case vec::ClipChange::restored:
+                // The clip the save kept, folded again from the unclipped drawing.
+                clipReset();
+                for (const vec::ClipStep& step : clips_) {
+                    if (step.operation == VEC_CLIP_SAVE) continue;
+                    if (step.operation == VEC_CLIP_RESET) {
+                        clipReset();
+                        continue;
+                    }
+                    const auto* kept =
+                        static_cast<const VecClipObject*>(Ko_VecArrayGet(&h_.objects, step.object));
+                    if (kept != nullptr) clipOutline(*kept);
+                }
+                break;
+            case vec::ClipChange::failed:
+                ok_ = false;  // a clip lost on the way could show what the drawing hides
+                break;
+            default:
+                break;
+        }
+    }
+
+    void clipReset() {
+        closeBatches();
+        uint32_t start = s_.indices[kTriangles].size();
+        viewportQuad();
+        Segment seg = segmentOf(kSegmentClip);
+        seg.operation = VEC_CLIP_RESET;
+        seg.quad = start;
+        pushSegment(seg, start + 6);
+    }
+
+    void clipOutline(const VecClipObject& c) {
+        closeBatches();
+        uint32_t start = s_.indices[kTriangles].size();
+        viewportQuad();
+        KernelArray<DevicePoint> given, p;
+        KernelArray<Figure> figures;
+        // An outline that cannot be read clips as an empty one.
+        if (devicePoints(c.vertexIndices, c.pointCount, given) &&
+            !flattenFigures(given.data(), VEC_PATH_TYPES(c.vertexIndices, c.pointCount),
+                            c.pointCount, p, figures)) {
+            ok_ = false;
+        }
+        fans(p, figures, 0, 0, packStyle(kDevice, 0, 0, kLayerFill));
+        Segment seg = segmentOf(kSegmentClip);
+        seg.operation = static_cast<uint32_t>(c.operation);
+        seg.fillRule = c.fillRule == VEC_FILL_WINDING ? VEC_FILL_WINDING : VEC_FILL_ALTERNATE;
+        seg.quad = start;
+        pushSegment(seg, start + 6);
+    }
+
+    // ---- Images: a textured parallelogram ----
+
+    void image(const VecImageObject& image) {
+        const VecBrush* brush = resource<VecBrush>(h_.brushes, image.brush);
+        if (!overlay()) return;
+        KernelArray<DevicePoint> c;
+        const VecPoint* first = nullptr;
+        if (!devicePoints(image.corners, 3, c, &first) || image.pixels == nullptr) return;
+        const VecImagePixels& px = *image.pixels;
+        if (px.width <= 0 || px.height <= 0) return;
+        float depth = depthOf(*first, kLayerFill);
+        // The destination's pixel edges lie half a unit before the pixel centres.
+        DevicePoint tl{c[0].x - 0.5, c[0].y - 0.5}, tr{c[1].x - 0.5, c[1].y - 0.5},
+            bl{c[2].x - 0.5, c[2].y - 0.5};
+        DevicePoint br{tr.x + bl.x - tl.x, tr.y + bl.y - tl.y};
+        double u0 = static_cast<double>(px.sourceX) / px.width;
+        double v0 = static_cast<double>(px.sourceY) / px.height;
+        double u1 = static_cast<double>(px.sourceX + px.sourceWidth) / px.width;
+        double v1 = static_cast<double>(px.sourceY + px.sourceHeight) / px.height;
+
+        uint32_t texture = kImageTexture, logic = kLogicCopy, alphaFlags = 0;
+        uint32_t color = 0xFFFFFFFFu;
+        if (image.alpha >= 0) {
+            color = (static_cast<uint32_t>(image.alpha & 0xFF) << 24) | 0x00FFFFFFu;
+            if ((image.alpha & VEC_IMAGE_PIXEL_ALPHA) && (px.flags & VEC_IMAGE_ALPHA))
+                alphaFlags = kImagePixelAlpha;
+        } else {
+            uint32_t patternColor = brush != nullptr ? rgba(brush->logBrush.lbColor) : 0xFF000000u;
+            switch (image.rop) {
+                case SRCAND:
+                    logic = kLogicAnd;
+                    break;
+                case SRCPAINT:
+                    logic = kLogicOr;
+                    break;
+                case SRCINVERT:
+                    logic = kLogicXor;
+                    break;
+                case DSTINVERT:
+                    logic = kLogicInvert;
+                    texture = kNoTexture;
+                    break;
+                case PATCOPY:
+                    texture = kNoTexture;
+                    color = patternColor;
+                    break;
+                case PATINVERT:
+                    texture = kNoTexture;
+                    color = patternColor;
+                    logic = kLogicXor;
+                    break;
+                case BLACKNESS:
+                    texture = kNoTexture;
+                    color = 0xFF000000u;
+                    break;
+                case WHITENESS:
+                    texture = kNoTexture;
+                    color = 0xFFFFFFFFu;
+                    break;
+                default:
+                    break;  // the copy, and what no engine combines: drawn as the copy
+            }
+        }
+        uint32_t style = packStyle(kDevice, 0, 0, kLayerFill, static_cast<int>(alphaFlags));
+        uint32_t key = image.transparentColor >= 0 && texture == kImageTexture
+                           ? rgba(static_cast<COLORREF>(image.transparentColor))
+                           : 0u;
+        closeBatches();
+        uint32_t start = s_.indices[kTriangles].size();
+        auto corner = [&](const DevicePoint& d, double u, double v) {
+            uint32_t i = addDevice(d.x, d.y, depth, color, style, static_cast<float>(u),
+                                   static_cast<float>(v), texture);
+            if (ok_) s_.vertices[i].fill = key;
+            return i;
+        };
+        uint32_t a = corner(tl, u0, v0), b = corner(tr, u1, v0), d = corner(br, u1, v1),
+                 e = corner(bl, u0, v1);
+        indices(kTriangles, {a, b, d, a, d, e});
+        Segment seg = segmentOf(kSegmentImage);
+        seg.image = order_;
+        seg.logic = logic;
+        pushSegment(seg, start);
+        if (image.selected) {
+            float top = depthOf(*first, kLayerMarker);
+            for (uint32_t i = 0; i < 3; ++i) markerAtDevice(c[i].x, c[i].y, top);
+        }
+    }
+
+    // ---- Placed texts: the run's glyphs at its own advances ----
+
+    void placedText(const VecPlacedTextObject& text) {
+        if (!overlay() || !frontal_ || text.run == nullptr) return;
+        const VecFont* font = resource<VecFont>(h_.fonts, text.font);
+        const VecPoint* position = vertex(text.positionVertex);
+        if (font == nullptr || position == nullptr) return;
+        const VecTextRun& run = *text.run;
+        if (run.length <= 0) return;
+        double scaleY = std::fabs(static_cast<double>(h_.scale.y) * projection_.scaleY);
+        double scaleX = std::fabs(static_cast<double>(h_.scale.x) * projection_.scaleX);
+        double height = static_cast<double>(text.height) * scaleY;
+        if (!std::isfinite(height) || std::fabs(height) < 1 || std::fabs(height) > 32767) return;
+        LOGFONTA upright = font->logFont;
+        upright.lfHeight = static_cast<LONG>(std::lround(height));
+        upright.lfWidth = text.width > 0 ? static_cast<LONG>(std::lround(text.width * scaleX)) : 0;
+        upright.lfEscapement = upright.lfOrientation = 0;
+
+        // The atlas holds glyphs by byte: the run in the font's code page, a unit a byte.
+        KernelArray<char> bytes;
+        KernelArray<Glyph> glyphs;
+        uint32_t n = static_cast<uint32_t>(run.length);
+        if (bytes.extend(2 * n + 2) == nullptr || glyphs.extend(2 * n + 2) == nullptr) {
+            ok_ = false;
+            return;
+        }
+        int converted = WideCharToMultiByte(
+            CP_ACP, 0, reinterpret_cast<const wchar_t*>(VEC_TEXT_RUN_TEXT(&run)), run.length,
+            bytes.data(), static_cast<int>(2 * n + 2), "?", nullptr);
+        if (converted <= 0) return;
+        if (!atlas_.lookUp(upright, bytes.data(), converted, glyphs.data())) {
+            ok_ = false;
+            return;
+        }
+        bool advances = run.advanceCount == run.length && static_cast<uint32_t>(converted) == n;
+        const float* given = VEC_TEXT_RUN_ADVANCES(&run);
+        double total = 0;
+        for (int i = 0; i < converted; ++i)
+            total += advances ? given[i] * scaleX : glyphs[static_cast<uint32_t>(i)].advance;
+
+        TEXTMETRICA metrics;
+        std::memset(&metrics, 0, sizeof metrics);
+        if (HDC dc = CreateCompatibleDC(nullptr)) {
+            if (HFONT made = CreateFontIndirectA(&upright)) {
+                HGDIOBJ old = SelectObject(dc, made);
+                GetTextMetricsA(dc, &metrics);
+                SelectObject(dc, old);
+                DeleteObject(made);
+            }
+            DeleteDC(dc);
+        }
+        int32_t horizontal = text.align & 6, vertical = text.align & 24;
+        double startX = horizontal == VEC_ALIGN_RIGHT    ? -total
+                        : horizontal == VEC_ALIGN_CENTER ? -total / 2
+                                                         : 0;
+        double startY = vertical == VEC_ALIGN_BASELINE ? -metrics.tmAscent
+                        : vertical == VEC_ALIGN_BOTTOM ? -metrics.tmHeight
+                                                       : 0;
+
+        DevicePoint at = deviceOf(*position);
+        int32_t degrees = static_cast<int32_t>(((text.escapement / 10) % 360 + 360) % 360);
+        double c = Ko_VecCos(degrees), s = Ko_VecSin(degrees);
+        float depth = depthOf(*position, kLayerOutline);
+        uint32_t color = rgba(text.color);
+        uint32_t style = packStyle(kDevice, 0, 0, kLayerOutline);
+        const double tw = 1.0 / GlyphAtlas::kWidth, th = 1.0 / GlyphAtlas::kMaxHeight;
+        double pen = startX;
+        for (int i = 0; i < converted && ok_; ++i) {
+            const Glyph& g = glyphs[static_cast<uint32_t>(i)];
+            double left = std::floor(pen + 0.5) - g.padding, right = left + g.width;
+            double top = startY, bottom = startY + g.height;
+            auto corner = [&](double lx, double ly, double u, double v) {
+                return addDevice(at.x - 0.5 + lx * c + ly * s, at.y - 0.5 - lx * s + ly * c, depth,
+                                 color, style, static_cast<float>(u * tw),
+                                 static_cast<float>(v * th), kGlyphTexture);
+            };
+            uint32_t v0 = corner(left, top, g.x, g.y);
+            uint32_t v1 = corner(right, top, g.x + g.width, g.y);
+            uint32_t v2 = corner(right, bottom, g.x + g.width, g.y + g.height);
+            uint32_t v3 = corner(left, bottom, g.x, g.y + g.height);
+            indices(kTriangles, {v0, v1, v2, v0, v2, v3});
+            pen += advances ? given[i] * scaleX : g.advance;
+        }
+        if (text.selected) markerAtDevice(at.x, at.y, depthOf(*position, kLayerMarker));
+    }
+
+    // ---- Gradients: colours given at the vertices, interpolated between them ----
+
+    void gradient(const VecGradientObject& g) {
+        if (!overlay()) return;
+        KernelArray<DevicePoint> p;
+        const VecPoint* first = nullptr;
+        if (!devicePoints(g.vertexIndices, g.vertexCount, p, &first) || g.meshCount <= 0) return;
+        const VecGradientColor* colors = VEC_GRADIENT_COLORS(&g);
+        const uint32_t* meshes = VEC_GRADIENT_MESHES(&g);
+        auto colorAt = [&](uint32_t i) {
+            const VecGradientColor& k = colors[i];
+            return static_cast<uint32_t>(k.red >> 8) | static_cast<uint32_t>(k.green >> 8) << 8 |
+                   static_cast<uint32_t>(k.blue >> 8) << 16 | 0xFF000000u;
+        };
+        float depth = depthOf(*first, kLayerFill);
+        uint32_t style = packStyle(kDevice, 0, 0, kLayerFill);
+        uint32_t count = static_cast<uint32_t>(g.vertexCount);
+        if (g.mode == VEC_GRADIENT_TRIANGLE) {
+            for (int32_t m = 0; m < g.meshCount && ok_; ++m) {
+                const uint32_t* t = meshes + 3 * m;
+                if (t[0] >= count || t[1] >= count || t[2] >= count) continue;
+                uint32_t i = addDevice(p[t[0]].x, p[t[0]].y, depth, colorAt(t[0]), style);
+                uint32_t j = addDevice(p[t[1]].x, p[t[1]].y, depth, colorAt(t[1]), style);
+                uint32_t k = addDevice(p[t[2]].x, p[t[2]].y, depth, colorAt(t[2]), style);
+                indices(kTriangles, {i, j, k});
+            }
+        } else {
+            bool horizontal = g.mode == VEC_GRADIENT_RECT_H;
+            for (int32_t m = 0; m < g.meshCount && ok_; ++m) {
+                const uint32_t* r = meshes + 2 * m;
+                if (r[0] >= count || r[1] >= count) continue;
+                const DevicePoint &a = p[r[0]], &b = p[r[1]];
+                uint32_t ca = colorAt(r[0]), cb = colorAt(r[1]);
+                // The rectangle's pixels run from the smaller corner to before the larger one.
+                double x0 = a.x - 0.5, x1 = b.x - 0.5, y0 = a.y - 0.5, y1 = b.y - 0.5;
+                uint32_t v00 = addDevice(x0, y0, depth, ca, style);
+                uint32_t v10 = addDevice(x1, y0, depth, horizontal ? cb : ca, style);
+                uint32_t v11 = addDevice(x1, y1, depth, cb, style);
+                uint32_t v01 = addDevice(x0, y1, depth, horizontal ? ca : cb, style);
+                indices(kTriangles, {v00, v10, v11, v00, v11, v01});
+            }
+        }
+        if (g.selected) {
+            float top = depthOf(*first, kLayerMarker);
+            for (uint32_t i = 0; i < p.size(); ++i) markerAtDevice(p[i].x, p[i].y, top);
+        }
+    }
+
     const VecHandle& h_;
     unsigned parts_;
     const ShaderConstants& view_;
@@ -669,17 +1202,23 @@ class Builder {
     LONG escapement_ = 0;
     uint32_t order_ = 0;
     bool ok_ = true;
+    // Where the batches' current segment began, and the segments before this build.
+    uint32_t open_[kBatchCount];
+    uint32_t segmentsAtStart_ = 0;
+    vec::ClipWalk clips_;
 };
 
 }  // namespace
 
 void Scene::clear() {
     vertices.clear();
+    segments.clear();
     for (auto& list : indices) list.clear();
 }
 
 void Scene::release() {
     vertices.release();
+    segments.release();
     for (auto& list : indices) list.release();
 }
 
@@ -694,12 +1233,14 @@ bool buildScene(const VecHandle& h, unsigned parts, const ShaderConstants& view,
                 Scene& scene) {
     uint32_t restarts = atlas.restartCount();
     uint32_t vertices = scene.vertices.size();
+    uint32_t segments = scene.segments.size();
     uint32_t counts[kBatchCount];
     for (int b = 0; b < kBatchCount; ++b) counts[b] = scene.indices[b].size();
     bool built = Builder(h, parts, view, atlas, scene).run();
     if (built && atlas.restartCount() != restarts) {
         // The atlas filled up and started afresh, so earlier glyphs moved: build once more.
         scene.vertices.resize(vertices);
+        scene.segments.resize(segments);
         for (int b = 0; b < kBatchCount; ++b) scene.indices[b].resize(counts[b]);
         restarts = atlas.restartCount();
         built = Builder(h, parts, view, atlas, scene).run() && atlas.restartCount() == restarts;
@@ -744,6 +1285,15 @@ bool joinIndices(const Scene& scene, KernelArray<uint32_t>& joined,
         at += n;
     }
     return true;
+}
+
+bool holdsFurtherKinds(const VecHandle& h) {
+    for (int32_t i = 0; i < h.objects.count; ++i) {
+        const auto* object = static_cast<const VecObject*>(Ko_VecArrayGet(&h.objects, i));
+        if (object != nullptr && object->type >= VEC_PATH && object->type <= VEC_GRADIENT)
+            return true;
+    }
+    return false;
 }
 
 bool batchShown(int batch, int32_t polygonMode) {

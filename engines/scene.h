@@ -36,7 +36,16 @@ enum VertexKind : uint32_t {
 enum Layer : uint32_t { kLayerFill = 0, kLayerOutline = 1, kLayerMarker = 2 };
 
 // Texture that a device vertex samples (aux.z).
-enum Texture : uint32_t { kNoTexture = 0, kGlyphTexture = 1, kUnderlayTexture = 2 };
+enum Texture : uint32_t {
+    kNoTexture = 0,
+    kGlyphTexture = 1,
+    kUnderlayTexture = 2,
+    kImageTexture = 3  // the pixels of the segment's image; style's byte a: kImagePixelAlpha
+};
+
+// A device vertex of an image: its texels' own alpha (premultiplied) counts. The vertex's fill,
+// when its alpha is not 0, is the source colour left undrawn.
+constexpr uint32_t kImagePixelAlpha = 1;
 
 struct SceneVertex {
     float pos[3];
@@ -68,9 +77,41 @@ constexpr bool batchIsPoints(int b) {
     return b >= kPixels;
 }
 
+// The further kinds need an order the batches do not keep: fills by a fill rule and clips
+// through the stencil, images with blending or a raster operation. A drawing that holds any is
+// split into segments drawn one after the other; every other drawing has none and is drawn
+// batch by batch. The stencil's top bit is the clip (set where drawing shows; all set while
+// unclipped), its low seven bits count coverage for one fill or clip outline at a time.
+enum SegmentKind : uint32_t {
+    kSegmentBatches,  // each batch's indices from begin[b] to end[b]
+    kSegmentFill,     // triangles [first, first + count): a fan counted, then covered
+    kSegmentClip,   // the same fan combined with the clip by `operation`; the quad covers the view
+    kSegmentImage,  // triangles [first, first + count) sampling image `image` of the scene
+};
+
+// Raster operations an image segment may ask of the engine beyond blending.
+enum ImageLogic : uint32_t { kLogicCopy = 0, kLogicAnd, kLogicOr, kLogicXor, kLogicInvert };
+
+constexpr uint32_t kStencilClip = 0x80;
+constexpr uint32_t kStencilCount = 0x7F;
+
+struct Segment {
+    uint32_t kind;
+    uint32_t begin[kBatchCount];
+    uint32_t end[kBatchCount];
+    uint32_t first, count;  // in the triangle batch
+    uint32_t quad;          // six indices in the triangle batch covering the viewport
+    uint32_t fillRule;      // VEC_FILL_...
+    uint32_t operation;     // VEC_CLIP_... (reset, intersect, union, xor, exclude, set)
+    uint32_t hatched;       // the cover discards some pixels: counts are cleared afterwards
+    uint32_t image;         // object index of the image
+    uint32_t logic;         // ImageLogic
+};
+
 struct Scene {
     KernelArray<SceneVertex> vertices;
     KernelArray<uint32_t> indices[kBatchCount];
+    KernelArray<Segment> segments;
     void clear();
     void release();
     bool empty() const;
@@ -88,6 +129,10 @@ bool buildScene(const VecHandle& h, unsigned parts, const ShaderConstants& view,
 
 // A rectangle of the underlay texture covering device pixels [left, right) x [top, bottom).
 bool addUnderlay(Scene& scene, const RECT& area);
+
+// Whether the drawing holds any of the further kinds (paths, images, clips, placed texts,
+// gradients), which are made for each view.
+bool holdsFurtherKinds(const VecHandle& h);
 
 // Whether the polygon mode shows each batch.
 bool batchShown(int batch, int32_t polygonMode);

@@ -134,6 +134,7 @@ const char kGlslFragment[] =
     "};\n"
     "layout(binding = 0) uniform sampler2D glyphs;\n"
     "layout(binding = 1) uniform sampler2D underlay;\n"
+    "layout(binding = 2) uniform sampler2D image;\n"
     "in vec4 vColor;\n"
     "in vec2 vUv;\n"
     "flat in uint vStyle;\n"
@@ -247,6 +248,14 @@ const char kGlslFragment[] =
     "        color.a *= cover;\n"
     "    } else if (vTexture == 2.0) {\n"
     "        color = vec4(texture(underlay, vUv).rgb, 1.0);\n"
+    "    } else if (vTexture == 3.0) {\n"
+    "        // An image's texel: a key colour left out, premultiplied alpha taken back.\n"
+    "        vec4 texel = texture(image, vUv);\n"
+    "        if (vFill.a > 0.0 && texel.rgb == vFill.rgb) discard;\n"
+    "        bool own = ((vStyle >> 16) & 1u) != 0u;\n"
+    "        float a = own ? texel.a : 1.0;\n"
+    "        vec3 rgb = own && a > 0.0 ? min(texel.rgb / a, vec3(1.0)) : texel.rgb;\n"
+    "        color = vec4(rgb, a * vColor.a);\n"
     "    }\n"
     "    outColor = color;\n"
     "    gl_FragDepth = gl_FragCoord.z;\n"
@@ -263,6 +272,7 @@ const char kHlsl[] = R"(cbuffer View : register(b0) {
 Texture2D glyphs : register(t0);
 Texture2D underlay : register(t1);
 Texture2D patterns : register(t2);
+Texture2D image : register(t3);
 SamplerState pointSampler : register(s0);
 struct VertexIn {
     float3 pos : POSITION; float4 aux : AUX; float4 color : COLOR; float4 normal : NORMAL;
@@ -546,6 +556,17 @@ PixelOut pixelMain(PixelIn i) {
         }
         if (i.texsel == 2.0) {
             color = float4(underlay.Sample(pointSampler, i.uv).rgb, 1.0);
+        }
+        if (i.texsel == 3.0) {
+            // An image's texel: a key colour left out, premultiplied alpha taken back.
+            float4 texel = image.Sample(pointSampler, i.uv);
+            if (i.fill.a > 0.0 && texel.r == i.fill.r && texel.g == i.fill.g && texel.b == i.fill.b) keep = 0.0;
+            float own = (float)((i.style / 65536) & 1);
+            float ta = 1.0;
+            if (own != 0.0) ta = texel.a;
+            float3 rgb = texel.rgb;
+            if (own != 0.0 && ta > 0.0) rgb = min(texel.rgb / ta, float3(1.0, 1.0, 1.0));
+            color = float4(rgb, ta * i.color.a);
         }
     }
 #endif

@@ -15,15 +15,35 @@ void vecUsePen(RenderPass& pass, const VecPen* record, bool selected) {
     LOGPEN wanted = record->logPen;
     if (selected) wanted.lopnStyle = PS_DOT;
     if (pass.pen != nullptr && std::memcmp(&pass.penDescription, &wanted, sizeof wanted) == 0) {
+        if (pass.strokeSelected) SelectObject(pass.dc, pass.pen);
+        pass.strokeSelected = false;
         return;
     }
     HPEN made = CreatePenIndirect(&wanted);
     if (made == nullptr) return;
     SelectObject(pass.dc, made);
+    pass.strokeSelected = false;
     // The deselected pen is the previous current one; a stock or caller pen is never deleted.
     if (pass.pen != nullptr) DeleteObject(pass.pen);
     pass.pen = made;
     pass.penDescription = wanted;
+}
+
+bool vecUseStroke(RenderPass& pass, const GeometricPen& wanted) {
+    if (pass.strokePen != nullptr &&
+        std::memcmp(&pass.strokeDescription, &wanted, sizeof wanted) == 0) {
+        if (!pass.strokeSelected) SelectObject(pass.dc, pass.strokePen);
+        pass.strokeSelected = true;
+        return true;
+    }
+    HPEN made = vecCreateGeometricPen(wanted);
+    if (made == nullptr) return false;
+    SelectObject(pass.dc, made);
+    if (pass.strokePen != nullptr) DeleteObject(pass.strokePen);
+    pass.strokePen = made;
+    pass.strokeDescription = wanted;
+    pass.strokeSelected = true;
+    return true;
 }
 
 void vecUseBrush(RenderPass& pass, const VecBrush* record, bool selected, COLORREF hatchColor) {

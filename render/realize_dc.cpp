@@ -3,6 +3,7 @@
 #include "render/realize_dc.h"
 
 #include "model/drawing.h"
+#include "render/clip_state.h"
 #include "render/render_pass.h"
 
 namespace vec {
@@ -24,6 +25,18 @@ void drawObject(RenderPass& pass, const VecObject* object) {
             break;
         case VEC_SPLINE:
             vecDrawSpline(pass, *reinterpret_cast<const VecSplineObject*>(object));
+            break;
+        case VEC_PATH:
+            vecDrawPath(pass, *reinterpret_cast<const VecPathObject*>(object));
+            break;
+        case VEC_IMAGE:
+            vecDrawImage(pass, *reinterpret_cast<const VecImageObject*>(object));
+            break;
+        case VEC_PLACED_TEXT:
+            vecDrawPlacedText(pass, *reinterpret_cast<const VecPlacedTextObject*>(object));
+            break;
+        case VEC_GRADIENT:
+            vecDrawGradient(pass, *reinterpret_cast<const VecGradientObject*>(object));
             break;
         default:
             break;  // not an object type: skipped
@@ -57,9 +70,23 @@ int32_t vecRealizeDC(HDC dc, const VecHandle* handle, int32_t fillBackground) {
         }
     }
     pass.frontal = vecIsFrontalView(handle);
-    for (int32_t i = 0; i < handle->objects.count; ++i) {
-        const VecObject* object = vecObjectAt(handle, i);
-        if (object != nullptr) drawObject(pass, object);
+    pass.axes = vecViewAxes(pass.view);
+    pass.strokeScale = vecStrokeScale(pass.axes);
+    pass.callersFillMode = GetPolyFillMode(dc);
+    {
+        ClipState clips(pass, clip);
+        for (int32_t i = 0; i < handle->objects.count; ++i) {
+            const VecObject* object = vecObjectAt(handle, i);
+            if (object == nullptr) continue;
+            if (!clips.visit(i, *object)) break;
+            drawObject(pass, object);
+        }
+    }
+    vecRestoreMiterLimit(pass);
+    if (pass.scratch != nullptr) DeleteDC(pass.scratch);
+    if (pass.strokePen != nullptr) {
+        SelectObject(dc, callersPen);
+        DeleteObject(pass.strokePen);
     }
     restore(dc, callersPen, pass.pen);
     restore(dc, callersFont, pass.font);

@@ -4,6 +4,8 @@
 #define KOVEC_RENDER_RENDER_PASS_H
 
 #include "kovec.h"
+#include "render/geometric_pen.h"
+#include "view/view_axes.h"
 #include "view/view_pass.h"
 
 namespace vec {
@@ -22,6 +24,24 @@ struct RenderPass {
     LOGPEN penDescription;
     LOGBRUSH brushDescription;
     LOGFONTA fontDescription;
+    // The geometric pen made last for a path's stroke, or null, what it was made from, and
+    // whether it is the pen selected in dc rather than `pen`.
+    HPEN strokePen;
+    GeometricPen strokeDescription;
+    bool strokeSelected;
+    // Device units per drawing unit of stroke widths and dashes (view/view_axes.h), and whether
+    // an upright rectangle stays one, taken once for the pass.
+    ViewAxes axes;
+    double strokeScale;
+    // The caller's polygon fill mode, which the specified polygons fill by: a path fills by its
+    // own rule and puts it back.
+    int callersFillMode;
+    // The miter limit the renderer set and the caller's, put back at the end of the pass; 0
+    // while the renderer has set none.
+    float miterLimit;
+    float callersMiterLimit;
+    // A memory device context for outlines that become regions, made when first needed.
+    HDC scratch;
 };
 
 // Per-type drawing; each skips its object when the projection fails.
@@ -30,6 +50,17 @@ void vecDrawText(RenderPass& pass, const VecTextObject& text);
 void vecDrawPolygon(RenderPass& pass, const VecPolygonObject& polygon);
 void vecDrawElliptical(RenderPass& pass, const VecEllipticalObject& elliptical);
 void vecDrawSpline(RenderPass& pass, const VecSplineObject& spline);
+void vecDrawPath(RenderPass& pass, const VecPathObject& path);
+void vecDrawImage(RenderPass& pass, const VecImageObject& image);
+void vecDrawPlacedText(RenderPass& pass, const VecPlacedTextObject& text);
+void vecDrawGradient(RenderPass& pass, const VecGradientObject& gradient);
+
+// Puts back the miter limit the caller had, if the pass changed it.
+void vecRestoreMiterLimit(RenderPass& pass);
+
+// The geometric pen of a path's stroke, selected: the current one when it was made from the
+// same description, otherwise a new one that replaces it. False when none could be made.
+bool vecUseStroke(RenderPass& pass, const GeometricPen& wanted);
 
 // The pen, brush and font for the next object: the current one when its description already
 // matches, otherwise a new one that replaces (and deletes) the current one.

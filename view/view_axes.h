@@ -1,0 +1,33 @@
+// view_axes.h: the linear part of a drawing's view, how a step along the drawing's x and y axes
+// moves on the device. The view is affine (the drawing's transform, then a parallel projection),
+// so lengths that are not vertices (stroke widths, dash lengths) scale by it, and the renderer
+// and the picker take them from here alike.
+#ifndef KOVEC_VIEW_VIEW_AXES_H
+#define KOVEC_VIEW_VIEW_AXES_H
+
+#include "kovec.h"
+#include "view/view_pass.h"
+
+namespace vec {
+
+// Device units moved by one drawing unit along x (xx, xy) and along y (yx, yy); device y down.
+struct ViewAxes {
+    double xx, xy;
+    double yx, yy;
+};
+
+ViewAxes vecViewAxes(const ViewPass& pass);
+
+// Device units per drawing unit of a stroke's width and dashes: the square root of the area
+// scale of the drawing's plane. Exact for every view that scales both axes alike, turned or
+// not (a 2-D drawing in view mode 0 with an even scale); the geometric mean of the two scales
+// otherwise (a stretched view, a tilt); 0 for a plane seen edge on.
+double vecStrokeScale(const ViewAxes& axes);
+
+// Whether the drawing's x runs along the device's x and its y along the device's y (either way
+// round): an upright rectangle of the drawing is an upright rectangle on the device.
+bool vecAxesUpright(const ViewAxes& axes);
+
+}  // namespace vec
+
+#endif

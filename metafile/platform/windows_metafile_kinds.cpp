@@ -271,17 +271,51 @@ void drawPath(RenderPass& pass, const VecPathObject& path) {
     }
 }
 
-// A top-down 32-bit DIB header for StretchDIBits.
+// A bottom-up 24-bit DIB header for StretchDIBits: the form every player reads.
 BITMAPINFOHEADER dibHeader(int32_t width, int32_t height) {
     BITMAPINFOHEADER info;
     std::memset(&info, 0, sizeof info);
     info.biSize = sizeof info;
     info.biWidth = width;
-    info.biHeight = height;  // bottom-up: every player reads those
+    info.biHeight = height;
     info.biPlanes = 1;
-    info.biBitCount = 32;
+    info.biBitCount = 24;
     info.biCompression = BI_RGB;
+    // Some recorders copy only as many bytes of pixels as the header says it has.
+    info.biSizeImage =
+        static_cast<DWORD>(((static_cast<size_t>(width) * 3 + 3) & ~static_cast<size_t>(3)) *
+                           static_cast<size_t>(height));
     return info;
+}
+
+// Rows of 32-bit pixels (0x00RRGGBB, bottom-up) as the rows of a 24-bit DIB, each padded to
+// four bytes; a block of the kernel, or null.
+uint8_t* packedRows(const uint32_t* pixels, int32_t width, int32_t height) {
+    const size_t stride = (static_cast<size_t>(width) * 3 + 3) & ~static_cast<size_t>(3);
+    auto* rows = static_cast<uint8_t*>(vecAllocateBytes(stride * static_cast<size_t>(height)));
+    if (rows == nullptr) return nullptr;
+    for (int32_t y = 0; y < height; ++y) {
+        uint8_t* out = rows + stride * static_cast<size_t>(y);
+        const uint32_t* in = pixels + static_cast<size_t>(y) * static_cast<size_t>(width);
+        for (int32_t x = 0; x < width; ++x) {
+            out[3 * x] = static_cast<uint8_t>(in[x]);
+            out[3 * x + 1] = static_cast<uint8_t>(in[x] >> 8);
+            out[3 * x + 2] = static_cast<uint8_t>(in[x] >> 16);
+        }
+        for (size_t pad = static_cast<size_t>(width) * 3; pad < stride; ++pad) out[pad] = 0;
+    }
+    return rows;
+}
+
+// One STRETCHDIB of 32-bit pixels (bottom-up rows) onto the device box.
+void stretchPixels(HDC dc, int32_t x, int32_t y, int32_t width, int32_t height,
+                   const uint32_t* pixels, int32_t pixelsWide, int32_t pixelsHigh, DWORD rop) {
+    uint8_t* rows = packedRows(pixels, pixelsWide, pixelsHigh);
+    if (rows == nullptr) return;
+    BITMAPINFOHEADER info = dibHeader(pixelsWide, pixelsHigh);
+    StretchDIBits(dc, x, y, width, height, 0, 0, pixelsWide, pixelsHigh, rows,
+                  reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS, rop);
+    vecReleaseBlock(rows);
 }
 
 // A source pixel as the colour drawn, and whether it is drawn at all.
@@ -334,10 +368,9 @@ void drawImage(RenderPass& pass, const VecImageObject& image) {
                         from + static_cast<size_t>(px->sourceY + y) * px->width + px->sourceX,
                         static_cast<size_t>(sw) * 4);
         }
-        BITMAPINFOHEADER info = dibHeader(sw, sh);
         SetStretchBltMode(dc, COLORONCOLOR);
-        StretchDIBits(dc, c[0].x, c[0].y, c[1].x - c[0].x, c[2].y - c[0].y, 0, 0, sw, sh, bits,
-                      reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS, image.rop);
+        stretchPixels(dc, c[0].x, c[0].y, c[1].x - c[0].x, c[2].y - c[0].y, bits, sw, sh,
+                      image.rop);
         vecReleaseBlock(bits);
         return;
     }
@@ -379,18 +412,14 @@ void drawImage(RenderPass& pass, const VecImageObject& image) {
             mask[at] = drawn ? 0 : 0xFFFFFFu;
         }
     }
-    BITMAPINFOHEADER info = dibHeader(iw, ih);
     SetStretchBltMode(dc, COLORONCOLOR);
     const bool copy = image.alpha >= 0 || image.rop == SRCCOPY;
     if (copy) {
         // The mask clears what is drawn, the image, black elsewhere, is added to it.
-        StretchDIBits(dc, left, top, iw, ih, 0, 0, iw, ih, mask,
-                      reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS, SRCAND);
-        StretchDIBits(dc, left, top, iw, ih, 0, 0, iw, ih, colour,
-                      reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS, SRCPAINT);
+        stretchPixels(dc, left, top, iw, ih, mask, iw, ih, SRCAND);
+        stretchPixels(dc, left, top, iw, ih, colour, iw, ih, SRCPAINT);
     } else {
-        StretchDIBits(dc, left, top, iw, ih, 0, 0, iw, ih, colour,
-                      reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS, image.rop);
+        stretchPixels(dc, left, top, iw, ih, colour, iw, ih, image.rop);
     }
     vecReleaseBlock(colour);
     vecReleaseBlock(mask);

@@ -6,14 +6,18 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <set>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "ImagingKernel.h"
 #include "common/fidelity_score.h"
 #include "common/kinds_drawing.h"
 #include "common/platform_playback.h"
+#include "common/png_writer.h"
 #include "kovec.h"
 #include "metafile/support/metafile_helpers.h"
 #include "support/failure_sweep.h"
@@ -27,7 +31,8 @@ constexpr uint16_t kStretchDib = 0x0F43;
 constexpr uint16_t kExtTextOut = 0x0A32;
 constexpr uint16_t kIntersectClipRect = 0x0416;
 constexpr uint16_t kExcludeClipRect = 0x0415;
-constexpr uint16_t kSelectClipRegion = 0x012C;
+// A clip region is recorded as a region made and selected; the viewport's own clip is one.
+constexpr uint16_t kCreateRegion = 0x06FF;
 constexpr uint16_t kPolygon = 0x0324;
 
 // A drawing of the kinds, freed with the object, shown in `viewport` on white. It is attached to
@@ -58,7 +63,10 @@ void renderDirectly(VecHandle* h, Bitmap* out) {
     ASSERT_TRUE(out->ok);
     std::memset(out->bitmap.bits, 0xFF,
                 static_cast<size_t>(out->bitmap.bytesPerLine) * out->bitmap.height);
-    ASSERT_EQ(Ko_VecRealize(&out->bitmap, h, 1), VEC_OK);
+    HDC dc = IkOpenBitmapDC(&out->bitmap);
+    ASSERT_NE(dc, nullptr);
+    EXPECT_EQ(Ko_VecRealizeDC(dc, h, 1), VEC_OK);
+    IkReleaseBitmapDC(dc);
 }
 
 std::vector<unsigned char> windowsFileBytes(HMETAFILE m) {
@@ -75,14 +83,30 @@ std::vector<unsigned char> enhancedFileBytes(HENHMETAFILE m) {
     return bytes;
 }
 
+// With KOVEC_FIDELITY_IMAGES set, the two pictures of a comparison are written into that folder
+// as NAME.played.png and NAME.direct.png.
+void keepImages(const char* name, const Bitmap& played, const Bitmap& direct) {
+    const char* folder = std::getenv("KOVEC_FIDELITY_IMAGES");
+    if (folder == nullptr) return;
+    for (const auto& [suffix, bitmap] :
+         {std::pair<const char*, const Bitmap*>{"played", &played}, {"direct", &direct}}) {
+        std::vector<unsigned char> png = encodePng(bitmap->bitmap);
+        std::string path = std::string(folder) + "/" + name + "." + suffix + ".png";
+        if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
+            std::fwrite(png.data(), 1, png.size(), f);
+            std::fclose(f);
+        }
+    }
+}
+
 double scoreAgainst(const Bitmap& reference, const Bitmap& candidate) {
     return fidelity::score(pixelsOf(reference.bitmap), pixelsOf(candidate.bitmap)).value;
 }
 
-std::set<uint16_t> functionsOf(const std::vector<unsigned char>& bytes) {
+std::multiset<uint16_t> functionsOf(const std::vector<unsigned char>& bytes) {
     bool sound = false;
     std::vector<uint8_t> copy(bytes.begin(), bytes.end());
-    std::set<uint16_t> functions;
+    std::multiset<uint16_t> functions;
     for (const WmfRecord& r : recordsOf(copy, &sound)) functions.insert(r.function);
     EXPECT_TRUE(sound) << "the metafile's bits are not a whole metafile";
     return functions;
@@ -125,6 +149,7 @@ TEST(ConvertToEMFKinds, RecordedDirectlyAndPlaysBackAsRendered) {
     renderDirectly(&d.handle, &direct);
     // The frame is the 800 x 800 recording area, so the playback is one to one up to the
     // rounding of hundredths of a millimetre.
+    keepImages("kinds-enhanced", played, direct);
     double s = scoreAgainst(direct, played);
     std::printf("enhanced form played against the renderer: %.3f\n", s);
     EXPECT_GE(s, 0.97);
@@ -140,16 +165,18 @@ TEST(ConvertToWMFKinds, SaysEachKindInWindowsRecordsAndPlaysBackAsRendered) {
     ASSERT_NE(m, nullptr);
     std::vector<unsigned char> bytes = windowsFileBytes(m);
     DeleteMetaFile(m);
-    std::set<uint16_t> functions = functionsOf(bytes);
-    for (uint16_t f : {kPolyPolygon, kSetPolyFillMode, kPolyline, kStretchDib, kExtTextOut,
-                       kSelectClipRegion, kPolygon}) {
-        EXPECT_EQ(functions.count(f), 1u) << "record 0x" << std::hex << f;
+    std::multiset<uint16_t> functions = functionsOf(bytes);
+    for (uint16_t f :
+         {kPolyPolygon, kSetPolyFillMode, kPolyline, kStretchDib, kExtTextOut, kPolygon}) {
+        EXPECT_GE(functions.count(f), 1u) << "record 0x" << std::hex << f;
     }
+    EXPECT_GE(functions.count(kCreateRegion), 2u) << "the star's clip region";
 
     Bitmap played, direct;
     ASSERT_TRUE(played.ok);
     ASSERT_TRUE(playMetafile(bytes, &played.bitmap));
     renderDirectly(&d.handle, &direct);
+    keepImages("kinds-windows", played, direct);
     double s = scoreAgainst(direct, played);
     std::printf("Windows form played against the renderer: %.3f\n", s);
     EXPECT_GE(s, 0.9);
@@ -169,6 +196,14 @@ TEST(ConvertToWMFKinds, EachKindPlaysBackAsRendered) {
         ASSERT_TRUE(played.ok);
         ASSERT_TRUE(playMetafile(bytes, &played.bitmap));
         renderDirectly(&d.handle, &direct);
+        keepImages((std::string("kind-") + kindName(kind) + "-windows").c_str(), played, direct);
+        if (const char* folder = std::getenv("KOVEC_FIDELITY_IMAGES")) {
+            std::string path = std::string(folder) + "/kind-" + kindName(kind) + ".wmf";
+            if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
+                std::fwrite(bytes.data(), 1, bytes.size(), f);
+                std::fclose(f);
+            }
+        }
         double s = scoreAgainst(direct, played);
         std::printf("%-12s Windows form against the renderer: %.3f\n", kindName(kind), s);
         EXPECT_GE(s, 0.85);
@@ -187,10 +222,10 @@ TEST(ConvertToWMFKinds, ClipsBecomeClipRectanglesOrRegions) {
     const Case cases[] = {
         {"intersect a rectangle", VEC_CLIP_INTERSECT, true, kIntersectClipRect},
         {"exclude a rectangle", VEC_CLIP_EXCLUDE, true, kExcludeClipRect},
-        {"set a rectangle", VEC_CLIP_SET, true, kSelectClipRegion},
-        {"intersect a triangle", VEC_CLIP_INTERSECT, false, kSelectClipRegion},
-        {"exclude a triangle", VEC_CLIP_EXCLUDE, false, kSelectClipRegion},
-        {"union of a rectangle", VEC_CLIP_UNION, true, kSelectClipRegion},
+        {"set a rectangle", VEC_CLIP_SET, true, kCreateRegion},
+        {"intersect a triangle", VEC_CLIP_INTERSECT, false, kCreateRegion},
+        {"exclude a triangle", VEC_CLIP_EXCLUDE, false, kCreateRegion},
+        {"union of a rectangle", VEC_CLIP_UNION, true, kCreateRegion},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -222,12 +257,15 @@ TEST(ConvertToWMFKinds, ClipsBecomeClipRectanglesOrRegions) {
         h.viewport = RECT{0, 0, 100, 100};
         HMETAFILE m = Ko_VecConvertToWMF(nullptr, &h);
         ASSERT_NE(m, nullptr);
-        std::set<uint16_t> functions = functionsOf(windowsFileBytes(m));
+        std::multiset<uint16_t> functions = functionsOf(windowsFileBytes(m));
         DeleteMetaFile(m);
-        EXPECT_EQ(functions.count(c.expected), 1u);
-        if (c.expected == kSelectClipRegion) {
+        if (c.expected == kCreateRegion) {
+            EXPECT_EQ(functions.count(kCreateRegion), 2u) << "the viewport's and the clip's";
             EXPECT_EQ(functions.count(kIntersectClipRect), 0u);
             EXPECT_EQ(functions.count(kExcludeClipRect), 0u);
+        } else {
+            EXPECT_EQ(functions.count(c.expected), 1u);
+            EXPECT_EQ(functions.count(kCreateRegion), 1u) << "the viewport's alone";
         }
         Ko_VecFree(&h);
     }
@@ -235,27 +273,29 @@ TEST(ConvertToWMFKinds, ClipsBecomeClipRectanglesOrRegions) {
 
 // Memory that runs out anywhere in either export gives null or a metafile, never a crash, and
 // every block taken is given back (the test's own check after each run, and the program's
-// after the test).
+// after the test). Each further kind alone, small, keeps the sweeps short.
 TEST(ConvertKinds, KernelFailuresGiveBackEveryBlock) {
-    for (bool enhanced : {false, true}) {
-        SCOPED_TRACE(enhanced ? "enhanced" : "Windows");
-        FailureSweep sweep(false);
-        while (sweep.next()) {
-            SCOPED_TRACE(sweep.trace());
-            KindsDrawing d(kAllKinds);
-            ASSERT_EQ(d.built, VEC_OK);
-            const int32_t blocks = IkLiveBlocks();
-            sweep.arm();
-            if (enhanced) {
-                HENHMETAFILE m = Ko_VecConvertToEMF(nullptr, &d.handle);
-                sweep.disarm();
-                if (m != nullptr) DeleteEnhMetaFile(m);
-            } else {
-                HMETAFILE m = Ko_VecConvertToWMF(nullptr, &d.handle);
-                sweep.disarm();
-                if (m != nullptr) DeleteMetaFile(m);
+    for (int32_t kind = VEC_PATH; kind <= VEC_GRADIENT; ++kind) {
+        for (bool enhanced : {false, true}) {
+            SCOPED_TRACE(std::string(kindName(kind)) + (enhanced ? " enhanced" : " Windows"));
+            FailureSweep sweep(false);
+            while (sweep.next()) {
+                SCOPED_TRACE(sweep.trace());
+                KindsDrawing d(kind, RECT{0, 0, 100, 60});
+                ASSERT_EQ(d.built, VEC_OK);
+                const int32_t blocks = IkLiveBlocks();
+                sweep.arm();
+                if (enhanced) {
+                    HENHMETAFILE m = Ko_VecConvertToEMF(nullptr, &d.handle);
+                    sweep.disarm();
+                    if (m != nullptr) DeleteEnhMetaFile(m);
+                } else {
+                    HMETAFILE m = Ko_VecConvertToWMF(nullptr, &d.handle);
+                    sweep.disarm();
+                    if (m != nullptr) DeleteMetaFile(m);
+                }
+                EXPECT_EQ(IkLiveBlocks(), blocks);
             }
-            EXPECT_EQ(IkLiveBlocks(), blocks);
         }
     }
 }

@@ -253,7 +253,16 @@ void writeImage(SvgPass& pass, const VecImageObject& o) {
         pass.out += tag.close();
         return;
     }
-    std::vector<unsigned char> rgba(static_cast<size_t>(w) * h * 4);
+    // Renderers smooth a stretched image whatever image-rendering asks, where the platform
+    // repeats pixels; each pixel is repeated here up to about the device size, so that
+    // smoothing is left only a device pixel wide at the pixels' edges.
+    const double across = std::hypot(corners[1].x - corners[0].x, corners[1].y - corners[0].y);
+    const double down = std::hypot(corners[2].x - corners[0].x, corners[2].y - corners[0].y);
+    int32_t k = static_cast<int32_t>(std::ceil(std::max(across / w, down / h)));
+    while (k > 1 && static_cast<double>(w) * h * k * k > 4.0 * 1024 * 1024) --k;
+    if (k < 1) k = 1;
+    const int32_t kw = w * k, kh = h * k;
+    std::vector<unsigned char> rgba(static_cast<size_t>(kw) * kh * 4);
     const uint32_t* bits = VEC_IMAGE_BITS(pixels);
     const bool inverted = !blended && rop == NOTSRCCOPY;
     for (int32_t y = 0; y < h; ++y) {
@@ -273,18 +282,25 @@ void writeImage(SvgPass& pass, const VecImageObject& o) {
                 RGB(r, g, b) == static_cast<COLORREF>(o.transparentColor))
                 a = 0;
             if (inverted) r = 255 - r, g = 255 - g, b = 255 - b;
-            unsigned char* out = &rgba[(static_cast<size_t>(y) * w + x) * 4];
-            out[0] = static_cast<unsigned char>(r);
-            out[1] = static_cast<unsigned char>(g);
-            out[2] = static_cast<unsigned char>(b);
-            out[3] = static_cast<unsigned char>(a);
+            for (int32_t dy = 0; dy < k; ++dy) {
+                unsigned char* out =
+                    &rgba[((static_cast<size_t>(y) * k + dy) * kw + static_cast<size_t>(x) * k) *
+                          4];
+                for (int32_t dx = 0; dx < k; ++dx, out += 4) {
+                    out[0] = static_cast<unsigned char>(r);
+                    out[1] = static_cast<unsigned char>(g);
+                    out[2] = static_cast<unsigned char>(b);
+                    out[3] = static_cast<unsigned char>(a);
+                }
+            }
         }
     }
-    std::vector<unsigned char> png = encodePngRgba(rgba.data(), w, h);
+    const std::string scaled = parallelogram(corners[0], corners[1], corners[2], kw, kh);
+    std::vector<unsigned char> png = encodePngRgba(rgba.data(), kw, kh);
     if (png.empty()) return;
     Tag tag("image");
-    tag.attr("width", std::to_string(w)).attr("height", std::to_string(h));
-    tag.attr("preserveAspectRatio", "none").attr("transform", matrix);
+    tag.attr("width", std::to_string(kw)).attr("height", std::to_string(kh));
+    tag.attr("preserveAspectRatio", "none").attr("transform", scaled);
     // The platform stretches by repeating and dropping pixels, without smoothing.
     tag.attr("image-rendering", "optimizeSpeed");
     if (blended && (o.alpha & 0xFF) != 255) tag.attr("opacity", fine((o.alpha & 0xFF) / 255.0));

@@ -41,7 +41,9 @@ bool render(int32_t kind, int32_t width, int32_t height, const std::string& png,
     Ko_VecSetBackgroundColor(&h, RGB(255, 255, 255));
     IkBitmap bitmap;
     if (ok && IkBitmapCreate(&bitmap, width, height, 32)) {
-        ok = Ko_VecRealize(&bitmap, &h, 1) == VEC_OK;
+        HDC dc = IkOpenBitmapDC(&bitmap);
+        ok = dc != nullptr && Ko_VecRealizeDC(dc, &h, 1) == VEC_OK;
+        if (dc != nullptr) IkReleaseBitmapDC(dc);
         std::vector<unsigned char> bytes = encodePng(bitmap);
         ok = ok && !bytes.empty() && writeFile(png, bytes.data(), bytes.size());
         IkBitmapFree(&bitmap);

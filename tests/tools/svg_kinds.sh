@@ -30,9 +30,9 @@ done
 score() { run "$bin/kinds_probe.exe" score "$(windows "$out/$1")" "$(windows "$out/$2")" "$3"; }
 status=0
 echo "librsvg against Chromium:"
-score chromium.png rsvg.png 0.95 || status=1
+score chromium.png rsvg.png 0.97 || status=1
 echo "librsvg against the renderer:"
-score gdi.png rsvg.png 0.85 || status=1
+score gdi.png rsvg.png 0.95 || status=1
 echo "Chromium against the renderer:"
-score gdi.png chromium.png 0.85 || status=1
+score gdi.png chromium.png 0.95 || status=1
 exit $status

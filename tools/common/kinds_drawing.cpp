@@ -246,10 +246,10 @@ void clip(Builder& b) {
     b.keep(Ko_VecAddClip(b.h, &restore));
     // Unclipped again: a frame around the cell.
     auto frame = header<VecPolygonInput>(VEC_POLYGON);
-    frame.cornerPoints[0] = b.at(0, 0);
-    frame.cornerPoints[1] = b.at(200, 0);
-    frame.cornerPoints[2] = b.at(200, 120);
-    frame.cornerPoints[3] = b.at(0, 120);
+    frame.cornerPoints[0] = b.at(2, 2);
+    frame.cornerPoints[1] = b.at(198, 2);
+    frame.cornerPoints[2] = b.at(198, 118);
+    frame.cornerPoints[3] = b.at(2, 118);
     frame.pen = b.pen(RGB(30, 30, 30), 1);
     frame.brush = b.brush(0, BS_NULL);
     b.keep(Ko_VecAddPolygon(b.h, &frame));
@@ -305,6 +305,15 @@ void gradient(Builder& b) {
     b.keep(Ko_VecAddGradient(b.h, &shaded));
 }
 
+// The cell's corners as a line that draws nothing, so that every picture is fitted by its cell.
+void cell(Builder& b) {
+    auto in = header<VecLineInput>(VEC_LINE);
+    in.startPoint = b.at(0, 0);
+    in.endPoint = b.at(200, 120);
+    in.pen = b.pen(0, 1, PS_NULL);
+    b.keep(Ko_VecAddLine(b.h, &in));
+}
+
 void (*const pictures[kKindCount])(Builder&) = {lines, text,  polygon, elliptical, spline,
                                                 path,  image, clip,    placedText, gradient};
 
@@ -320,11 +329,13 @@ const char* kindName(int32_t kind) {
 int32_t buildKindsDrawing(VecHandle* handle, int32_t kind) {
     Builder b{handle};
     if (kind >= 0 && kind < kKindCount) {
+        cell(b);
         pictures[kind](b);
     } else {
         for (int32_t k = 0; k < kKindCount; ++k) {
             b.ox = 210.0f * static_cast<float>(k % 5);
             b.oy = 130.0f * static_cast<float>(1 - k / 5);
+            cell(b);
             pictures[k](b);
         }
     }

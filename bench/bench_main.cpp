@@ -18,17 +18,12 @@ struct Scenario {
 };
 
 const Scenario kScenarios[] = {
-    {"render", bench::renderScenario},
-    {"build", bench::buildScenario},
-    {"hittest", bench::hittestScenario},
-    {"pick", bench::pickScenario},
-    {"parse", bench::parseScenario},
-    {"replay", bench::replayScenario},
-    {"import", bench::importScenario},
-    {"open", bench::openScenario},
-    {"open-adversarial", bench::openAdversarialScenario},
-    {"export", bench::exportScenario},
-    {"engines", bench::enginesScenario},
+    {"render", bench::renderScenario}, {"render-paths", bench::furtherKindsScenario},
+    {"build", bench::buildScenario},   {"hittest", bench::hittestScenario},
+    {"pick", bench::pickScenario},     {"parse", bench::parseScenario},
+    {"replay", bench::replayScenario}, {"import", bench::importScenario},
+    {"open", bench::openScenario},     {"open-adversarial", bench::openAdversarialScenario},
+    {"export", bench::exportScenario}, {"engines", bench::enginesScenario},
 };
 
 void usage() {

@@ -8,6 +8,7 @@
 namespace bench {
 
 void renderScenario(Report& report);
+void furtherKindsScenario(Report& report);
 void replayScenario(Report& report);
 void buildScenario(Report& report);
 void hittestScenario(Report& report);

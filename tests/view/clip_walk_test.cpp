@@ -27,8 +27,10 @@ VecClipObject clipObject(int32_t operation) {
     return clip;
 }
 
-const VecObject& header(const VecClipObject& clip) {
-    return reinterpret_cast<const VecObject&>(clip);
+// Any stored record as the object header it starts with.
+template <class Record>
+const VecObject& header(const Record& record) {
+    return *static_cast<const VecObject*>(static_cast<const void*>(&record));
 }
 
 // The objects the current clip folds, saves left out.
@@ -91,8 +93,8 @@ TEST(ClipWalk, OtherObjectsChangeNothing) {
     path.type = VEC_PATH;
     // A path's pointCount sits where a clip's operation would: it must not be read as one.
     path.pointCount = VEC_CLIP_RESET;
-    EXPECT_EQ(walk.visit(1, reinterpret_cast<const VecObject&>(line)), ClipChange::none);
-    EXPECT_EQ(walk.visit(2, reinterpret_cast<const VecObject&>(path)), ClipChange::none);
+    EXPECT_EQ(walk.visit(1, header(line)), ClipChange::none);
+    EXPECT_EQ(walk.visit(2, header(path)), ClipChange::none);
     EXPECT_EQ(folded(walk), std::vector<int32_t>{0});
     EXPECT_FALSE(walk.unclipped());
 }
@@ -157,8 +159,7 @@ TEST(ClipWalk, TheFoldAgreesWithAStackOfRegions) {
             if (operation > VEC_CLIP_RESTORE) {
                 VecLineObject line{};
                 line.type = VEC_LINE;
-                EXPECT_EQ(walk.visit(index, reinterpret_cast<const VecObject&>(line)),
-                          ClipChange::none);
+                EXPECT_EQ(walk.visit(index, header(line)), ClipChange::none);
             } else {
                 VecClipObject object = clipObject(operation);
                 ClipChange change = walk.visit(index, header(object));

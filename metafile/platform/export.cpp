@@ -2,8 +2,14 @@
 // device-context renderer into a memory Windows metafile of 800 x 800 logical units, fitted
 // with its aspect ratio kept; the enhanced form is made from that recording by the platform.
 // The drawing's viewport is lent to the recording and given back.
+//
+// A drawing that holds paths, images, clips, placed texts or gradients would lose them on the
+// way through a Windows metafile, which has no paths, world transforms, alpha or gradients:
+// its enhanced form is recorded by the renderer directly into an enhanced metafile of the same
+// 800 x 800 units, and its Windows form says each of them in the records that format has.
 #include "geometry/device_units.h"
 #include "kernel/kernel.h"
+#include "metafile/platform/windows_metafile_kinds.h"
 #include "render/realize_dc.h"
 #include "render/window.h"
 
@@ -53,9 +59,47 @@ HMETAFILE vecRecordMetafile(VecHandle* handle, int32_t width, int32_t height, bo
     const RECT area = fittedArea(*handle, width, height);
     const RECT kept = handle->viewport;
     vecSetViewport(handle, &area);
-    vecRealizeDC(dc, handle, 1);
+    if (vecHasFurtherKinds(handle)) {
+        vecRealizeWindowsMetafile(dc, handle, 1);
+    } else {
+        vecRealizeDC(dc, handle, 1);
+    }
     restoreViewport(handle, kept);
     return CloseMetaFile(dc);
+}
+
+// The drawing recorded directly into an enhanced metafile whose frame is `width` x `height`
+// device units of the reference device (the screen without one), mapped as the Windows
+// recording is; null when the metafile cannot be made.
+HENHMETAFILE vecRecordEnhancedMetafile(HDC reference, VecHandle* handle, int32_t width,
+                                       int32_t height) {
+    HDC screen = reference == nullptr ? GetDC(nullptr) : nullptr;
+    HDC measure = reference != nullptr ? reference : screen;
+    RECT frame = {0, 0, 0, 0};
+    if (measure != nullptr) {
+        // Hundredths of a millimetre.
+        const int hres = GetDeviceCaps(measure, HORZRES), vres = GetDeviceCaps(measure, VERTRES);
+        const int hsize = GetDeviceCaps(measure, HORZSIZE),
+                  vsize = GetDeviceCaps(measure, VERTSIZE);
+        if (hres > 0 && vres > 0) {
+            frame.right = MulDiv(width, hsize * 100, hres);
+            frame.bottom = MulDiv(height, vsize * 100, vres);
+        }
+    }
+    if (screen != nullptr) ReleaseDC(nullptr, screen);
+    HDC dc = CreateEnhMetaFileA(reference, nullptr, frame.right > 0 ? &frame : nullptr, nullptr);
+    if (dc == nullptr) return nullptr;
+    SetMapMode(dc, MM_ANISOTROPIC);
+    SetWindowOrgEx(dc, 0, 0, nullptr);
+    SetWindowExtEx(dc, width, height, nullptr);
+    SetViewportOrgEx(dc, 0, 0, nullptr);
+    SetViewportExtEx(dc, width, height, nullptr);
+    const RECT area = fittedArea(*handle, width, height);
+    const RECT kept = handle->viewport;
+    vecSetViewport(handle, &area);
+    vecRealizeDC(dc, handle, 1);
+    restoreViewport(handle, kept);
+    return CloseEnhMetaFile(dc);
 }
 
 // The enhanced form of a recording, made through a copy of the recording's bits; null when a
@@ -87,6 +131,9 @@ HMETAFILE VEC_STDCALL Ko_VecConvertToWMF(HDC, VecHandle* handle) {
 
 HENHMETAFILE VEC_STDCALL Ko_VecConvertToEMF(HDC dc, VecHandle* handle) {
     if (handle == nullptr) return nullptr;
+    if (vec::vecHasFurtherKinds(handle)) {
+        return vec::vecRecordEnhancedMetafile(dc, handle, vec::kRecordingSize, vec::kRecordingSize);
+    }
     HMETAFILE recorded =
         vec::vecRecordMetafile(handle, vec::kRecordingSize, vec::kRecordingSize, true);
     if (recorded == nullptr) return nullptr;

@@ -599,7 +599,9 @@ TEST(ImagePixels, SelectedImagesAndTextsShowMarkers) {
     }
 }
 
-// A Windows metafile keeps no blend: the pixels are copied, turned ones under their clip.
+// A Windows metafile keeps no blend: the pixels are copied, upright opaque ones in one blit;
+// turned ones, and those with alpha (kept as drawn or not), as a mask that clears what they
+// cover and the pixels added to it.
 TEST(ImagePixels, AWindowsMetafileGetsTheCopiedPixels) {
     std::vector<uint32_t> pixels = sourcePixels();
     for (size_t index : {size_t{0}, size_t{11}}) {
@@ -614,17 +616,25 @@ TEST(ImagePixels, AWindowsMetafileGetsTheCopiedPixels) {
             GetMetaFileBitsEx(metafile, bytes, data.data());
             DeleteMetaFile(metafile);
             // The records after the 18-byte header: size in words, then the function.
-            int blits = 0;
+            std::vector<DWORD> rops;
             for (size_t at = 18; at + 6 <= data.size();) {
                 DWORD words;
                 WORD function;
                 std::memcpy(&words, &data[at], 4);
                 std::memcpy(&function, &data[at + 4], 2);
-                if (function == META_STRETCHDIB || function == META_DIBSTRETCHBLT) ++blits;
+                if ((function == META_STRETCHDIB || function == META_DIBSTRETCHBLT) &&
+                    at + 10 <= data.size()) {
+                    DWORD rop;
+                    std::memcpy(&rop, &data[at + 6], 4);
+                    rops.push_back(rop);
+                }
                 if (words < 3) break;
                 at += 2 * static_cast<size_t>(words);
             }
-            EXPECT_EQ(blits, 1) << kImageCases[index].name << " turned " << turn;
+            const bool masked = index != 0 || turn != 0;
+            const std::vector<DWORD> expected =
+                masked ? std::vector<DWORD>{SRCAND, SRCPAINT} : std::vector<DWORD>{SRCCOPY};
+            EXPECT_EQ(rops, expected) << kImageCases[index].name << " turned " << turn;
         }
     }
 }

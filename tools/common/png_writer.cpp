@@ -34,3 +34,9 @@ std::vector<unsigned char> encodePng(const IkBitmap& bitmap) {
     }
     return png;
 }
+
+std::vector<unsigned char> encodePngRgba(const unsigned char* rgba, int width, int height) {
+    std::vector<unsigned char> png;
+    if (!stbi_write_png_to_func(append, &png, width, height, 4, rgba, width * 4)) png.clear();
+    return png;
+}

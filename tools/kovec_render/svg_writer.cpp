@@ -12,85 +12,14 @@
 
 #include "ImagingKernel.h"
 #include "common/user_value.h"
+#include "kovec_render/svg_markup.h"
+#include "kovec_render/svg_pass.h"
 
-namespace {
+namespace svg {
 
-constexpr double kPi = 3.14159265358979323846;
-
-std::string color(COLORREF c) {
-    char text[8];
-    std::snprintf(text, sizeof text, "#%02x%02x%02x", GetRValue(c), GetGValue(c), GetBValue(c));
-    return text;
+std::string newId(SvgPass& pass, const char* prefix) {
+    return std::string(prefix) + std::to_string(pass.ids++);
 }
-
-std::string number(double v) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f", v);
-    return text;
-}
-
-// A device coordinate as the renderer truncates it, moved to the middle of its pixel.
-double at(float projected) {
-    return std::trunc(static_cast<double>(projected)) + 0.5;
-}
-
-// One SVG element, its attributes appended in order.
-class Tag {
-  public:
-    explicit Tag(const char* name) : name_(name) {
-        text_ += '<';
-        text_ += name;
-    }
-    Tag& attr(const char* name, const std::string& value) {
-        text_ += ' ';
-        text_ += name;
-        text_ += "=\"";
-        text_ += value;
-        text_ += '"';
-        return *this;
-    }
-    Tag& attr(const char* name, double value) { return attr(name, number(value)); }
-    // Attributes made elsewhere (stroke and fill), each with its leading space.
-    Tag& raw(const std::string& attributes) {
-        text_ += attributes;
-        return *this;
-    }
-    std::string close() {
-        text_ += "/>\n";
-        return text_;
-    }
-    std::string wrap(const std::string& content) {
-        text_ += '>';
-        text_ += content;
-        text_ += "</";
-        text_ += name_;
-        text_ += ">\n";
-        return text_;
-    }
-
-  private:
-    const char* name_;
-    std::string text_;
-};
-
-// " name=\"value\"" for the stroke and fill fragments.
-std::string attribute(const char* name, const std::string& value) {
-    std::string a = " ";
-    a += name;
-    a += "=\"";
-    a += value;
-    a += '"';
-    return a;
-}
-
-struct SvgPass {
-    const VecHandle* handle;
-    VecTransformInfo transform;
-    VecProjectionInfo projection;
-    bool frontal;
-    std::string out;
-    int hatches = 0;
-};
 
 const VecPen* penAt(const VecHandle* h, int32_t i) {
     return static_cast<const VecPen*>(Ko_VecArrayGet(&h->pens, i));
@@ -102,7 +31,7 @@ const VecFont* fontAt(const VecHandle* h, int32_t i) {
     return static_cast<const VecFont*>(Ko_VecArrayGet(&h->fonts, i));
 }
 
-std::string stroke(const VecPen* pen, bool selected) {
+std::string cosmeticStroke(const VecPen* pen, bool selected) {
     if (pen == nullptr) return " stroke=\"#ffffff\" stroke-width=\"1\"";  // the stock white pen
     UINT style = selected ? PS_DOT : pen->logPen.lopnStyle & PS_STYLE_MASK;
     if (style == PS_NULL) return " stroke=\"none\"";
@@ -119,14 +48,14 @@ std::string stroke(const VecPen* pen, bool selected) {
 }
 
 // A fill attribute; hatched brushes become a pattern of thin lines in the hatch colour.
-std::string fill(SvgPass& pass, const VecBrush* brush, const VecPen* pen, bool selected) {
+std::string brushFill(SvgPass& pass, const VecBrush* brush, const VecPen* pen, bool selected) {
     if (brush == nullptr && !selected) return " fill=\"none\"";
     UINT style = selected ? BS_HATCHED : brush->logBrush.lbStyle;
     if (style == BS_NULL) return " fill=\"none\"";
     COLORREF c = selected ? (pen != nullptr ? pen->logPen.lopnColor : 0) : brush->logBrush.lbColor;
     if (style != BS_HATCHED) return attribute("fill", color(c));
     ULONG_PTR hatch = selected ? HS_BDIAGONAL : brush->logBrush.lbHatch;
-    std::string id = std::string("hatch") + std::to_string(pass.hatches++);
+    std::string id = newId(pass, "hatch");
     static const char* const paths[] = {"M0 4H8",   "M4 0V8",       "M0 0L8 8",
                                         "M0 8L8 0", "M0 4H8M4 0V8", "M0 0L8 8M0 8L8 0"};
     const char* d = hatch <= HS_DIAGCROSS ? paths[hatch] : paths[0];
@@ -154,6 +83,14 @@ void marker(SvgPass& pass, double x, double y) {
                     .close();
 }
 
+}  // namespace svg
+
+namespace {
+
+using namespace svg;
+
+constexpr double kPi = 3.14159265358979323846;
+
 void line(SvgPass& pass, const VecLineObject& o) {
     VecLineInput p;
     if (!Ko_VecProjectionLine(pass.handle, &pass.projection, &pass.transform, &o, &p)) return;
@@ -174,7 +111,7 @@ void line(SvgPass& pass, const VecLineObject& o) {
                         .attr("y1", y1)
                         .attr("x2", x2)
                         .attr("y2", y2)
-                        .raw(stroke(pen, o.selected != 0))
+                        .raw(cosmeticStroke(pen, o.selected != 0))
                         .attr("stroke-linecap", "square")
                         .close();
     }
@@ -198,8 +135,8 @@ void polygon(SvgPass& pass, const VecPolygonObject& o) {
     }
     pass.out += Tag("polygon")
                     .attr("points", points)
-                    .raw(fill(pass, brushAt(pass.handle, o.brush), pen, o.selected != 0))
-                    .raw(stroke(pen, o.selected != 0))
+                    .raw(brushFill(pass, brushAt(pass.handle, o.brush), pen, o.selected != 0))
+                    .raw(cosmeticStroke(pen, o.selected != 0))
                     .attr("fill-rule", "evenodd")
                     .close();
     if (o.selected) {
@@ -221,8 +158,8 @@ void elliptical(SvgPass& pass, const VecEllipticalObject& o) {
                         .attr("cy", cy)
                         .attr("rx", rx)
                         .attr("ry", ry)
-                        .raw(fill(pass, brushAt(pass.handle, o.brush), pen, selected))
-                        .raw(stroke(pen, selected))
+                        .raw(brushFill(pass, brushAt(pass.handle, o.brush), pen, selected))
+                        .raw(cosmeticStroke(pen, selected))
                         .close();
         if (selected) {
             marker(pass, cx, cy - ry);
@@ -245,13 +182,19 @@ void elliptical(SvgPass& pass, const VecEllipticalObject& o) {
     double x0 = cx + rx * std::cos(a0), y0 = cy - ry * std::sin(a0);
     double x1 = cx + rx * std::cos(a1), y1 = cy - ry * std::sin(a1);
     std::string d = "M";
-    for (const std::string& part :
-         {number(x0), number(y0), std::string("A") + number(rx), number(ry), std::string("0"),
-          std::string(sweep > kPi ? "1" : "0"), std::string("0"), number(x1), number(y1)}) {
-        if (d.size() > 1) d += ' ';
-        d += part;
-    }
-    pass.out += Tag("path").attr("d", d).attr("fill", "none").raw(stroke(pen, selected)).close();
+    d += number(x0);
+    d += ' ';
+    d += number(y0);
+    d += " A";
+    d += number(rx);
+    d += ' ';
+    d += number(ry);
+    d += sweep > kPi ? " 0 1 0 " : " 0 0 0 ";
+    d += number(x1);
+    d += ' ';
+    d += number(y1);
+    pass.out +=
+        Tag("path").attr("d", d).attr("fill", "none").raw(cosmeticStroke(pen, selected)).close();
     if (selected) {
         marker(pass, sx, sy);
         marker(pass, ex, ey);
@@ -273,12 +216,14 @@ void text(SvgPass& pass, const VecTextObject& o) {
                            ? markupText(font->logFont.lfFaceName)
                            : "monospace";
     // A GDI cell height holds the ascent and the descent; an em is about 0.87 of it for the
-    // usual faces.
+    // usual faces, and their ascent about 0.9 em. The baseline is placed by that measure rather
+    // than by dominant-baseline, which not every renderer honours.
     Tag tag("text");
-    tag.attr("x", x).attr("y", y).attr("font-family", face).attr("font-size", height * 0.87);
+    tag.attr("x", x).attr("y", y + height * 0.87 * 0.905).attr("font-family", face);
+    tag.attr("font-size", height * 0.87).attr("xml:space", "preserve");
     if (font != nullptr && font->logFont.lfWeight >= FW_BOLD) tag.attr("font-weight", "bold");
     if (font != nullptr && font->logFont.lfItalic) tag.attr("font-style", "italic");
-    tag.attr("fill", color(o.color)).attr("dominant-baseline", "text-before-edge");
+    tag.attr("fill", color(o.color));
     if (angle != 0) {
         std::string rotate = "rotate(";
         rotate += number(-angle);
@@ -319,7 +264,7 @@ void spline(SvgPass& pass, const VecSplineObject& o) {
     pass.out += Tag("path")
                     .attr("d", d)
                     .attr("fill", "none")
-                    .raw(stroke(penAt(pass.handle, o.pen), o.selected != 0))
+                    .raw(cosmeticStroke(penAt(pass.handle, o.pen), o.selected != 0))
                     .close();
     if (o.selected) {
         for (int32_t i = 0; i < p.pointCount; ++i)
@@ -330,6 +275,11 @@ void spline(SvgPass& pass, const VecSplineObject& o) {
 
 int32_t VEC_CDECL writeObject(VecHandle*, VecObject* object, int32_t user) {
     auto& pass = *UserValue::state<SvgPass>(user);
+    if (object->type == VEC_CLIP) {
+        writeClip(pass, *reinterpret_cast<VecClipObject*>(object));
+        return VEC_OK;
+    }
+    syncClip(pass);
     switch (object->type) {
         case VEC_LINE:
             line(pass, *reinterpret_cast<VecLineObject*>(object));
@@ -345,6 +295,18 @@ int32_t VEC_CDECL writeObject(VecHandle*, VecObject* object, int32_t user) {
             break;
         case VEC_SPLINE:
             spline(pass, *reinterpret_cast<VecSplineObject*>(object));
+            break;
+        case VEC_PATH:
+            writePath(pass, *reinterpret_cast<VecPathObject*>(object));
+            break;
+        case VEC_IMAGE:
+            writeImage(pass, *reinterpret_cast<VecImageObject*>(object));
+            break;
+        case VEC_PLACED_TEXT:
+            writePlacedText(pass, *reinterpret_cast<VecPlacedTextObject*>(object));
+            break;
+        case VEC_GRADIENT:
+            writeGradient(pass, *reinterpret_cast<VecGradientObject*>(object));
             break;
         default:
             break;
@@ -387,17 +349,20 @@ std::string markupText(const char* s) {
 }
 
 std::string drawingToSvg(VecHandle* handle, int32_t width, int32_t height) {
+    using namespace svg;
     SvgPass pass;
     pass.handle = handle;
     Ko_VecTransformInit(&pass.transform, handle);
     Ko_VecProjectionInit(&pass.projection, handle);
-    VecPoint rotation;
-    Ko_VecGetRotation(handle, &rotation);
+    Ko_VecGetRotation(handle, &pass.rotation);
+    Ko_VecGetScale(handle, &pass.scale);
     VecCamera camera = {16, 0, 0, 100};
     Ko_VecGetCamera(handle, &camera);
-    pass.frontal = rotation.x == 0 && rotation.y == 0 && camera.turn == 0 && camera.tilt == 0;
+    pass.frontal =
+        pass.rotation.x == 0 && pass.rotation.y == 0 && camera.turn == 0 && camera.tilt == 0;
     RECT v;
     Ko_VecGetViewport(handle, &v);
+    pass.viewport = v;
     auto viewportRect = [&v]() {
         Tag rect("rect");
         rect.attr("x", std::to_string(v.left)).attr("y", std::to_string(v.top));
@@ -410,12 +375,14 @@ std::string drawingToSvg(VecHandle* handle, int32_t width, int32_t height) {
     box += ' ';
     box += std::to_string(height);
     pass.out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-    Tag svg("svg");
-    svg.attr("xmlns", "http://www.w3.org/2000/svg").attr("width", std::to_string(width));
-    svg.attr("height", std::to_string(height))
+    Tag root("svg");
+    root.attr("xmlns", "http://www.w3.org/2000/svg")
+        .attr("xmlns:xlink", "http://www.w3.org/1999/xlink")
+        .attr("width", std::to_string(width));
+    root.attr("height", std::to_string(height))
         .attr("viewBox", box)
         .attr("shape-rendering", "crispEdges");
-    std::string opening = svg.wrap("");
+    std::string opening = root.wrap("");
     opening.erase(opening.rfind("</svg>"));  // the content follows; the end tag comes last
     pass.out += opening;
     pass.out += '\n';
@@ -425,6 +392,8 @@ std::string drawingToSvg(VecHandle* handle, int32_t width, int32_t height) {
     pass.out += "<g clip-path=\"url(#viewport)\">\n";
     UserValue user(&pass);
     Ko_VecEnumObjects(handle, writeObject, user.value());
+    pass.clip.clear();  // what a save leaves open ends with the drawing
+    syncClip(pass);
     pass.out += "</g>\n</svg>\n";
     return pass.out;
 }

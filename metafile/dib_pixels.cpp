@@ -178,17 +178,26 @@ void decodeRows(const Bytes& bits, const Header& h, const uint32_t table[256], u
     }
 }
 
-// Plays a run-length stream; answers how many pixels it set. Rows count from the bottom.
+// Plays a run-length stream; answers how many pixels it set. Rows count from the bottom. The
+// platform keeps a row's pixels once the stream ends the row (an end of line, a move up, the
+// end of the bitmap): a stream that runs short drops what it set in its last row.
 uint64_t decodeRuns(const Bytes& bits, const Header& h, const uint32_t table[256], uint32_t* out) {
     const bool four = h.compression == kRle4;
     int64_t x = 0, y = 0;
-    uint64_t set = 0;
+    uint64_t set = 0, inRow = 0;
+    bool ended = false;
     auto put = [&](uint32_t index) {
         if (x < h.width && y < h.height) {
             out[(h.height - 1 - y) * h.width + x] = table[index];
-            ++set;
+            ++inRow;
         }
         ++x;
+    };
+    auto nextRows = [&](int64_t rows) {
+        if (rows == 0) return;
+        set += inRow;
+        inRow = 0;
+        y += rows;
     };
     uint64_t at = 0;
     while (y < h.height && bits.holds(at, 2)) {
@@ -200,13 +209,14 @@ uint64_t decodeRuns(const Bytes& bits, const Header& h, const uint32_t table[256
             }
         } else if (value == 0) {  // end of line
             x = 0;
-            ++y;
+            nextRows(1);
         } else if (value == 1) {  // end of bitmap
+            ended = true;
             break;
         } else if (value == 2) {  // a move right and up
             if (!bits.holds(at, 2)) break;
             x += bits.u8(at);
-            y += bits.u8(at + 1);
+            nextRows(bits.u8(at + 1));
             at += 2;
         } else {  // `value` indices as they are, padded to a whole word
             const uint64_t length = four ? (value + 1) / 2 : value;
@@ -219,6 +229,8 @@ uint64_t decodeRuns(const Bytes& bits, const Header& h, const uint32_t table[256
             at += (length + 1) / 2 * 2;
         }
     }
+    if (ended || y >= h.height) return set + inRow;
+    std::memset(out + (h.height - 1 - y) * h.width, 0, static_cast<uint64_t>(h.width) * 4);
     return set;
 }
 
@@ -266,7 +278,7 @@ DibStatus decodeDib(const Bytes& info, const Bytes& bits, DibUsage usage, DibIma
         }
     }
     // An image record holds its pixels in one block of at most 2^31 bytes with its header.
-    if (pixelCount > (0x7FFFFFFFu - 32) / 4) return DibStatus::noMemory;
+    if (pixelCount > (0x7FFFFFFFu - 32) / 4) return DibStatus::unsupported;
     uint32_t* pixels = pixelBlock(h.width, h.height);
     if (pixels == nullptr) return DibStatus::noMemory;
 

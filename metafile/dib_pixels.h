@@ -23,7 +23,7 @@ enum class DibUsage : uint32_t { rgbColors = 0, paletteIndices = 1 };
 
 enum class DibStatus {
     decoded,
-    unsupported,  // well formed, but a format with no pixels of its own here (JPEG, PNG)
+    unsupported,  // well formed, but JPEG or PNG, or more pixels than an image can hold
     malformed,    // a header, table or size that the bytes do not hold
     noMemory,
 };

@@ -40,7 +40,7 @@ std::vector<uint32_t> platformPixels(const vectest::DibFixture& f) {
         const int lines =
             StretchDIBits(dc, 0, 0, f.width, f.height, 0, 0, f.width, f.height, f.bits.data(),
                           reinterpret_cast<const BITMAPINFO*>(f.info.data()), f.usage, SRCCOPY);
-        EXPECT_NE(lines, 0) << "the platform draws it";
+        EXPECT_EQ(lines != 0, f.platformDraws) << "the platform draws it, or refuses it";
         GdiFlush();
         for (int32_t i = 0; i < f.width * f.height; ++i) pixels.push_back(bits[i] & 0xFFFFFF);
         SelectObject(dc, old);
@@ -66,6 +66,7 @@ TEST(DibPixelsOnThePlatform, EveryFormatDecodesAsStretchDIBitsDrawsIt) {
                                      static_cast<DibUsage>(f.usage), image),
             DibStatus::decoded);
         const std::vector<uint32_t> drawn = platformPixels(f);
+        if (!f.platformDraws) continue;
         ASSERT_EQ(drawn.size(), static_cast<size_t>(f.width * f.height));
         for (int32_t y = 0; y < f.height; ++y) {
             for (int32_t x = 0; x < f.width; ++x) {

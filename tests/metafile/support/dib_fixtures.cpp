@@ -293,6 +293,7 @@ std::vector<DibFixture> dibFixtures() {
             "info 32 bits, alpha fields", info, 32, false,
             [](uint32_t c) { return c | 0x40000000u; },
             [](uint32_t c) { return c | 0x40000000u; }));
+        all.back().platformDraws = false;
     }
     // Run-length streams, rows from the bottom of the stream; the expected rows from the top.
     all.push_back(runs("RLE8: runs, literal, end of line, end of bitmap", false,
@@ -301,11 +302,17 @@ std::vector<DibFixture> dibFixtures() {
                         6, 1,                    // white x6
                         0, 0, 2, 7, 0, 1},       // magenta x2, end of bitmap
                        {"......", "77....", "111111", "222456"}));
+    // The row a stream cut short was drawing is dropped.
     all.push_back(runs("RLE8: a move, a run past the row's end, a stream cut short", false,
                        {0, 2, 2, 1,   // move right 2, up 1
                         9, 3,         // green x9: four fit
                         0, 0, 2, 5},  // end of line, yellow x2; no end
-                       {"......", "55....", "..3333", "......"}));
+                       {"......", "......", "..3333", "......"}));
+    all.push_back(runs("RLE8: a move up ends a row, a short stream drops the next", false,
+                       {2, 4,        // blue x2
+                        0, 2, 1, 1,  // move right 1, up 1
+                        1, 6},       // cyan; no end
+                       {"......", "......", "......", "44...."}));
     all.push_back(runs("RLE4: alternating runs and a literal", true,
                        {5, 0x23, 0, 0,            // red green red green red
                         0, 3, 0x45, 0x60, 0, 1},  // literal blue yellow cyan, end of bitmap

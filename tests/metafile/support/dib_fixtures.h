@@ -20,6 +20,9 @@ struct DibFixture {
     // width * height pixels as 0xAARRGGBB, rows from the top; 0 where the bitmap leaves the
     // pixel alone, else the fourth byte the reader gives.
     std::vector<uint32_t> expected;
+    // The platform's StretchDIBits draws it (it refuses alpha bit fields, which the reader
+    // decodes all the same).
+    bool platformDraws = true;
 };
 
 std::vector<DibFixture> dibFixtures();

@@ -25,6 +25,12 @@ void drawObject(RenderPass& pass, const VecObject* object) {
         case VEC_SPLINE:
             vecDrawSpline(pass, *reinterpret_cast<const VecSplineObject*>(object));
             break;
+        case VEC_IMAGE:
+            vecDrawImage(pass, *reinterpret_cast<const VecImageObject*>(object));
+            break;
+        case VEC_PLACED_TEXT:
+            vecDrawPlacedText(pass, *reinterpret_cast<const VecPlacedTextObject*>(object));
+            break;
         default:
             break;  // not an object type: skipped
     }

@@ -30,6 +30,8 @@ void vecDrawText(RenderPass& pass, const VecTextObject& text);
 void vecDrawPolygon(RenderPass& pass, const VecPolygonObject& polygon);
 void vecDrawElliptical(RenderPass& pass, const VecEllipticalObject& elliptical);
 void vecDrawSpline(RenderPass& pass, const VecSplineObject& spline);
+void vecDrawImage(RenderPass& pass, const VecImageObject& image);
+void vecDrawPlacedText(RenderPass& pass, const VecPlacedTextObject& text);
 
 // The pen, brush and font for the next object: the current one when its description already
 // matches, otherwise a new one that replaces (and deletes) the current one.

@@ -104,15 +104,16 @@ bool readHeader(const Bytes& info, DibUsage usage, Header& h) {
     return true;
 }
 
-// Colour table entries as pixels; entries the table does not reach, and indices past it, are
-// black, as the platform pads a short table.
+// Colour table entries as pixels; entries past the end of the header's bytes, and indices
+// past the table, are black, as playback pads a table its record holds only part of.
 bool readTable(const Bytes& info, const Header& h, DibUsage usage, uint32_t table[256]) {
     for (int i = 0; i < 256; ++i) table[i] = kOpaque;
     if (h.bitCount > 8) return true;
     const uint64_t entries = h.colors < (1u << h.bitCount) ? h.colors : 1u << h.bitCount;
-    if (!info.holds(h.tableAt, entries * h.entrySize)) return false;
+    if (!info.holds(h.tableAt, 0)) return false;
+    const uint64_t held = (info.size() - h.tableAt) / h.entrySize;
     const uint64_t paletteSize = entries < 20 ? entries : 20;
-    for (uint64_t i = 0; i < entries; ++i) {
+    for (uint64_t i = 0; i < entries && i < held; ++i) {
         const uint64_t at = h.tableAt + i * h.entrySize;
         if (usage == DibUsage::paletteIndices) {
             table[i] = kOpaque | kDefaultPalette[info.u16(at) % paletteSize];

@@ -2,7 +2,8 @@
 // its colour table or masks, and its bits) decoded into 32-bit pixels, blue, green, red and a
 // fourth byte, rows from the top, as the platform reads it when it draws it at 1:1. The core,
 // info, V4 and V5 headers; 1, 4, 8, 16, 24 and 32 bits a pixel; uncompressed, run-length
-// encoded (4 and 8 bits) and bit-field formats; rows from the bottom or the top.
+// encoded (4 and 8 bits) and bit-field formats; rows from the bottom or the top. A colour
+// table that the header's bytes hold only part of is padded with black.
 //
 // Nothing is asked of the kernel before the bytes show the pixels are there: the bits of an
 // uncompressed bitmap must hold every row it declares, and a run-length stream justifies at

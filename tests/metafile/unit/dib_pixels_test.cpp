@@ -64,6 +64,18 @@ TEST(DibPixels, AFullRunLengthStreamSetsEveryPixel) {
     EXPECT_EQ(hex(image.at(2, 1)), "FFFF0000");
 }
 
+// A record's header may hold fewer table entries than the header names (no count of colours
+// used, 256 entries named, 2 held): playback pads the table with black.
+TEST(DibPixels, AColourTableTheHeaderHoldsPartOfIsPaddedWithBlack) {
+    std::vector<uint8_t> info = infoHeader(40, 3, 1, 8, 0);
+    info.insert(info.end(), {0, 0, 0xFF, 0, 0xFF, 0, 0, 0});  // red, blue
+    DibImage image;
+    ASSERT_EQ(decode(info, {1, 0, 7, 0}, image), DibStatus::decoded);
+    EXPECT_EQ(hex(image.at(0, 0)), "FF0000FF");
+    EXPECT_EQ(hex(image.at(1, 0)), "FFFF0000");
+    EXPECT_EQ(hex(image.at(2, 0)), "FF000000") << "an entry past the bytes";
+}
+
 // The info span holds a header, then as many table entries as the header names; a packed
 // bitmap's bits start past them.
 TEST(DibPixels, MeasuresTheInfoOfAPackedBitmap) {
@@ -128,8 +140,8 @@ TEST(DibPixels, RefusesWhatTheBytesDoNotHoldWithoutAskingForABlock) {
          DibStatus::malformed},
         {"runs from the top", withTable(infoHeader(40, 5, -1, 8, 1), 256), row24,
          DibStatus::malformed},
-        {"a colour table cut short", withTable(infoHeader(40, 5, 1, 8, 0), 255), row24,
-         DibStatus::malformed},
+        {"a colour table cut short, padded", withTable(infoHeader(40, 5, 1, 8, 0), 2), row24,
+         DibStatus::decoded},
         {"a JPEG", infoHeader(40, 5, 1, 0, 4), row24, DibStatus::unsupported},
         {"a PNG", infoHeader(40, 5, 1, 0, 5), row24, DibStatus::unsupported},
         {"one row short", infoHeader(40, 5, 2, 24, 0), row24, DibStatus::malformed},

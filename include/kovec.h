@@ -265,9 +265,11 @@ typedef struct VecSplineInput { /* 28 bytes; 32 in 64-bit code */
 #define VEC_GRADIENT 9
 
 /* Point types of a path or clip outline, the platform's PolyDraw values: a sub-path starts with
- * a move, goes on by lines and by cubic Bezier segments (three points each: two control points
- * and the end), and is closed back to its start when its last point carries the close flag.
- * A figure that is filled is closed for the fill whether or not it is flagged. */
+ * a move, goes on by one or more lines and cubic Bezier segments (three points each: two
+ * control points without the close flag, and the end), and is closed back to its start when its
+ * last point carries the close flag; a move or the end of the outline follows a close. A move
+ * never carries the flag. A figure that is filled is closed for the fill whether or not it is
+ * flagged. */
 #define VEC_PT_CLOSEFIGURE 0x01
 #define VEC_PT_LINETO 0x02
 #define VEC_PT_BEZIERTO 0x04
@@ -303,7 +305,7 @@ typedef struct VecStroke {
  * pie, a chord and a recorded path are. */
 typedef struct VecPathObject { /* 40 bytes; 56 in 64-bit code */
     VEC_OBJECT_HEADER;
-    int32_t pointCount;     /* 1 or more */
+    int32_t pointCount;     /* 2 or more */
     int32_t* vertexIndices; /* owned block: pointCount vertex indices, then pointCount VEC_PT_...
                                bytes (VEC_PATH_TYPES) */
     int32_t pen;            /* cosmetic pen, or -1; not read while stroke is set */
@@ -369,10 +371,11 @@ typedef struct VecImageObject { /* 48 bytes; 56 in 64-bit code */
 
 typedef struct VecClipObject { /* 32 bytes; 40 in 64-bit code */
     VEC_OBJECT_HEADER;
-    int32_t pointCount;     /* 0 for reset, save and restore */
+    int32_t pointCount;     /* 0 for reset, save and restore; else 2 or more */
     int32_t* vertexIndices; /* owned block laid out as a path's, or null without an outline */
     int32_t operation;      /* VEC_CLIP_... */
-    int32_t fillRule;       /* VEC_FILL_ALTERNATE or VEC_FILL_WINDING */
+    int32_t fillRule;       /* VEC_FILL_ALTERNATE or VEC_FILL_WINDING; ALTERNATE without an
+                               outline */
 } VecClipObject;
 
 /* A placed text's characters and advances. */
@@ -404,8 +407,9 @@ typedef struct VecPlacedTextObject { /* 52 bytes; 56 in 64-bit code */
     VEC_OBJECT_HEADER;
     int32_t positionVertex; /* the reference point */
     COLORREF color;
-    int32_t font;        /* face, weight, italic, underline, strike-out and character set; its
-                            height, width, escapement and orientation are not read */
+    int32_t font;        /* a font of the drawing: face, weight, italic, underline, strike-out
+                            and character set; its height, width, escapement and orientation
+                            are not read */
     float height;        /* as the font's lfHeight in drawing units: negative the character
                             (em) height, positive the cell height; not 0 */
     float width;         /* average character width in drawing units, 0 for the face's own */
@@ -959,13 +963,16 @@ VEC_DECL int32_t VEC_STDCALL Ko_VecAddClip(VecHandle* handle, const VecClipInput
 VEC_DECL int32_t VEC_STDCALL Ko_VecAddPlacedText(VecHandle* handle, const VecPlacedTextInput* text);
 VEC_DECL int32_t VEC_STDCALL Ko_VecAddGradient(VecHandle* handle, const VecGradientInput* gradient);
 /* The drawing coordinates of the object's vertices in the order of its record's fields (a
- * path's and clip's in outline order, an image's three corners, a gradient's vertices), as many
+ * path's and clip's in outline order, an image's three corners, a gradient's vertices, and for
+ * the first five kinds the vertices their fields name), each with its fourth field 0, as many
  * as capacity holds: returns how many the object has (0 or more), or VEC_ERR_PARAM for a null
- * handle or an object not in the drawing. points may be null with capacity 0. */
+ * handle or object, a negative capacity, an object not in the drawing or one naming a vertex
+ * the drawing lacks. points may be null with capacity 0. */
 VEC_DECL int32_t VEC_STDCALL Ko_VecGetObjectPoints(const VecHandle* handle, const VecObject* object,
                                                    VecPoint* points, int32_t capacity);
 /* The same points as the view shows them, in device coordinates (Ko_VecProjection of each after
- * the transform). */
+ * the transform, as floats holding whole numbers, z 0); VEC_ERR_PARAM as above and for a null
+ * projection or transform. */
 VEC_DECL int32_t VEC_STDCALL Ko_VecProjectionPoints(const VecHandle* handle,
                                                     const VecProjectionInfo* projection,
                                                     const VecTransformInfo* transform,

@@ -1,5 +1,6 @@
-// object_blocks.h: the blocks a stored object owns beside its slot: a text's string and a
-// spline's index block.
+// object_blocks.h: the blocks a stored object owns beside its slot: a text's string, a spline's
+// index block, a path's or clip's outline block and a path's stroke, an image's pixels, a placed
+// text's run and a gradient's block of vertices, colours and meshes.
 #ifndef KOVEC_MODEL_OBJECT_BLOCKS_H
 #define KOVEC_MODEL_OBJECT_BLOCKS_H
 

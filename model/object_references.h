@@ -12,11 +12,20 @@ namespace vec {
 
 enum class ReferenceKind { vertex, pen, font, brush };
 
+// The vertex indices at the front of an owned block (none without the block).
+template <class Visit>
+void visitVertexList(int32_t* indices, int32_t count, Visit& visit) {
+    if (indices == nullptr) return;
+    for (int32_t i = 0; i < count; ++i) visit(ReferenceKind::vertex, indices[i]);
+}
+
 // Calls visit(kind, field) for every reference of the object in field order, `field` being the
 // object's own int32_t, so that the visitor may rewrite it. Each field is reached only when its
 // turn comes, so a visitor whose work renumbers the object's later references (a release that
 // removes a vertex) sees them already renumbered. A whole ellipse's start and end are not
-// references (they hold -1); a spline without an index block and an unknown type have none.
+// references (they hold -1); a spline, path, clip or gradient without its index block and an
+// unknown type have no vertex references. A path's or image's pen or brush of -1 is visited as
+// the specified kinds' are: renumbering leaves it, releasing it releases nothing.
 template <class Visit>
 void vecForEachReference(VecObject* object, Visit&& visit) {
     switch (object->type) {
@@ -59,6 +68,35 @@ void vecForEachReference(VecObject* object, Visit&& visit) {
                 }
             }
             visit(ReferenceKind::pen, spline->pen);
+            break;
+        }
+        case VEC_PATH: {
+            auto* path = reinterpret_cast<VecPathObject*>(object);
+            visitVertexList(path->vertexIndices, path->pointCount, visit);
+            visit(ReferenceKind::pen, path->pen);
+            visit(ReferenceKind::brush, path->brush);
+            break;
+        }
+        case VEC_IMAGE: {
+            auto* image = reinterpret_cast<VecImageObject*>(object);
+            for (int32_t& corner : image->corners) visit(ReferenceKind::vertex, corner);
+            visit(ReferenceKind::brush, image->brush);
+            break;
+        }
+        case VEC_CLIP: {
+            auto* clip = reinterpret_cast<VecClipObject*>(object);
+            visitVertexList(clip->vertexIndices, clip->pointCount, visit);
+            break;
+        }
+        case VEC_PLACED_TEXT: {
+            auto* text = reinterpret_cast<VecPlacedTextObject*>(object);
+            visit(ReferenceKind::vertex, text->positionVertex);
+            visit(ReferenceKind::font, text->font);
+            break;
+        }
+        case VEC_GRADIENT: {
+            auto* gradient = reinterpret_cast<VecGradientObject*>(object);
+            visitVertexList(gradient->vertexIndices, gradient->vertexCount, visit);
             break;
         }
         default:

@@ -37,6 +37,19 @@ int32_t vecAddElliptical(VecHandle* handle, const VecEllipticalInput& input,
                          VertexIndex* index = nullptr);
 int32_t vecAddSpline(VecHandle* handle, const VecSplineInput& input, VertexIndex* index = nullptr);
 
+// The further kinds check their input first (object_inputs.h) and answer VEC_ERR_PARAM for one
+// that does not hold; VEC_ERR_FAILURE when memory runs out. Unlike the five above, any failure
+// leaves the drawing as it was: the vertices inserted before it are taken out again and the box
+// is put back. vecAddClip does not pair a restore with its save: a builder of many clips counts
+// its open saves itself (the export scans for them).
+int32_t vecAddPath(VecHandle* handle, const VecPathInput& input, VertexIndex* index = nullptr);
+int32_t vecAddImage(VecHandle* handle, const VecImageInput& input, VertexIndex* index = nullptr);
+int32_t vecAddClip(VecHandle* handle, const VecClipInput& input, VertexIndex* index = nullptr);
+int32_t vecAddPlacedText(VecHandle* handle, const VecPlacedTextInput& input,
+                         VertexIndex* index = nullptr);
+int32_t vecAddGradient(VecHandle* handle, const VecGradientInput& input,
+                       VertexIndex* index = nullptr);
+
 // Finishes a built drawing: the centre on the box, and is3D set when the box has depth.
 void vecCreateObjects(VecHandle* handle);
 

@@ -4,6 +4,8 @@
 // so an edit that runs out of memory leaves the drawing exactly as it was.
 #include "model/vertex_edits.h"
 
+#include <cmath>
+
 #include "geometry/degrees.h"
 #include "geometry/transform.h"
 #include "model/array.h"
@@ -46,9 +48,54 @@ int32_t turnedAngle(int32_t angle, float degrees) {
     return static_cast<int32_t>(sum);
 }
 
+// A placed text's direction in tenths of a degree turned by whole degrees, kept within 0 to
+// 3599 (the sum in 64 bits, so no stored direction overflows it).
+int32_t turnedTenths(int32_t tenths, float degrees) {
+    const int64_t sum = static_cast<int64_t>(tenths) + 10 * int64_t{vecWholeDegrees(degrees)};
+    const int64_t rest = sum % 3600;
+    return static_cast<int32_t>(rest < 0 ? rest + 3600 : rest);
+}
+
+// A placed text turns with its reference point: its baseline and its characters by the turn
+// about z. Scaled, its height follows y, and its width and advances along the baseline follow x
+// (exact for a level baseline, as the platform's own scaling of text is).
+void editPlacedText(VecPlacedTextObject* text, VertexEdit edit, const VecPoint* value) {
+    if (edit == VertexEdit::rotation) {
+        text->escapement = turnedTenths(text->escapement, value->z);
+        text->orientation = turnedTenths(text->orientation, value->z);
+    } else if (edit == VertexEdit::scaling) {
+        text->height *= value->y;
+        text->width *= value->x;
+        if (text->run != nullptr) {
+            float* advances = VEC_TEXT_RUN_ADVANCES(text->run);
+            for (int32_t i = 0; i < text->run->advanceCount; ++i) advances[i] *= value->x;
+        }
+    }
+}
+
+// A geometric pen's width and dashes are lengths in drawing units in no one direction: scaled,
+// they follow the mean of the x and y factors (the square root of the area's factor), which
+// keeps a uniform scaling exact.
+void scaleStroke(VecStroke* stroke, const VecPoint* value) {
+    if (stroke == nullptr) return;
+    const auto factor = static_cast<float>(
+        std::sqrt(std::fabs(static_cast<double>(value->x) * static_cast<double>(value->y))));
+    stroke->width *= factor;
+    float* dashes = VEC_STROKE_DASHES(stroke);
+    for (int32_t i = 0; i < stroke->dashCount; ++i) dashes[i] *= factor;
+}
+
 // What a turn or a scaling changes in an object beside its vertices. The ellipse's radii are
 // lengths along the device axes, so a turn leaves them; a text's extent likewise.
 void editObject(VecObject* object, VertexEdit edit, const VecPoint* value) {
+    if (object->type == VEC_PLACED_TEXT) {
+        editPlacedText(reinterpret_cast<VecPlacedTextObject*>(object), edit, value);
+        return;
+    }
+    if (object->type == VEC_PATH && edit == VertexEdit::scaling) {
+        scaleStroke(reinterpret_cast<VecPathObject*>(object)->stroke, value);
+        return;
+    }
     if (edit == VertexEdit::rotation && object->type == VEC_TEXT) {
         auto* text = reinterpret_cast<VecTextObject*>(object);
         text->angle = turnedAngle(text->angle, value->z);

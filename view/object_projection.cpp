@@ -6,6 +6,7 @@
 #include "geometry/transform.h"
 #include "kernel/kernel.h"
 #include "model/drawing.h"
+#include "model/object_vertices.h"
 
 namespace vec {
 namespace {
@@ -119,6 +120,18 @@ bool vecProjectionSpline(const VecHandle* handle, const VecProjectionInfo* proje
     return true;
 }
 
+int32_t vecProjectionPoints(const VecHandle* handle, const VecProjectionInfo* projection,
+                            const VecTransformInfo* transform, const VecObject* object,
+                            VecPoint* points, int32_t capacity) {
+    return vecListObjectVertices(handle, object, capacity, [&](int32_t i, const VecPoint& vertex) {
+        VecPoint moved = {0, 0, 0, 0};
+        vecTransform(transform, &moved, &vertex);
+        POINT device;
+        vecProjection(projection, &device, &moved);
+        points[i] = VecPoint{static_cast<float>(device.x), static_cast<float>(device.y), 0, 0};
+    });
+}
+
 }  // namespace vec
 
 extern "C" {
@@ -158,6 +171,19 @@ int32_t VEC_STDCALL Ko_VecProjectionSpline(const VecHandle* handle,
                                            const VecTransformInfo* transform,
                                            const VecSplineObject* object, VecSplineInput* out) {
     return vec::vecProjectionSpline(handle, projection, transform, object, out);
+}
+
+int32_t VEC_STDCALL Ko_VecProjectionPoints(const VecHandle* handle,
+                                           const VecProjectionInfo* projection,
+                                           const VecTransformInfo* transform,
+                                           const VecObject* object, VecPoint* points,
+                                           int32_t capacity) {
+    if (handle == nullptr || projection == nullptr || transform == nullptr || object == nullptr ||
+        capacity < 0 || (points == nullptr && capacity > 0)) {
+        return VEC_ERR_PARAM;
+    }
+    if (vec::vecIndexOfObject(handle, object) < 0) return VEC_ERR_PARAM;
+    return vec::vecProjectionPoints(handle, projection, transform, object, points, capacity);
 }
 
 }  // extern "C"

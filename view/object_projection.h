@@ -31,6 +31,14 @@ bool vecProjectionSpline(const VecHandle* handle, const VecProjectionInfo* proje
                          const VecTransformInfo* transform, const VecSplineObject* object,
                          VecSplineInput* out);
 
+// The device points of the object's vertices in field order (as Ko_VecGetObjectPoints lists
+// them), each through the transform and the view with z 0, as many as capacity holds: how many
+// the object has, or VEC_ERR_PARAM when one names no vertex. Whether the object is the
+// drawing's is the caller's to know.
+int32_t vecProjectionPoints(const VecHandle* handle, const VecProjectionInfo* projection,
+                            const VecTransformInfo* transform, const VecObject* object,
+                            VecPoint* points, int32_t capacity);
+
 // The same within a pass.
 inline bool vecProjectLine(const ViewPass& pass, const VecLineObject& object, VecLineInput* out) {
     return vecProjectionLine(pass.handle, &pass.projection, &pass.transform, &object, out);

@@ -163,7 +163,7 @@ TEST(Removal, AnUnknownTypeHoldsNothing) {
     initDrawing(&h);
     ASSERT_EQ(addLine(&h, pt(0, 0), pt(1, 1)), VEC_OK);
     VecLineObject stranger = *objectAt<VecLineObject>(h, 0);
-    stranger.type = 9;
+    stranger.type = 100;
     ASSERT_EQ(Ko_VecArrayAdd(&h.objects, &stranger, sizeof stranger), 1);
     ASSERT_EQ(Ko_VecSetBindVerticesMode(&h, 1), VEC_OK);
     EXPECT_EQ(h.vertices.count, 2);

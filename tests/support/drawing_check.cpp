@@ -13,6 +13,11 @@ struct References {
     std::string problem;
 };
 
+// A pen or brush of the further kinds may be -1, none.
+void optional(std::vector<int32_t>& list, int32_t index) {
+    if (index != -1) list.push_back(index);
+}
+
 // The references of one object, from the public record layouts.
 References referencesOf(const VecObject* object) {
     References r;
@@ -70,6 +75,81 @@ References referencesOf(const VecObject* object) {
                                   spline->vertexIndices + spline->pointCount);
             }
             r.pens = {spline->pen};
+            break;
+        }
+        case VEC_PATH: {
+            auto* path = reinterpret_cast<const VecPathObject*>(object);
+            if (path->size != VEC_ARCH_SIZE(40, 56))
+                fail("a path of size " + std::to_string(path->size));
+            if (path->pointCount < 2 || path->vertexIndices == nullptr) {
+                fail("a path without points or index block");
+            } else {
+                r.vertices.assign(path->vertexIndices, path->vertexIndices + path->pointCount);
+            }
+            if (path->stroke != nullptr && path->stroke->size != 24 + 4 * path->stroke->dashCount) {
+                fail("a stroke of size " + std::to_string(path->stroke->size));
+            }
+            optional(r.pens, path->pen);
+            optional(r.brushes, path->brush);
+            break;
+        }
+        case VEC_IMAGE: {
+            auto* image = reinterpret_cast<const VecImageObject*>(object);
+            if (image->size != VEC_ARCH_SIZE(48, 56))
+                fail("an image of size " + std::to_string(image->size));
+            const VecImagePixels* pixels = image->pixels;
+            if (pixels == nullptr ||
+                static_cast<int64_t>(pixels->size) !=
+                    32 + 4 * static_cast<int64_t>(pixels->width) * pixels->height) {
+                fail("an image without pixels of their size");
+            }
+            r.vertices.assign(image->corners, image->corners + 3);
+            optional(r.brushes, image->brush);
+            break;
+        }
+        case VEC_CLIP: {
+            auto* clip = reinterpret_cast<const VecClipObject*>(object);
+            if (clip->size != VEC_ARCH_SIZE(32, 40))
+                fail("a clip of size " + std::to_string(clip->size));
+            if ((clip->pointCount == 0) != (clip->vertexIndices == nullptr)) {
+                fail("a clip whose outline block does not match its count");
+            } else if (clip->vertexIndices != nullptr) {
+                r.vertices.assign(clip->vertexIndices, clip->vertexIndices + clip->pointCount);
+            }
+            break;
+        }
+        case VEC_PLACED_TEXT: {
+            auto* text = reinterpret_cast<const VecPlacedTextObject*>(object);
+            if (text->size != VEC_ARCH_SIZE(52, 56))
+                fail("a placed text of size " + std::to_string(text->size));
+            const VecTextRun* run = text->run;
+            if (run == nullptr || run->length < 1 ||
+                run->size != 12 + 4 * run->advanceCount + 2 * (run->length + 1) ||
+                VEC_TEXT_RUN_TEXT(run)[run->length] != 0) {
+                fail("a placed text without a run of its size");
+            }
+            r.vertices = {text->positionVertex};
+            r.fonts = {text->font};
+            break;
+        }
+        case VEC_GRADIENT: {
+            auto* gradient = reinterpret_cast<const VecGradientObject*>(object);
+            if (gradient->size != VEC_ARCH_SIZE(32, 40))
+                fail("a gradient of size " + std::to_string(gradient->size));
+            if (gradient->vertexCount < 1 || gradient->meshCount < 1 ||
+                gradient->vertexIndices == nullptr) {
+                fail("a gradient without vertices, meshes or block");
+            } else {
+                r.vertices.assign(gradient->vertexIndices,
+                                  gradient->vertexIndices + gradient->vertexCount);
+                const int32_t perMesh = gradient->mode == VEC_GRADIENT_TRIANGLE ? 3 : 2;
+                const uint32_t* meshes = VEC_GRADIENT_MESHES(gradient);
+                for (int32_t i = 0; i < gradient->meshCount * perMesh; ++i) {
+                    if (meshes[i] >= static_cast<uint32_t>(gradient->vertexCount)) {
+                        fail("a mesh position past the gradient's vertices");
+                    }
+                }
+            }
             break;
         }
         default:

@@ -13,6 +13,7 @@
 #include "kovec.h"
 #include "support/drawing_builders.h"
 #include "support/drawing_check.h"
+#include "support/further_builders.h"
 #include "support/point_checks.h"
 
 namespace {
@@ -370,6 +371,63 @@ TEST_F(ObjectProjection, ASplineThatFailsHoldsNoBlock) {
     spline->pointCount = count;
     spline->vertexIndices = indices;
     indices[2] = third;
+}
+
+// The point list of any kind, the further ones among them: each vertex through the transform
+// and the view, z 0, only as many as there is room for, the count whatever the room.
+TEST_F(ObjectProjection, ObjectPointsGoThroughTheTransformAndTheViewInFieldOrder) {
+    ASSERT_EQ(addPath(&h_, {pt(0, 0, 4), pt(100, 50), pt(50, 0)}), VEC_OK);
+    ASSERT_EQ(addImage(&h_, pt(0, 50), pt(100, 50), pt(0, 0), 1, 1), VEC_OK);
+    blocks_ = IkLiveBlocks();  // the path's and the image's blocks stay with the drawing
+    startPass();
+    const VecObject* path = object<VecObject>(6);
+    VecPoint points[4];
+    std::memset(points, 0x5A, sizeof points);
+    const VecPoint untouched = points[3];
+    EXPECT_EQ(Ko_VecProjectionPoints(&h_, &projection_, &transform_, path, points, 4), 3);
+    expectPoint(points[0], 0, 150, 0);
+    expectPoint(points[1], 200, 50, 0);
+    expectPoint(points[2], 100, 150, 0);
+    EXPECT_EQ(std::memcmp(&points[3], &untouched, sizeof untouched), 0);
+
+    EXPECT_EQ(
+        Ko_VecProjectionPoints(&h_, &projection_, &transform_, object<VecObject>(7), points, 2), 3)
+        << "an image has three corners";
+    expectPoint(points[0], 0, 50, 0);
+    expectPoint(points[1], 200, 50, 0);
+    EXPECT_EQ(
+        Ko_VecProjectionPoints(&h_, &projection_, &transform_, object<VecObject>(0), nullptr, 0), 2)
+        << "a line's two ends";
+
+    h_.translation = VecPoint{10, 0, 0, 0};
+    startPass();
+    EXPECT_EQ(Ko_VecProjectionPoints(&h_, &projection_, &transform_, path, points, 1), 3);
+    expectPoint(points[0], 20, 150, 0);
+
+    // Drawing coordinates, before the transform.
+    EXPECT_EQ(Ko_VecGetObjectPoints(&h_, path, points, 4), 3);
+    EXPECT_EQ(points[0].x, 0);
+    EXPECT_EQ(points[0].z, 4);
+    EXPECT_EQ(points[0].useCount, 0);
+    EXPECT_EQ(points[1].x, 100);
+
+    VecObject stranger = *path;
+    EXPECT_EQ(Ko_VecGetObjectPoints(&h_, &stranger, points, 4), VEC_ERR_PARAM);
+    EXPECT_EQ(Ko_VecProjectionPoints(&h_, &projection_, &transform_, &stranger, points, 4),
+              VEC_ERR_PARAM);
+    EXPECT_EQ(Ko_VecGetObjectPoints(&h_, path, nullptr, 1), VEC_ERR_PARAM);
+    EXPECT_EQ(Ko_VecGetObjectPoints(&h_, path, points, -1), VEC_ERR_PARAM);
+    EXPECT_EQ(Ko_VecGetObjectPoints(nullptr, path, points, 4), VEC_ERR_PARAM);
+    EXPECT_EQ(Ko_VecProjectionPoints(&h_, nullptr, &transform_, path, points, 4), VEC_ERR_PARAM);
+
+    // A vertex the drawing lacks.
+    int32_t& second = object<VecPathObject>(6)->vertexIndices[1];
+    const int32_t kept = second;
+    second = 999;
+    EXPECT_EQ(Ko_VecGetObjectPoints(&h_, path, points, 4), VEC_ERR_PARAM);
+    EXPECT_EQ(Ko_VecProjectionPoints(&h_, &projection_, &transform_, path, points, 4),
+              VEC_ERR_PARAM);
+    second = kept;
 }
 
 }  // namespace

@@ -365,6 +365,24 @@ TEST(PlaybackImage, SourceRectanglesCountAsEachCallCountsThemAndAreCutToTheBitma
     EXPECT_TRUE(importImages(outside.bytes()).images.empty()) << "a source beside the bitmap";
 }
 
+// Set bits may hold some of a bitmap's scans: three of six from the third, counted from the
+// bottom, are a bitmap of three rows.
+TEST(PlaybackImage, BitsSetToTheDeviceMayHoldSomeScansOnly) {
+    const vectest::DibFixture& f = picture();
+    const std::vector<uint8_t> six = vectest::infoHeader(40, 5, 6, 24, 0);
+    EmfBytes e;
+    e.record(
+        kSetDIBitsToDevice,
+        withBitmap({0, 0, 0, 0, u(100), u(200), 0, 2, 5, 3, 0, 0, 0, 0, 0, 2, 3}, 10, six, f.bits));
+    const Result r = importImages(e.bytes());
+    ASSERT_EQ(r.images.size(), 1u);
+    EXPECT_EQ(r.report.malformed, 0);
+    const Placed& p = r.images[0];
+    expectPicture(p);
+    EXPECT_EQ(p.pixels.sourceY, 0);
+    EXPECT_EQ(p.pixels.sourceHeight, 3);
+}
+
 TEST(PlaybackImage, RasterOperationsAlphaAndTransparencyAreKept) {
     const vectest::DibFixture& f = picture();
     EmfBytes e;

@@ -55,6 +55,8 @@ Outcome Playback::image(const ImageCall& call) {
     }
     bool approximated = false;
     const uint32_t rop = call.rop & 0x00FFFFFF;
+    // An operation that keeps the destination draws nothing.
+    if (operation(rop) == operation(kDestination)) return outcome(false);
     Fill pattern;
     if (readsPattern(rop)) {
         // A blit paints with its brush whatever the pen's mixing mode.

@@ -25,8 +25,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::require(image.width() > 0 && image.height() > 0, "a decoded bitmap has pixels");
     fuzz::require(pixels <= vec::playback::kRunPixelsPerByte * bits.size(),
                   "no more pixels than the bits justify");
-    uint32_t sum = 0;
-    for (uint64_t i = 0; i < pixels; ++i) sum += image.pixels()[i];
-    fuzz::require(image.unsetPixels() || sum != 1, "the pixels are readable");
+    // Every pixel is read, so that the sanitizer sees the whole block; a pixel left alone is 0.
+    bool unset = false;
+    for (uint64_t i = 0; i < pixels; ++i) unset = unset || image.pixels()[i] == 0;
+    fuzz::require(unset || !image.unsetPixels(), "pixels said to be left alone are 0");
     return 0;
 }

@@ -394,6 +394,9 @@ TEST(PlaybackImage, RasterOperationsAlphaAndTransparencyAreKept) {
     e.record(kBitBlt, blt(false, 0, 0, 50, 50, kPatInvert, 0, 0, 0, 0, nullptr));
     e.record(kTransparentBlt, blt(true, 0, 0, 50, 50, 0x0000FF, 0, 0, 5, 3, &f));
     e.record(kAlphaBlend, blt(true, 0, 0, 50, 50, 0x00800000, 0, 0, 5, 3, &f));  // constant 128
+    // An operation that keeps the destination draws nothing.
+    e.record(kBitBlt, blt(false, 0, 0, 50, 50, 0x00AA0029, 0, 0, 0, 0, nullptr));
+    e.record(kStretchDIBits, stretchDIBits(0, 0, 50, 50, f, 0x00AA0029));
     // The copy of a pattern stays a filled polygon, as before.
     e.record(kBitBlt, blt(false, 0, 0, 50, 50, kPatCopy, 0, 0, 0, 0, nullptr));
     const Result r = importImages(e.bytes());

@@ -423,8 +423,37 @@ TEST(PlaybackImage, PixelsARunLengthStreamOrAMaskLeavesAloneAreTransparent) {
     e.record(kStretchDIBits, stretchDIBits(0, 0, 60, 40, runs));
     // Per-pixel alpha from a 32-bit source.
     e.record(kAlphaBlend, blt(true, 0, 0, 50, 30, 0x01FF0000, 0, 0, 5, 3, &argb));
+    // A mask blit that keeps the destination where its mask is 0: MAKEROP4(SRCCOPY, D).
+    const vectest::DibFixture& f = picture();
+    std::vector<uint32_t> masked = blt(false, 0, 0, 5, 3, 0xAACC0020, 0, 0, 0, 0, &f);
+    masked.insert(masked.begin() + 23, {0, 0, 0, 0, 0, 0, 0});
+    for (int i = 19; i <= 21; i += 2) masked[i] += 28;
+    std::vector<uint8_t> mask = vectest::infoHeader(40, 5, 3, 1, 0, 2);
+    mask.insert(mask.end(), {0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0});  // black, white
+    const std::vector<uint8_t> maskBits = {0xA8, 0, 0, 0, 0x50, 0, 0, 0, 0xA8, 0, 0, 0};
+    const uint32_t maskAt = 8 + 4 * static_cast<uint32_t>(masked.size());
+    masked[26] = maskAt;
+    masked[27] = static_cast<uint32_t>(mask.size());
+    masked[28] = maskAt + static_cast<uint32_t>(mask.size());
+    masked[29] = static_cast<uint32_t>(maskBits.size());
+    for (uint32_t w : words(mask)) masked.push_back(w);
+    for (uint32_t w : words(maskBits)) masked.push_back(w);
+    e.record(kMaskBlt, masked);
     const Result r = importImages(e.bytes());
-    ASSERT_EQ(r.images.size(), 2u);
+    ASSERT_EQ(r.images.size(), 3u);
+    EXPECT_EQ(r.report.approximated, 0);
+    const Placed& maskedImage = r.images[2];
+    EXPECT_EQ(maskedImage.alpha, 0xFF | VEC_IMAGE_PIXEL_ALPHA);
+    EXPECT_EQ(maskedImage.rop, kSrcCopy);
+    for (int32_t y = 0; y < 3; ++y) {
+        for (int32_t x = 0; x < 5; ++x) {
+            const uint32_t p = maskedImage.bits[y * 5 + x];
+            // The mask's rows from the bottom alternate; its ones (white) are drawn.
+            const bool drawn = (x + y) % 2 == 0;
+            EXPECT_EQ(p >> 24, drawn ? 0xFFu : 0u) << x << ", " << y;
+            if (drawn) EXPECT_EQ(p & 0xFFFFFF, f.expected[y * 5 + x] & 0xFFFFFF);
+        }
+    }
     const Placed& holes = r.images[0];
     EXPECT_EQ(holes.pixels.flags, VEC_IMAGE_ALPHA);
     EXPECT_EQ(holes.alpha, 0xFF | VEC_IMAGE_PIXEL_ALPHA) << "a copy blended by its own alpha";

@@ -79,6 +79,7 @@ set_tests_properties(metafile_checks PROPERTIES TIMEOUT 600)
 # they share, natively under the sanitizers.
 add_executable(metafile_reader_tests ${KOVEC_METAFILE_UNIT_TESTS} ${KOVEC_METAFILE_BOTH_TEST}
                                      ${KOVEC_METAFILE_TESTS}/support/metafile_records.cpp
+                                     ${KOVEC_METAFILE_TESTS}/support/dib_fixtures.cpp
                                      ${KOVEC_TEST_SUPPORT})
 target_include_directories(metafile_reader_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests)
 target_compile_options(metafile_reader_tests PRIVATE ${KOVEC_WARNINGS})

@@ -160,8 +160,9 @@ if(TARGET metafile_tests)
   file(GLOB metafile_support CONFIGURE_DEPENDS ${KOVEC_METAFILE_TESTS}/support/*.cpp)
   kovec_family_sources(metafile_checks metafile/checks)
   kovec_test_sources(metafile_check_tests metafile/checks TRUE)
+  # The bitmap decoder is compared with the platform's own drawing of the same bitmaps.
   target_sources(metafile_tests PRIVATE ${metafile_support} ${metafile_check_tests}
-                                        ${metafile_checks})
+                                        ${metafile_checks} ${PROJECT_SOURCE_DIR}/metafile/dib_pixels.cpp)
 endif()
 
 # The ABI test's table is generated from kovec.def, the one list of exports.

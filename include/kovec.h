@@ -662,8 +662,9 @@ typedef int32_t(VEC_STDCALL* VecEngineRealizeProc)(void* context, HDC dc, VecHan
 /* Option flags. By default the frame's corners are marked by two empty texts, so that fitting
  * the drawing places the picture as the platform does, and what falls outside the view (the
  * frame fitted and centred in it) is left out, as it never shows there. */
-#define VEC_IMPORT_NO_FRAME 1     /* leave out the frame's marks */
-#define VEC_IMPORT_KEEP_OUTSIDE 2 /* keep what falls outside the view */
+#define VEC_IMPORT_NO_FRAME 1        /* leave out the frame's marks */
+#define VEC_IMPORT_KEEP_OUTSIDE 2    /* keep what falls outside the view */
+#define VEC_IMPORT_SPECIFIED_KINDS 4 /* the five specified kinds only: bitmaps passed over */
 
 /* Ko_VecImportMetafile's options. The caller sets size to the bytes it filled in (an older,
  * smaller record is honoured: fields past its size take their defaults). */

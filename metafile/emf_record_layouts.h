@@ -204,11 +204,25 @@ constexpr uint32_t center = 8, radius = 16, start = 20, sweep = 24, length = 28;
 }
 
 // Bit and stretch blts: the destination, the raster operation, and the source bitmap (none
-// makes a rectangle blit).
+// makes a rectangle blit). Alpha blends keep their blend function and transparent blts their
+// colour where the others keep the raster operation; stretching blts keep the source's size
+// at the end. Mask blts add the mask's point after the source's bitmap; parallelogram blts
+// begin with the three corners, then the source rectangle and its transform.
 namespace blt {
-constexpr uint32_t x = 24, y = 28, cx = 32, cy = 36, rop = 40;
-constexpr uint32_t bitBltLength = 100, stretchBltLength = 108;
+constexpr uint32_t x = 24, y = 28, cx = 32, cy = 36, rop = 40, blend = 40;
+constexpr uint32_t source = 44, transform = 52, sourceSize = 100;
+constexpr uint32_t maskPoint = 100;
+constexpr uint32_t plgDest = 24, plgSource = 48, plgTransform = 64, plgMaskPoint = 112;
+constexpr uint32_t bitBltLength = 100, stretchBltLength = 108, maskBltLength = 128;
+constexpr uint32_t plgBltLength = 140, setDIBitsLength = 76, stretchDIBitsLength = 80;
 }  // namespace blt
+
+// Setting and stretching device-independent bits: the destination, the source's point and
+// size, and for the stretch the raster operation and the destination's size.
+namespace dibits {
+constexpr uint32_t dest = 24, source = 32, sourceSize = 40, rop = 68, destSize = 72;
+constexpr uint32_t startScan = 68, scans = 72;
+}  // namespace dibits
 
 }  // namespace vec::emf::layout
 

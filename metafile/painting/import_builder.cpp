@@ -162,6 +162,27 @@ bool ImportBuilder::addText(const VecPoint& position, const VecPoint& extent, in
     return input.font >= 0 && vecAddText(&drawing_, input, &vertices_) == VEC_OK;
 }
 
+bool ImportBuilder::addImage(const VecPoint (&corners)[3], const ImageSpec& image,
+                             const LOGBRUSH* pattern) {
+    growGeometrically();
+    auto input = vecNewInput<VecImageInput>(VEC_IMAGE);
+    for (int i = 0; i < 3; ++i) input.corners[i] = corners[i];
+    input.bits = image.pixels;
+    input.width = image.width;
+    input.height = image.height;
+    input.sourceX = image.sourceX;
+    input.sourceY = image.sourceY;
+    input.sourceWidth = image.sourceWidth;
+    input.sourceHeight = image.sourceHeight;
+    input.flags = image.pixelAlpha ? VEC_IMAGE_ALPHA : 0;
+    input.rop = image.rop;
+    input.brush = pattern != nullptr ? brushIndex(*pattern) : -1;
+    input.alpha = image.alpha;
+    input.transparentColor = image.transparentColor;
+    if (pattern != nullptr && input.brush < 0) return false;
+    return vecAddImage(&drawing_, input, &vertices_) == VEC_OK;
+}
+
 void ImportBuilder::moveInto(VecHandle* handle) {
     restoreSteps();
     vecCreateObjects(&drawing_);

@@ -15,6 +15,21 @@
 
 namespace vec::playback {
 
+// An image's pixels and how they are drawn, as the image object keeps them.
+struct ImageSpec {
+    const uint32_t* pixels = nullptr;  // width * height, rows from the top
+    int32_t width = 0;
+    int32_t height = 0;
+    int32_t sourceX = 0;  // the part placed, inside the pixels
+    int32_t sourceY = 0;
+    int32_t sourceWidth = 0;
+    int32_t sourceHeight = 0;
+    bool pixelAlpha = false;  // the fourth byte is alpha, the colours premultiplied by it
+    uint32_t rop = 0x00CC0020;
+    int32_t alpha = -1;
+    int32_t transparentColor = -1;
+};
+
 class ImportBuilder {
   public:
     ImportBuilder();
@@ -33,6 +48,9 @@ class ImportBuilder {
     // `text` is zero-terminated; the object gets its own copy.
     bool addText(const VecPoint& position, const VecPoint& extent, int32_t angle, COLORREF color,
                  const char* text, const LOGFONTA& font);
+    // The source part of the pixels with its top-left, top-right and bottom-left corners at
+    // `corners`; `pattern` is the brush of an operation that reads one, or null.
+    bool addImage(const VecPoint (&corners)[3], const ImageSpec& image, const LOGBRUSH* pattern);
 
     int32_t objectCount() const { return drawing_.objects.count; }
 

@@ -89,6 +89,21 @@ bool Painter::pixel(Point p, COLORREF color) {
     return builder_.addLine(drawingPoint(p), drawingPoint(p), pen);
 }
 
+bool Painter::image(const Point (&corners)[3], const ImageSpec& image, const Fill* pattern) {
+    const Point fourth{corners[1].x + corners[2].x - corners[0].x,
+                       corners[1].y + corners[2].y - corners[0].y};
+    Point low = fourth, high = fourth;
+    for (const Point& c : corners) {
+        if (!finite(c)) return true;
+        low = Point{std::min(low.x, c.x), std::min(low.y, c.y)};
+        high = Point{std::max(high.x, c.x), std::max(high.y, c.y)};
+    }
+    if (!finite(fourth) || !shows(low, high)) return true;
+    const VecPoint placed[3] = {drawingPoint(corners[0]), drawingPoint(corners[1]),
+                                drawingPoint(corners[2])};
+    return builder_.addImage(placed, image, pattern != nullptr ? &pattern->brush : nullptr);
+}
+
 bool Painter::beziers(const Point* points, uint32_t n, const Stroke& stroke) {
     if (!stroke.visible || n < 4) return true;
     BlockArray<VecPoint> drawn;

@@ -17,6 +17,7 @@
 namespace vec::playback {
 
 class ImportBuilder;
+struct ImageSpec;
 
 // A pen as the drawing keeps it: its width in device pixels (0 for one pixel).
 struct Stroke {
@@ -64,6 +65,11 @@ class Painter {
     // height in pixels; `font` describes it with its height in pixels.
     bool text(Point position, Point size, int32_t angle, COLORREF color, const char* text,
               const LOGFONTA& font);
+
+    // An image with its source's top-left, top-right and bottom-left corners at `corners`;
+    // left out when nothing of it is in the view. `pattern`: the brush of an operation that
+    // reads one, or null.
+    bool image(const Point (&corners)[3], const ImageSpec& image, const Fill* pattern);
 
     // The frame's corners, kept as two empty texts so that fitting the drawing places the
     // picture as the platform does: they draw nothing and cannot be hit.

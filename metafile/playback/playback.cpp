@@ -78,7 +78,8 @@ Playback::Playback(ImportBuilder& builder, const PlaybackSetup& setup)
       painter_(builder),
       budget_(setup.inputBytes),
       outer_(setup.outer),
-      measure_(setup.measure) {
+      measure_(setup.measure),
+      images_(setup.images) {
     states_.useBudget(&budget_);
     DcState& s = states_.current();
     s.page = setup.page;
@@ -523,7 +524,13 @@ Outcome Playback::patBlt(const Box& box, uint32_t rop) {
         brush = Brush();
         brush.color = rop == kBlackness ? 0 : 0xFFFFFF;
     } else if (rop != kPatCopy) {
-        return Outcome::passedOver;
+        // Any other operation is an image's.
+        ImageCall call;
+        call.corners[0] = Point{box.left, box.top};
+        call.corners[1] = Point{box.right, box.top};
+        call.corners[2] = Point{box.left, box.bottom};
+        call.rop = rop;
+        return image(call);
     }
     const Affine m = toDevice();
     const Point corners[4] = {m.apply(Point{box.left, box.top}), m.apply(Point{box.right, box.top}),

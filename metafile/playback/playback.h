@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "metafile/affine.h"
+#include "metafile/dib_pixels.h"
 #include "metafile/gdi_objects.h"
 #include "metafile/painting/painter.h"
 #include "metafile/playback/path_figures.h"
@@ -35,6 +36,7 @@ struct PlaybackSetup {
     Affine outer;                    // the recording's device space to the playback's
     TextMeasure* measure = nullptr;  // or null to estimate
     uint64_t inputBytes = 0;         // the file's size, which the reader's budget follows
+    bool images = true;              // bitmaps become images; else they are passed over
 };
 
 // A text call: the string already in the font's code page.
@@ -49,6 +51,27 @@ struct TextCall {
     bool advanced;     // drawn in the advanced graphics mode: glyphs follow the transform
     uint8_t charSet;   // the character set the bytes are in (the font's, or a substitute)
     bool substituted;  // some characters could not be kept
+};
+
+// A bitmap blit: the part of the pixels it reads, where that part lands, and how it is
+// combined with what is under it.
+struct ImageCall {
+    const DibImage* pixels = nullptr;  // null for an operation that reads no source
+    // The source rectangle in pixels from the bitmap's top left; negative extents mirror it.
+    double sourceX = 0, sourceY = 0, sourceWidth = 1, sourceHeight = 1;
+    // Where the source's top-left, top-right and bottom-left corners land, in logical units;
+    // or, with `deviceExtent`, the first of them logical and the extent (corners[1]) in
+    // device pixels, as the platform sets bits to the device unscaled.
+    Point corners[3] = {};
+    bool deviceExtent = false;
+    uint32_t rop = 0x00CC0020;      // the ternary raster operation
+    int32_t alpha = -1;             // or an AlphaBlend's constant alpha, with per-pixel alpha
+    int32_t transparentColor = -1;  // a TransparentBlt's colour left out
+    // A monochrome mask over the source (MaskBlt, PlgBlt): where it is 0 the background
+    // operation, `maskRop`, applies; its pixel (0, 0) lies at the source's (maskX, maskY).
+    const DibImage* mask = nullptr;
+    double maskX = 0, maskY = 0;
+    uint32_t maskRop = 0x00AA0029;  // leave the destination
 };
 
 class Playback {
@@ -96,6 +119,9 @@ class Playback {
     Outcome setPixel(Point p, uint32_t color);
     // A rectangle painted with the brush, or black or white, by a raster operation.
     Outcome patBlt(const Box& box, uint32_t rop);
+    // A bitmap blit; an operation that reads no source paints the corners' parallelogram.
+    Outcome image(const ImageCall& call);
+    bool imagesKept() const { return images_; }
     // Rectangles in logical units painted with a brush (a region's scans).
     Outcome fillRects(const Box* rects, uint32_t n, const Brush& brush);
     Outcome text(const TextCall& call);
@@ -150,6 +176,7 @@ class Playback {
     bool widened_ = false;      // the path stands for its stroke's outline
     uint64_t pathCharged_ = 0;  // the budget the path's blocks hold
     bool pathDropped_ = false;  // the open path went past the budget and was let go
+    bool images_ = true;
 };
 
 }  // namespace vec::playback

@@ -15,6 +15,7 @@
 #include "metafile/painting/import_builder.h"
 #include "metafile/playback/playback.h"
 #include "metafile/playback/text_encoding.h"
+#include "metafile/reader/bitmap_records.h"
 #include "metafile/reader/dib_color.h"
 #include "metafile/reader/metafile_reading.h"
 #include "metafile/reader/object_table.h"
@@ -41,6 +42,7 @@ class Reader {
 
   private:
     std::optional<Outcome> shapes(uint32_t type, const Bytes& r, bool* malformed);
+    std::optional<Outcome> bitmaps(uint32_t type, const Bytes& r, bool* malformed);
     std::optional<Outcome> dcState(uint32_t type, const Bytes& r, bool* malformed);
     std::optional<Outcome> objects(uint32_t type, const Bytes& r, bool* malformed);
     std::optional<Outcome> paths(uint32_t type, const Bytes& r, bool* malformed);
@@ -362,19 +364,6 @@ std::optional<Outcome> Reader::shapes(uint32_t type, const Bytes& r, bool* malfo
             return playback_.angleArc(
                 pointAt(r, layout::angleArc::center, false), r.u32(layout::angleArc::radius),
                 r.f32(layout::angleArc::start), r.f32(layout::angleArc::sweep));
-        case kBitBlt:
-        case kStretchBlt: {
-            if (!need(type == kBitBlt ? layout::blt::bitBltLength
-                                      : layout::blt::stretchBltLength)) {
-                return Outcome::passedOver;
-            }
-            // Without a source bitmap the record is a rectangle blit.
-            if (r.u32(layout::kBltSource.header) != 0) return Outcome::passedOver;
-            const double x = r.s32(layout::blt::x), y = r.s32(layout::blt::y);
-            return playback_.patBlt(
-                Box{x, y, x + r.s32(layout::blt::cx), y + r.s32(layout::blt::cy)},
-                r.u32(layout::blt::rop));
-        }
         default:
             return std::nullopt;
     }
@@ -703,11 +692,165 @@ std::optional<Outcome> Reader::texts(uint32_t type, const Bytes& r, bool* malfor
     }
 }
 
+// The blits of a bitmap, and of none (rectangle blits): each places the part of its bitmap
+// that its source rectangle names on the destination rectangle or parallelogram.
+std::optional<Outcome> Reader::bitmaps(uint32_t type, const Bytes& r, bool* malformed) {
+    namespace blt = layout::blt;
+    uint32_t length;
+    switch (type) {
+        case kBitBlt:
+            length = blt::bitBltLength;
+            break;
+        case kStretchBlt:
+        case kAlphaBlend:
+        case kTransparentBlt:
+            length = blt::stretchBltLength;
+            break;
+        case kMaskBlt:
+            length = blt::maskBltLength;
+            break;
+        case kPlgBlt:
+            length = blt::plgBltLength;
+            break;
+        case kSetDIBitsToDevice:
+            length = blt::setDIBitsLength;
+            break;
+        case kStretchDIBits:
+            length = blt::stretchDIBitsLength;
+            break;
+        default:
+            return std::nullopt;
+    }
+    if (!r.holds(0, length)) {
+        *malformed = true;
+        return Outcome::passedOver;
+    }
+    const layout::BitmapFields& at = type == kPlgBlt ? layout::kPlgBltSource
+                                     : type == kSetDIBitsToDevice || type == kStretchDIBits
+                                         ? layout::kDIBits
+                                         : layout::kBltSource;
+    auto bitmapAt = [&](const layout::BitmapFields& f, DibImage& image) {
+        return decodeRecordBitmap(r.slice(r.u32(f.header), r.u32(f.headerLength)),
+                                  r.slice(r.u32(f.bits), r.u32(f.bitsLength)), r.u32(f.usage),
+                                  image, malformed);
+    };
+    ImageCall call;
+    DibImage pixels, mask;
+    if (type == kSetDIBitsToDevice || type == kStretchDIBits) {
+        namespace dib = layout::dibits;
+        if (!playback_.imagesKept()) return Outcome::passedOver;
+        Bytes info = r.slice(r.u32(at.header), r.u32(at.headerLength));
+        double sourceY = r.s32(dib::source + 4);
+        // Set bits may hold some of a bitmap's scans only: then they are a bitmap of that
+        // many rows from the scan they start at, counted from the bottom.
+        BlockArray<uint8_t> scans;
+        const uint32_t startScan = r.u32(dib::startScan), scanCount = r.u32(dib::scans);
+        const int64_t declared = info.u32(0) >= 40 ? info.s32(8) : 0;
+        if (type == kSetDIBitsToDevice && declared > 0 && scanCount > 0 && scanCount < declared) {
+            if (!scans.append(info.data(), info.size())) return Outcome::noMemory;
+            for (int i = 0; i < 4; ++i) scans.data()[8 + i] = uint8_t(scanCount >> (8 * i));
+            info = Bytes(scans.data(), info.size());
+            sourceY -= startScan;
+        }
+        if (std::optional<Outcome> o =
+                decodeRecordBitmap(info, r.slice(r.u32(at.bits), r.u32(at.bitsLength)),
+                                   r.u32(at.usage), pixels, malformed)) {
+            return *o;
+        }
+        const Point dest = pointAt(r, dib::dest, false);
+        call.sourceX = r.s32(dib::source);
+        call.sourceWidth = r.s32(dib::sourceSize);
+        call.sourceHeight = r.s32(dib::sourceSize + 4);
+        call.sourceY = rowsFromTop(pixels, sourceY, call.sourceHeight);
+        call.corners[0] = dest;
+        if (type == kStretchDIBits) {
+            call.rop = r.u32(dib::rop);
+            const double cx = r.s32(dib::destSize), cy = r.s32(dib::destSize + 4);
+            call.corners[1] = Point{dest.x + cx, dest.y};
+            call.corners[2] = Point{dest.x, dest.y + cy};
+        } else {
+            // Set to the device as they are, pixel for pixel.
+            call.deviceExtent = true;
+            call.corners[1] = Point{call.sourceWidth, call.sourceHeight};
+        }
+        call.pixels = &pixels;
+        return playback_.image(call);
+    }
+
+    const bool withSource = r.u32(at.header) != 0 && r.u32(at.headerLength) != 0;
+    if (type == kPlgBlt) {
+        for (int i = 0; i < 3; ++i) call.corners[i] = pointAt(r, blt::plgDest + 8 * i, false);
+        call.sourceX = r.s32(blt::plgSource);
+        call.sourceY = r.s32(blt::plgSource + 4);
+        call.sourceWidth = r.s32(blt::plgSource + 8);
+        call.sourceHeight = r.s32(blt::plgSource + 12);
+    } else {
+        const Point dest = pointAt(r, blt::x, false);
+        const double cx = r.s32(blt::cx), cy = r.s32(blt::cy);
+        call.corners[0] = dest;
+        call.corners[1] = Point{dest.x + cx, dest.y};
+        call.corners[2] = Point{dest.x, dest.y + cy};
+        call.rop = type == kAlphaBlend || type == kTransparentBlt ? 0x00CC0020 : r.u32(blt::rop);
+        call.sourceX = r.s32(blt::source);
+        call.sourceY = r.s32(blt::source + 4);
+        const bool stretched = type != kBitBlt && type != kMaskBlt;
+        call.sourceWidth = stretched ? r.s32(blt::sourceSize) : cx;
+        call.sourceHeight = stretched ? r.s32(blt::sourceSize + 4) : cy;
+    }
+    if (!withSource) {
+        // Without a source bitmap the record paints its rectangle with the brush.
+        if (type == kAlphaBlend || type == kTransparentBlt || type == kPlgBlt) {
+            return Outcome::passedOver;
+        }
+        call.rop &= 0x00FFFFFF;
+        return playback_.image(call);
+    }
+    if (!playback_.imagesKept()) return Outcome::passedOver;
+    if (std::optional<Outcome> o = bitmapAt(at, pixels)) return *o;
+    // The source's coordinates reach its bitmap through its own transform.
+    const Affine toSource = transformAt(r, type == kPlgBlt ? blt::plgTransform : blt::transform);
+    if (toSource.invertible()) {
+        const Point a = toSource.apply(Point{call.sourceX, call.sourceY});
+        const Point b = toSource.apply(
+            Point{call.sourceX + call.sourceWidth, call.sourceY + call.sourceHeight});
+        call.sourceX = a.x;
+        call.sourceY = a.y;
+        call.sourceWidth = b.x - a.x;
+        call.sourceHeight = b.y - a.y;
+    }
+    call.pixels = &pixels;
+    if (type == kAlphaBlend) {
+        // The blend function: operation, flags, constant alpha, and whether pixels have alpha.
+        call.alpha = r.u8(blt::blend + 2);
+        if ((r.u8(blt::blend + 3) & 1) != 0) call.alpha |= VEC_IMAGE_PIXEL_ALPHA;
+    } else if (type == kTransparentBlt) {
+        call.transparentColor = static_cast<int32_t>(r.u32(blt::rop) & 0xFFFFFF);
+    } else if (type == kMaskBlt || type == kPlgBlt) {
+        const layout::BitmapFields& maskAt =
+            type == kMaskBlt ? layout::kMaskBltMask : layout::kPlgBltMask;
+        if (r.u32(maskAt.header) != 0 && r.u32(maskAt.headerLength) != 0) {
+            if (std::optional<Outcome> o = bitmapAt(maskAt, mask)) return *o;
+            call.mask = &mask;
+            const uint32_t maskPoint = type == kMaskBlt ? blt::maskPoint : blt::plgMaskPoint;
+            call.maskX = r.s32(maskPoint);
+            call.maskY = r.s32(maskPoint + 4);
+        }
+        if (type == kMaskBlt) {
+            // The foreground operation where the mask is 1, the background one where it is 0.
+            call.maskRop = (call.rop >> 8 & 0x00FF0000) | 0x0029;
+            call.rop &= 0x00FFFFFF;
+        }
+        if (call.mask == nullptr && type == kMaskBlt) call.maskRop = 0x00AA0029;
+    }
+    return playback_.image(call);
+}
+
 Outcome Reader::play(uint32_t type, const Bytes& r, bool* malformed) {
     // Each family of records has its handler; a record none of them takes is passed over:
-    // palettes, bitmaps, colour management, comments (EMF+ among them), flood fills, and records
+    // palettes, colour management, comments (EMF+ among them), flood fills, and records
     // the reader does not know.
     if (std::optional<Outcome> o = shapes(type, r, malformed)) return *o;
+    if (std::optional<Outcome> o = bitmaps(type, r, malformed)) return *o;
     if (std::optional<Outcome> o = dcState(type, r, malformed)) return *o;
     if (std::optional<Outcome> o = objects(type, r, malformed)) return *o;
     if (std::optional<Outcome> o = paths(type, r, malformed)) return *o;
@@ -745,6 +888,7 @@ ReadResult readEnhancedMetafile(const Bytes& bytes, const ReadSettings& settings
     // millimetre, onto the fitted view; a frame of no size or a device of no size leaves the
     // pixels as they are.
     PlaybackSetup setup;
+    setup.images = settings.images;
     setup.inputBytes = bytes.size();
     Point fitted{0, 0};
     if (width != 0 && height != 0 && deviceX > 0 && deviceY > 0 && mmX > 0 && mmY > 0) {

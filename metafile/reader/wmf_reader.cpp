@@ -10,6 +10,7 @@
 #include "metafile/block_array.h"
 #include "metafile/painting/import_builder.h"
 #include "metafile/playback/playback.h"
+#include "metafile/reader/bitmap_records.h"
 #include "metafile/reader/dib_color.h"
 #include "metafile/reader/metafile_reading.h"
 #include "metafile/reader/object_table.h"
@@ -44,6 +45,7 @@ class Reader {
   private:
     std::optional<Outcome> dcState(uint16_t function, const Words& w, bool* malformed);
     std::optional<Outcome> shapes(uint16_t function, const Words& w, bool* malformed);
+    std::optional<Outcome> bitmaps(uint16_t function, const Words& w, bool* malformed);
     std::optional<Outcome> texts(uint16_t function, const Words& w, bool* malformed);
     std::optional<Outcome> objects(uint16_t function, const Words& w, bool* malformed);
     std::optional<Outcome> clipping(uint16_t function, const Words& w, bool* malformed);
@@ -335,14 +337,6 @@ std::optional<Outcome> Reader::shapes(uint16_t function, const Words& w, bool* m
             return playback_.patBlt(Box{double(w.s(5)), double(w.s(4)), double(w.s(5)) + w.s(3),
                                         double(w.s(4)) + w.s(2)},
                                     w.dword(0));
-        case kDibBitBlt:
-            // Without a bitmap the record is a rectangle blit.
-            if (w.count() == 9) {
-                return playback_.patBlt(Box{double(w.s(8)), double(w.s(7)), double(w.s(8)) + w.s(6),
-                                            double(w.s(7)) + w.s(5)},
-                                        w.dword(0));
-            }
-            return Outcome::passedOver;
         default:
             return std::nullopt;
     }
@@ -468,12 +462,108 @@ std::optional<Outcome> Reader::clipping(uint16_t function, const Words& w, bool*
     }
 }
 
+// The blits of a device-independent bitmap after the record's parameters, and the blits of
+// none (rectangle blits, shorter by the bitmap and longer by a reserved word). The parameters
+// run backwards: the destination's point comes last, y before x, each size height first.
+std::optional<Outcome> Reader::bitmaps(uint16_t function, const Words& w, bool* malformed) {
+    // Words before the bitmap, and words of the form without one (0: there is none).
+    uint32_t fixed, withoutBitmap;
+    switch (function) {
+        case kBitBlt:
+            fixed = 0, withoutBitmap = 9;
+            break;
+        case kStretchBlt:
+            fixed = 0, withoutBitmap = 11;
+            break;
+        case kDibBitBlt:
+            fixed = 8, withoutBitmap = 9;
+            break;
+        case kDibStretchBlt:
+            fixed = 10, withoutBitmap = 11;
+            break;
+        case kStretchDib:
+            fixed = 11, withoutBitmap = 0;
+            break;
+        case kSetDibToDev:
+            fixed = 9, withoutBitmap = 0;
+            break;
+        default:
+            return std::nullopt;
+    }
+    ImageCall call;
+    auto place = [&](uint32_t xAt, double cx, double cy) {
+        const Point dest = w.point(xAt - 1, xAt);
+        call.corners[0] = dest;
+        call.corners[1] = Point{dest.x + cx, dest.y};
+        call.corners[2] = Point{dest.x, dest.y + cy};
+    };
+    if (withoutBitmap != 0 && w.count() == withoutBitmap) {
+        const uint32_t last = withoutBitmap - 1;
+        place(last, w.s(last - 2), w.s(last - 3));
+        call.rop = w.dword(0);
+        return playback_.image(call);
+    }
+    // The old blits of a device-dependent bitmap are not read.
+    if (fixed == 0) return Outcome::passedOver;
+    if (!w.hold(fixed)) {
+        *malformed = true;
+        return Outcome::passedOver;
+    }
+    if (!playback_.imagesKept()) return Outcome::passedOver;
+    const uint32_t usage = function == kStretchDib ? w.u(2) : function == kSetDibToDev ? w.u(0) : 0;
+    Bytes dib = w.bytesFrom(fixed);
+    double scansFrom = 0;
+    // Set bits may hold some of a bitmap's scans only: then they are a bitmap of that many
+    // rows from the scan they start at, counted from the bottom.
+    BlockArray<uint8_t> scans;
+    if (function == kSetDibToDev && dib.u32(0) >= 40 && w.u(1) > 0 && w.u(1) < dib.s32(8)) {
+        if (!scans.append(dib.data(), dib.size())) return Outcome::noMemory;
+        const uint32_t count = w.u(1);
+        for (int i = 0; i < 4; ++i) scans.data()[8 + i] = static_cast<uint8_t>(count >> (8 * i));
+        dib = Bytes(scans.data(), dib.size());
+        scansFrom = w.u(2);
+    }
+    DibImage pixels;
+    if (std::optional<Outcome> o = decodePackedBitmap(dib, usage, pixels, malformed)) return *o;
+    call.pixels = &pixels;
+    const uint32_t last = fixed - 1;
+    if (function == kSetDibToDev) {
+        // Set to the device pixel for pixel: x, y, width, height of the source from the
+        // bitmap's bottom.
+        const Point dest = w.point(last - 1, last);
+        call.corners[0] = dest;
+        call.sourceWidth = w.s(6);
+        call.sourceHeight = w.s(5);
+        call.sourceX = w.s(4);
+        call.sourceY = rowsFromTop(pixels, w.s(3) - scansFrom, call.sourceHeight);
+        call.deviceExtent = true;
+        call.corners[1] = Point{call.sourceWidth, call.sourceHeight};
+        return playback_.image(call);
+    }
+    call.rop = w.dword(0);
+    const bool stretched = function != kDibBitBlt;
+    const double cx = w.s(last - 2), cy = w.s(last - 3);
+    place(last, cx, cy);
+    // The source: its point, y first, before the destination's size, and its size before that.
+    call.sourceX = w.s(last - 4);
+    call.sourceY = w.s(last - 5);
+    call.sourceWidth = stretched ? w.s(last - 6) : cx;
+    call.sourceHeight = stretched ? w.s(last - 7) : cy;
+    // Stretched device-independent bits count the source from the bitmap's bottom; the blits
+    // select the bitmap into a device context and count from its top.
+    if (function == kStretchDib) {
+        call.sourceY = rowsFromTop(pixels, call.sourceY, call.sourceHeight);
+    }
+    return playback_.image(call);
+}
+
 Outcome Reader::play(uint16_t function, const Words& w, bool* malformed) {
     // Each family of records has its handler; a record none of them takes is passed over:
-    // palettes, regions, clip offsets, bitmaps, flood fills, escapes and comments, and records the
-    // reader does not know.
+    // palettes, regions, clip offsets, device-dependent bitmaps, flood fills, escapes and comments,
+    // and records the reader does not know.
     if (std::optional<Outcome> o = dcState(function, w, malformed)) return *o;
     if (std::optional<Outcome> o = shapes(function, w, malformed)) return *o;
+    if (std::optional<Outcome> o = bitmaps(function, w, malformed)) return *o;
     if (std::optional<Outcome> o = texts(function, w, malformed)) return *o;
     if (std::optional<Outcome> o = objects(function, w, malformed)) return *o;
     if (std::optional<Outcome> o = clipping(function, w, malformed)) return *o;
@@ -535,6 +625,7 @@ ReadResult readWindowsMetafile(const Bytes& bytes, const ReadSettings& settings,
     // The frame and the mapping the playback starts with: the frame's logical box shown in
     // the view, as the platform is asked to show it.
     PlaybackSetup setup;
+    setup.images = settings.images;
     setup.inputBytes = bytes.size();
     int32_t frame[4] = {0, 0, 0, 0};
     if (result.format == VEC_FORMAT_PLACEABLE_WMF) {

@@ -11,7 +11,8 @@
 
 namespace fuzz {
 
-// Every object's vertex and resource references inside their arrays.
+// Every object's vertex and resource references inside their arrays, and an image's source
+// inside its pixels.
 inline bool referencesHold(const VecHandle& h) {
     for (int32_t i = 0; i < h.objects.count; ++i) {
         const auto* object = static_cast<const VecObject*>(Ko_VecArrayGet(&h.objects, i));
@@ -56,6 +57,22 @@ inline bool referencesHold(const VecHandle& h) {
                 if (o->pointCount <= 0 || !within(h.pens, o->pen)) return false;
                 for (int32_t k = 0; k < o->pointCount; ++k) {
                     if (!vertex(o->vertexIndices[k])) return false;
+                }
+                break;
+            }
+            case VEC_IMAGE: {
+                const auto* o = reinterpret_cast<const VecImageObject*>(object);
+                for (int32_t c : o->corners) {
+                    if (!vertex(c)) return false;
+                }
+                if (o->brush != -1 && !within(h.brushes, o->brush)) return false;
+                const VecImagePixels* p = o->pixels;
+                if (p == nullptr || p->width < 1 || p->height < 1 ||
+                    p->size != 32 + 4 * int64_t(p->width) * p->height || p->sourceX < 0 ||
+                    p->sourceY < 0 || p->sourceWidth < 1 || p->sourceHeight < 1 ||
+                    int64_t(p->sourceX) + p->sourceWidth > p->width ||
+                    int64_t(p->sourceY) + p->sourceHeight > p->height) {
+                    return false;
                 }
                 break;
             }

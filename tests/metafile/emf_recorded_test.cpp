@@ -244,7 +244,17 @@ TEST(EmfRecorded, WideTextIsKeptInTheFontsCodePageOrOneThatHoldsIt) {
     EXPECT_LT(lines[5].y, lines[4].y);
 }
 
-TEST(EmfRecorded, BitmapsCommentsClipsAndRasterOperationsArePassedOverAndCounted) {
+TEST(EmfRecorded, BitmapsAreImagesThatShowAsThePlatformPlaysThem) {
+    for (const vectest::BitmapDrawing& c : vectest::bitmapDrawings()) {
+        SCOPED_TRACE(c.name);
+        const std::vector<uint8_t> bytes = recordAndCompare(c.draw, 0.95);
+        VecImportReport report;
+        EXPECT_FALSE(ofType(imported(bytes, &report), VEC_IMAGE).empty());
+        EXPECT_EQ(report.passedOver, 0);
+    }
+}
+
+TEST(EmfRecorded, CommentsClipsAndRasterOperationsArePassedOverAndCounted) {
     const std::vector<uint8_t> bytes = recordEnhanced([](HDC dc) {
         vectest::drawAroundWhatHasNoPlace(dc, [](HDC dc) {
             const char note[] = "a note for some reader";
@@ -252,10 +262,19 @@ TEST(EmfRecorded, BitmapsCommentsClipsAndRasterOperationsArePassedOverAndCounted
         });
     });
     VecImportReport report;
-    vectest::expectTheShapesAround(imported(bytes, &report), report);
-    EXPECT_EQ(vectest::passedOverCount(report, 81), 1);  // STRETCHDIBITS
+    const std::vector<Drawn> drawn = imported(bytes, &report);
+    vectest::expectTheShapesAround(drawn, report);
+    EXPECT_EQ(ofType(drawn, VEC_IMAGE).size(), 1u);  // STRETCHDIBITS, drawn
+    EXPECT_EQ(vectest::passedOverCount(report, 81), 0);
     EXPECT_EQ(vectest::passedOverCount(report, 70), 1);  // GDICOMMENT
     EXPECT_EQ(vectest::passedOverCount(report, 30), 1);  // INTERSECTCLIPRECT
+    // The specified kinds alone pass the bitmap over.
+    vectest::Imported specified;
+    VecImportReport only;
+    only.size = sizeof only;
+    ASSERT_EQ(vectest::importBytes(bytes, &specified.handle, &only, VEC_IMPORT_SPECIFIED_KINDS),
+              VEC_OK);
+    EXPECT_EQ(vectest::passedOverCount(only, 81), 1);
 }
 
 }  // namespace

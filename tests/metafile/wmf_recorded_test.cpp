@@ -282,7 +282,21 @@ TEST(WmfRecorded, PatternBrushesAreTheirMeanColourAndCountAsApproximated) {
     EXPECT_GE(report.approximated, 4);  // each brush and each rectangle drawn with it
 }
 
-TEST(WmfRecorded, BitmapsClipsRasterOperationsAndPalettesArePassedOverAndCounted) {
+TEST(WmfRecorded, BitmapsAreImagesThatShowAsThePlatformPlaysThem) {
+    for (const vectest::BitmapDrawing& c : vectest::bitmapDrawings()) {
+        SCOPED_TRACE(c.name);
+        const std::vector<uint8_t> bytes = recordWindows(400, 300, c.draw);
+        vectest::expectLikeThePlatform(bytes, 0.95);
+        VecImportReport report;
+        const bool images = !ofType(imported(bytes, &report), VEC_IMAGE).empty();
+        // The platform records no blit from a bitmap's device context in a Windows metafile:
+        // the recording holds its end record alone.
+        EXPECT_TRUE(images || report.records == 1);
+        EXPECT_EQ(report.passedOver, 0);
+    }
+}
+
+TEST(WmfRecorded, ClipsRasterOperationsAndPalettesArePassedOverAndCounted) {
     const std::vector<uint8_t> bytes = recordWindows(400, 300, [](HDC dc) {
         vectest::drawAroundWhatHasNoPlace(dc, [](HDC) {});
         struct {
@@ -295,11 +309,20 @@ TEST(WmfRecorded, BitmapsClipsRasterOperationsAndPalettesArePassedOverAndCounted
         DeleteObject(made);
     });
     VecImportReport report;
-    vectest::expectTheShapesAround(imported(bytes, &report), report);
-    EXPECT_EQ(vectest::passedOverCount(report, 0x0F43), 1);  // STRETCHDIB
+    const std::vector<Drawn> drawn = imported(bytes, &report);
+    vectest::expectTheShapesAround(drawn, report);
+    EXPECT_EQ(ofType(drawn, VEC_IMAGE).size(), 1u);  // STRETCHDIB, drawn
+    EXPECT_EQ(vectest::passedOverCount(report, 0x0F43), 0);
     EXPECT_EQ(vectest::passedOverCount(report, 0x0416), 1);  // INTERSECTCLIPRECT
     EXPECT_EQ(vectest::passedOverCount(report, 0x00F7), 1);  // CREATEPALETTE
     EXPECT_EQ(vectest::passedOverCount(report, 0x0035), 1);  // REALIZEPALETTE
+    // The specified kinds alone pass the bitmap over.
+    vectest::Imported specified;
+    VecImportReport only;
+    only.size = sizeof only;
+    ASSERT_EQ(vectest::importBytes(bytes, &specified.handle, &only, VEC_IMPORT_SPECIFIED_KINDS),
+              VEC_OK);
+    EXPECT_EQ(vectest::passedOverCount(only, 0x0F43), 1);
 }
 
 }  // namespace

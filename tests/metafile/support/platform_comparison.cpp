@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "ImagingKernel.h"
@@ -146,6 +147,7 @@ void drawAroundWhatHasNoPlace(HDC dc, const std::function<void(HDC)>& between) {
     info.bmiHeader.biHeight = 2;
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biSizeImage = sizeof pixels;  // the Windows metafile's recording reads it
     StretchDIBits(dc, 200, 20, 100, 100, 0, 0, 2, 2, pixels, &info, DIB_RGB_COLORS, SRCCOPY);
     between(dc);
     SetROP2(dc, R2_XORPEN);
@@ -170,6 +172,91 @@ int32_t passedOverCount(const VecImportReport& report, int32_t type) {
         if (t.type == type) return t.count;
     }
     return 0;
+}
+
+namespace {
+
+// A bitmap of 16 by 16 pixels in blocks of four by four, sixteen colours, its rows from the
+// bottom or from the top.
+struct Blocks {
+    explicit Blocks(bool topDown) {
+        info.bmiHeader.biSize = sizeof info.bmiHeader;
+        info.bmiHeader.biWidth = 16;
+        info.bmiHeader.biHeight = topDown ? -16 : 16;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        info.bmiHeader.biSizeImage = sizeof pixels;  // the Windows metafile's recording reads it
+        for (int row = 0; row < 16; ++row) {
+            const int y = topDown ? row : 15 - row;  // from the top
+            for (int x = 0; x < 16; ++x) {
+                const int block = (y / 4) * 4 + x / 4;
+                pixels[row * 16 + x] = static_cast<uint32_t>(
+                    (block * 53 % 256) << 16 | (block * 97 % 256) << 8 | (255 - block * 15));
+            }
+        }
+    }
+    BITMAPINFO info = {};
+    uint32_t pixels[256];
+};
+
+}  // namespace
+
+std::vector<BitmapDrawing> bitmapDrawings() {
+    static const Blocks up(false), down(true);
+    return {
+        {"stretched, rows from the bottom",
+         [](HDC dc) {
+             StretchDIBits(dc, 20, 20, 300, 200, 0, 0, 16, 16, up.pixels, &up.info, DIB_RGB_COLORS,
+                           SRCCOPY);
+         }},
+        {"a part, rows from the bottom",
+         [](HDC dc) {
+             StretchDIBits(dc, 20, 20, 300, 200, 4, 0, 8, 12, up.pixels, &up.info, DIB_RGB_COLORS,
+                           SRCCOPY);
+         }},
+        {"a part, rows from the top",
+         [](HDC dc) {
+             StretchDIBits(dc, 20, 20, 300, 200, 4, 0, 8, 12, down.pixels, &down.info,
+                           DIB_RGB_COLORS, SRCCOPY);
+         }},
+        {"mirrored",
+         [](HDC dc) {
+             StretchDIBits(dc, 320, 20, -300, 200, 0, 0, 16, 16, up.pixels, &up.info,
+                           DIB_RGB_COLORS, SRCCOPY);
+         }},
+        {"set to the device",
+         [](HDC dc) {
+             SetDIBitsToDevice(dc, 40, 40, 16, 16, 0, 0, 0, 16, up.pixels, &up.info,
+                               DIB_RGB_COLORS);
+             SetDIBitsToDevice(dc, 80, 40, 8, 12, 4, 0, 0, 16, down.pixels, &down.info,
+                               DIB_RGB_COLORS);
+         }},
+        {"a blit from a bitmap's device context",
+         [](HDC dc) {
+             HDC memory = CreateCompatibleDC(dc);
+             void* bits = nullptr;
+             HBITMAP section =
+                 CreateDIBSection(memory, &up.info, DIB_RGB_COLORS, &bits, nullptr, 0);
+             std::memcpy(bits, up.pixels, sizeof up.pixels);
+             HGDIOBJ old = SelectObject(memory, section);
+             StretchBlt(dc, 20, 20, 300, 200, memory, 4, 0, 8, 12, SRCCOPY);
+             BitBlt(dc, 340, 20, 16, 16, memory, 0, 0, SRCCOPY);
+             SelectObject(memory, old);
+             DeleteObject(section);
+             DeleteDC(memory);
+         }},
+        {"raster operations over a fill",
+         [](HDC dc) {
+             HBRUSH red = CreateSolidBrush(RGB(220, 0, 0));
+             HGDIOBJ old = SelectObject(dc, red);
+             PatBlt(dc, 20, 20, 300, 200, PATCOPY);
+             StretchDIBits(dc, 20, 20, 150, 200, 0, 0, 16, 16, up.pixels, &up.info, DIB_RGB_COLORS,
+                           SRCAND);
+             PatBlt(dc, 170, 20, 150, 100, DSTINVERT);
+             SelectObject(dc, old);
+             DeleteObject(red);
+         }},
+    };
 }
 
 }  // namespace vectest

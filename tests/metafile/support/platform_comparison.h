@@ -56,6 +56,16 @@ void expectTheShapesAround(const std::vector<Drawn>& drawn, const VecImportRepor
 // How often the report lists a record type as passed over; 0 when it does not.
 int32_t passedOverCount(const VecImportReport& report, int32_t type);
 
+// Bitmaps drawn by every call that records one, each a picture of its own: a bitmap of 16 by
+// 16 pixels in sixteen blocks of colour, its rows from the bottom or the top, stretched whole,
+// in part and mirrored, set to the device, blitted from a bitmap's device context, and under
+// raster operations over a fill.
+struct BitmapDrawing {
+    const char* name;
+    std::function<void(HDC)> draw;
+};
+std::vector<BitmapDrawing> bitmapDrawings();
+
 }  // namespace vectest
 
 #endif

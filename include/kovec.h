@@ -1178,7 +1178,13 @@ VEC_DECL int32_t VEC_STDCALL Ko_VecPickIndexFree(VecPickIndex* index);
 
 /* ---- Metafiles (ordinals 145 to 148, 300 and 301) ------------------------------------------ */
 
-/* The returned metafile is the caller's (DeleteMetaFile / DeleteEnhMetaFile). */
+/* The returned metafile is the caller's (DeleteMetaFile / DeleteEnhMetaFile). A drawing of the
+ * first five kinds is recorded into a Windows metafile, and its enhanced form made from that
+ * recording. A drawing that holds any of the further kinds has its enhanced form recorded
+ * directly, with the same 800 x 800 window and viewport, so that paths, clips, alpha and
+ * gradients are kept; its Windows form says them in that format's records (polygons and
+ * polylines with the fill mode, STRETCHDIB, EXTTEXTOUT with advances, clip rectangles and
+ * regions, gradients as solid bands and triangles), as the README's object kinds say. */
 VEC_DECL HMETAFILE VEC_STDCALL Ko_VecConvertToWMF(HDC dc, VecHandle* handle);
 VEC_DECL HENHMETAFILE VEC_STDCALL Ko_VecConvertToEMF(HDC dc, VecHandle* handle);
 /* The handle is initialised first: free a drawing it holds before importing into it. */

@@ -27,6 +27,13 @@ struct ViewedDirection {
 };
 
 ViewedDirection viewed(double tenths, double scaleX, double scaleY) {
+    if (scaleX == scaleY && scaleX > 0) {
+        // The common view, the same scale on both axes: the direction is kept, and lengths are
+        // scaled exactly, without the sine's rounding.
+        auto whole = static_cast<int64_t>(std::llround(std::fmod(tenths, 3600.0)));
+        if (whole < 0) whole += 3600;
+        return ViewedDirection{static_cast<int32_t>(whole % 3600), scaleX};
+    }
     double radians = tenths * kPi / 1800.0;
     double x = scaleX * std::cos(radians);
     double y = scaleY * std::sin(radians);

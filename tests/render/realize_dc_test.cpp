@@ -285,7 +285,7 @@ TEST(RealizeDC, SkipsUnknownTypesAndDegenerateArcsOnly) {
     d.arc(50, 50, 20, 10, 70, 50, 30, 50, pen, brush);  // a half ellipse, same y at both ends
     d.arc(50, 50, 20, 10, 50, 60, 50, 40, pen, brush);  // a half ellipse, same x at both ends
     d.finish();
-    bogus->type = 5;
+    bogus->type = 100;  // no kind of object
     auto records = renderToRecords(&d.handle);
     EXPECT_EQ(recordsOfType(records, EMR_LINETO).size(), 0u);
     EXPECT_EQ(recordsOfType(records, EMR_ARC).size(), 2u);

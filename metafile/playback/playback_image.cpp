@@ -85,12 +85,12 @@ Outcome Playback::image(const ImageCall& call) {
         // Any other operation without a source: one pixel it never reads, stretched over the
         // destination.
         const uint32_t white = 0xFFFFFFFFu;
-        ImageSpec spec;
-        spec.pixels = &white;
-        spec.width = spec.height = spec.sourceWidth = spec.sourceHeight = 1;
-        spec.rop = rop;
+        ImageSpec blit;
+        blit.pixels = &white;
+        blit.width = blit.height = blit.sourceWidth = blit.sourceHeight = 1;
+        blit.rop = rop;
         const Point placed[3] = {origin, plus(origin, across), plus(origin, down)};
-        if (!painter_.image(placed, spec, readsPattern(rop) ? &pattern : nullptr)) {
+        if (!painter_.image(placed, blit, readsPattern(rop) ? &pattern : nullptr)) {
             return Outcome::noMemory;
         }
         return outcome(approximated);
@@ -122,16 +122,16 @@ Outcome Playback::image(const ImageCall& call) {
     across = times(across, (x1 - x0) / sw);
     down = times(down, (y1 - y0) / sh);
 
-    ImageSpec spec;
-    spec.pixels = pixels.pixels();
-    spec.width = pixels.width();
-    spec.height = pixels.height();
-    spec.sourceX = static_cast<int32_t>(x0);
-    spec.sourceY = static_cast<int32_t>(y0);
-    spec.sourceWidth = static_cast<int32_t>(x1 - x0);
-    spec.sourceHeight = static_cast<int32_t>(y1 - y0);
-    spec.rop = rop;
-    spec.transparentColor = call.transparentColor;
+    ImageSpec blit;
+    blit.pixels = pixels.pixels();
+    blit.width = pixels.width();
+    blit.height = pixels.height();
+    blit.sourceX = static_cast<int32_t>(x0);
+    blit.sourceY = static_cast<int32_t>(y0);
+    blit.sourceWidth = static_cast<int32_t>(x1 - x0);
+    blit.sourceHeight = static_cast<int32_t>(y1 - y0);
+    blit.rop = rop;
+    blit.transparentColor = call.transparentColor;
     bool holes = pixels.unsetPixels();
 
     // A mask that leaves the destination where it is 0 makes those pixels holes; any other
@@ -158,28 +158,28 @@ Outcome Playback::image(const ImageCall& call) {
                     masked.data()[uint64_t(y) * pixels.width() + x] = drawn ? p | 0xFF000000u : 0;
                 }
             }
-            spec.pixels = masked.data();
+            blit.pixels = masked.data();
             holes = true;
         }
     }
 
     if (call.alpha >= 0) {
-        spec.alpha = call.alpha;
+        blit.alpha = call.alpha;
         // Only 32-bit pixels carry alpha of their own.
-        if ((call.alpha & kPixelAlpha) != 0 && !pixels.fourthByte()) spec.alpha &= 0xFF;
-        spec.pixelAlpha = (spec.alpha & kPixelAlpha) != 0;
+        if ((call.alpha & kPixelAlpha) != 0 && !pixels.fourthByte()) blit.alpha &= 0xFF;
+        blit.pixelAlpha = (blit.alpha & kPixelAlpha) != 0;
         if (holes) approximated = true;
     } else if (holes) {
         if (rop == kSrcCopy) {
             // A copy with holes is a blend of opaque pixels and transparent ones.
-            spec.alpha = 0xFF | kPixelAlpha;
-            spec.pixelAlpha = true;
+            blit.alpha = 0xFF | kPixelAlpha;
+            blit.pixelAlpha = true;
         } else {
             approximated = true;
         }
     }
     const Point placed[3] = {start, plus(start, across), plus(start, down)};
-    if (!painter_.image(placed, spec, readsPattern(rop) ? &pattern : nullptr)) {
+    if (!painter_.image(placed, blit, readsPattern(rop) ? &pattern : nullptr)) {
         return Outcome::noMemory;
     }
     return outcome(approximated);

@@ -28,21 +28,21 @@ int32_t added(ScreenDrawing& d, int32_t status) {
 
 }  // namespace
 
-int32_t addPath(ScreenDrawing& d, const PathSpec& spec) {
-    const std::vector<VecPoint> points = drawingPoints(d, spec.points);
+int32_t addPath(ScreenDrawing& d, const PathSpec& shape) {
+    const std::vector<VecPoint> points = drawingPoints(d, shape.points);
     std::vector<char> stroke;
-    if (spec.stroke != nullptr) {
-        const auto dashes = static_cast<int32_t>(spec.stroke->dashes.size());
+    if (shape.stroke != nullptr) {
+        const auto dashes = static_cast<int32_t>(shape.stroke->dashes.size());
         stroke.resize(sizeof(VecStroke) + 4 * dashes);
         VecStroke record{static_cast<int32_t>(stroke.size()),
                          0,
-                         spec.stroke->width,
-                         spec.stroke->style,
-                         spec.stroke->miterLimit,
+                         shape.stroke->width,
+                         shape.stroke->style,
+                         shape.stroke->miterLimit,
                          dashes};
         std::memcpy(stroke.data(), &record, sizeof record);
         if (dashes > 0) {
-            std::memcpy(stroke.data() + sizeof record, spec.stroke->dashes.data(), 4 * dashes);
+            std::memcpy(stroke.data() + sizeof record, shape.stroke->dashes.data(), 4 * dashes);
         }
     }
     VecPathInput input;
@@ -51,10 +51,10 @@ int32_t addPath(ScreenDrawing& d, const PathSpec& spec) {
     input.type = VEC_PATH;
     input.pointCount = static_cast<int32_t>(points.size());
     input.points = points.data();
-    input.pointTypes = spec.types.empty() ? nullptr : spec.types.data();
-    input.pen = spec.pen;
-    input.brush = spec.brush;
-    input.fillRule = spec.fillRule;
+    input.pointTypes = shape.types.empty() ? nullptr : shape.types.data();
+    input.pen = shape.pen;
+    input.brush = shape.brush;
+    input.fillRule = shape.fillRule;
     input.stroke = stroke.empty() ? nullptr : reinterpret_cast<const VecStroke*>(stroke.data());
     return added(d, Ko_VecAddPath(&d.handle, &input));
 }
@@ -115,23 +115,23 @@ int32_t addClipRect(ScreenDrawing& d, int32_t operation, float left, float top, 
     return addClip(d, operation, {{left, top}, {right, top}, {right, bottom}, {left, bottom}});
 }
 
-int32_t addPlacedText(ScreenDrawing& d, const PlacedTextSpec& spec) {
+int32_t addPlacedText(ScreenDrawing& d, const PlacedTextSpec& shape) {
     std::vector<uint16_t> text;
-    for (const char* c = spec.text; *c != 0; ++c) text.push_back(static_cast<uint8_t>(*c));
+    for (const char* c = shape.text; *c != 0; ++c) text.push_back(static_cast<uint8_t>(*c));
     VecPlacedTextInput input;
     std::memset(&input, 0, sizeof input);
     input.size = sizeof input;
     input.type = VEC_PLACED_TEXT;
-    input.position = VecPoint{spec.x, static_cast<float>(d.size) - spec.y, 0, 0};
-    input.font = spec.font >= 0 ? spec.font : d.font();
-    input.height = spec.height;
-    input.width = spec.width;
-    input.align = spec.align;
-    input.escapement = spec.escapement;
-    input.orientation = spec.escapement;
+    input.position = VecPoint{shape.x, static_cast<float>(d.size) - shape.y, 0, 0};
+    input.font = shape.font >= 0 ? shape.font : d.font();
+    input.height = shape.height;
+    input.width = shape.width;
+    input.align = shape.align;
+    input.escapement = shape.escapement;
+    input.orientation = shape.escapement;
     input.length = static_cast<int32_t>(text.size());
     input.text = text.data();
-    input.advances = spec.advances.empty() ? nullptr : spec.advances.data();
+    input.advances = shape.advances.empty() ? nullptr : shape.advances.data();
     return added(d, Ko_VecAddPlacedText(&d.handle, &input));
 }
 

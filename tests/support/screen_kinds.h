@@ -32,7 +32,7 @@ struct PathSpec {
     const StrokeSpec* stroke = nullptr;
 };
 
-int32_t addPath(ScreenDrawing& d, const PathSpec& spec);
+int32_t addPath(ScreenDrawing& d, const PathSpec& shape);
 // A closed rectangle path of the drawing's default pen and brush, or of those given.
 int32_t addRectPath(ScreenDrawing& d, float left, float top, float right, float bottom, int32_t pen,
                     int32_t brush);
@@ -61,7 +61,7 @@ struct PlacedTextSpec {
     int32_t font = -1;
 };
 
-int32_t addPlacedText(ScreenDrawing& d, const PlacedTextSpec& spec);
+int32_t addPlacedText(ScreenDrawing& d, const PlacedTextSpec& shape);
 
 // A gradient over the points with the meshes (two or three positions each).
 int32_t addGradient(ScreenDrawing& d, int32_t mode, const DevicePoints& points,

@@ -153,4 +153,26 @@ void vecDrawSpline(RenderPass& pass, const VecSplineObject& spline) {
     vecReleaseBlock(projected.points);
 }
 
+bool vecDrawSpecifiedKind(RenderPass& pass, const VecObject* object) {
+    switch (object->type) {
+        case VEC_LINE:
+            vecDrawLine(pass, *reinterpret_cast<const VecLineObject*>(object));
+            return true;
+        case VEC_TEXT:
+            vecDrawText(pass, *reinterpret_cast<const VecTextObject*>(object));
+            return true;
+        case VEC_POLYGON:
+            vecDrawPolygon(pass, *reinterpret_cast<const VecPolygonObject*>(object));
+            return true;
+        case VEC_ELLIPTICAL:
+            vecDrawElliptical(pass, *reinterpret_cast<const VecEllipticalObject*>(object));
+            return true;
+        case VEC_SPLINE:
+            vecDrawSpline(pass, *reinterpret_cast<const VecSplineObject*>(object));
+            return true;
+        default:
+            return false;
+    }
+}
+
 }  // namespace vec

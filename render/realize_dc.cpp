@@ -10,22 +10,8 @@ namespace vec {
 namespace {
 
 void drawObject(RenderPass& pass, const VecObject* object) {
+    if (vecDrawSpecifiedKind(pass, object)) return;
     switch (object->type) {
-        case VEC_LINE:
-            vecDrawLine(pass, *reinterpret_cast<const VecLineObject*>(object));
-            break;
-        case VEC_TEXT:
-            vecDrawText(pass, *reinterpret_cast<const VecTextObject*>(object));
-            break;
-        case VEC_POLYGON:
-            vecDrawPolygon(pass, *reinterpret_cast<const VecPolygonObject*>(object));
-            break;
-        case VEC_ELLIPTICAL:
-            vecDrawElliptical(pass, *reinterpret_cast<const VecEllipticalObject*>(object));
-            break;
-        case VEC_SPLINE:
-            vecDrawSpline(pass, *reinterpret_cast<const VecSplineObject*>(object));
-            break;
         case VEC_PATH:
             vecDrawPath(pass, *reinterpret_cast<const VecPathObject*>(object));
             break;

@@ -50,6 +50,9 @@ void vecDrawText(RenderPass& pass, const VecTextObject& text);
 void vecDrawPolygon(RenderPass& pass, const VecPolygonObject& polygon);
 void vecDrawElliptical(RenderPass& pass, const VecEllipticalObject& elliptical);
 void vecDrawSpline(RenderPass& pass, const VecSplineObject& spline);
+// Draws a line, text, polygon, elliptical object or spline by its type; false for any other
+// type, which the caller's own pass then draws or skips.
+bool vecDrawSpecifiedKind(RenderPass& pass, const VecObject* object);
 void vecDrawPath(RenderPass& pass, const VecPathObject& path);
 void vecDrawImage(RenderPass& pass, const VecImageObject& image);
 void vecDrawPlacedText(RenderPass& pass, const VecPlacedTextObject& text);

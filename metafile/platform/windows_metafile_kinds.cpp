@@ -696,23 +696,8 @@ int32_t vecRealizeWindowsMetafile(HDC dc, const VecHandle* handle, int32_t fillB
     pass.frontal = vecIsFrontalView(handle);
     for (int32_t i = 0; i < handle->objects.count; ++i) {
         const VecObject* object = vecObjectAt(handle, i);
-        if (object == nullptr) continue;
+        if (object == nullptr || vecDrawSpecifiedKind(pass, object)) continue;
         switch (object->type) {
-            case VEC_LINE:
-                vecDrawLine(pass, *reinterpret_cast<const VecLineObject*>(object));
-                break;
-            case VEC_TEXT:
-                vecDrawText(pass, *reinterpret_cast<const VecTextObject*>(object));
-                break;
-            case VEC_POLYGON:
-                vecDrawPolygon(pass, *reinterpret_cast<const VecPolygonObject*>(object));
-                break;
-            case VEC_ELLIPTICAL:
-                vecDrawElliptical(pass, *reinterpret_cast<const VecEllipticalObject*>(object));
-                break;
-            case VEC_SPLINE:
-                vecDrawSpline(pass, *reinterpret_cast<const VecSplineObject*>(object));
-                break;
             case VEC_PATH:
                 drawPath(pass, *reinterpret_cast<const VecPathObject*>(object));
                 break;

@@ -183,6 +183,67 @@ bool ImportBuilder::addImage(const VecPoint (&corners)[3], const ImageSpec& imag
     return vecAddImage(&drawing_, input, &vertices_) == VEC_OK;
 }
 
+bool ImportBuilder::addPath(const VecPoint* points, const uint8_t* types, int32_t count,
+                            const LOGPEN& pen, const LOGBRUSH* brush, int32_t fillRule,
+                            const VecStroke* stroke) {
+    growGeometrically();
+    auto input = vecNewInput<VecPathInput>(VEC_PATH);
+    input.pointCount = count;
+    input.points = points;
+    input.pointTypes = types;
+    input.pen = penIndex(pen);
+    input.brush = brush != nullptr ? brushIndex(*brush) : -1;
+    input.fillRule = fillRule;
+    input.stroke = stroke;
+    if (input.pen < 0 || (brush != nullptr && input.brush < 0)) return false;
+    return vecAddPath(&drawing_, input, &vertices_) == VEC_OK;
+}
+
+bool ImportBuilder::addClip(int32_t operation, const VecPoint* points, const uint8_t* types,
+                            int32_t count, int32_t fillRule) {
+    growGeometrically();
+    auto input = vecNewInput<VecClipInput>(VEC_CLIP);
+    input.operation = operation;
+    input.pointCount = count;
+    input.points = points;
+    input.pointTypes = types;
+    input.fillRule = fillRule;
+    return vecAddClip(&drawing_, input, &vertices_) == VEC_OK;
+}
+
+bool ImportBuilder::addPlacedText(const VecPoint& position, const uint16_t* text, int32_t length,
+                                  const float* advances, COLORREF color, const LOGFONTA& font,
+                                  float height, float width, int32_t align, int32_t escapement,
+                                  int32_t orientation) {
+    growGeometrically();
+    auto input = vecNewInput<VecPlacedTextInput>(VEC_PLACED_TEXT);
+    input.position = position;
+    input.color = color;
+    input.font = fontIndex(font);
+    input.height = height;
+    input.width = width;
+    input.align = align;
+    input.escapement = escapement;
+    input.orientation = orientation;
+    input.length = length;
+    input.text = text;
+    input.advances = advances;
+    return input.font >= 0 && vecAddPlacedText(&drawing_, input, &vertices_) == VEC_OK;
+}
+
+bool ImportBuilder::addGradient(int32_t mode, const VecPoint* points, const VecGradientColor* colors,
+                                int32_t vertexCount, const uint32_t* meshes, int32_t meshCount) {
+    growGeometrically();
+    auto input = vecNewInput<VecGradientInput>(VEC_GRADIENT);
+    input.mode = mode;
+    input.vertexCount = vertexCount;
+    input.points = points;
+    input.colors = colors;
+    input.meshCount = meshCount;
+    input.meshes = meshes;
+    return vecAddGradient(&drawing_, input, &vertices_) == VEC_OK;
+}
+
 void ImportBuilder::moveInto(VecHandle* handle) {
     restoreSteps();
     vecCreateObjects(&drawing_);

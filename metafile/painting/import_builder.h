@@ -52,6 +52,21 @@ class ImportBuilder {
     // `corners`; `pattern` is the brush of an operation that reads one, or null.
     bool addImage(const VecPoint (&corners)[3], const ImageSpec& image, const LOGBRUSH* pattern);
 
+    // The further kinds, for imports that keep the file's own shapes. `types` are VEC_PT_
+    // values per point, or null for one open figure of lines; `stroke` a geometric pen (its
+    // width in drawing units) or null, `pen` the cosmetic one drawn without it.
+    bool addPath(const VecPoint* points, const uint8_t* types, int32_t count, const LOGPEN& pen,
+                 const LOGBRUSH* brush, int32_t fillRule, const VecStroke* stroke);
+    // A clip operation (VEC_CLIP_...); save, restore and reset take no outline.
+    bool addClip(int32_t operation, const VecPoint* points, const uint8_t* types, int32_t count,
+                 int32_t fillRule);
+    // A run of UTF-16 text at its reference point, its height and advances in drawing units.
+    bool addPlacedText(const VecPoint& position, const uint16_t* text, int32_t length,
+                       const float* advances, COLORREF color, const LOGFONTA& font, float height,
+                       float width, int32_t align, int32_t escapement, int32_t orientation);
+    bool addGradient(int32_t mode, const VecPoint* points, const VecGradientColor* colors,
+                     int32_t vertexCount, const uint32_t* meshes, int32_t meshCount);
+
     int32_t objectCount() const { return drawing_.objects.count; }
 
     // Finishes the drawing and moves it into `handle`, whose former contents are forgotten

@@ -79,7 +79,7 @@ Playback::Playback(ImportBuilder& builder, const PlaybackSetup& setup)
       budget_(setup.inputBytes),
       outer_(setup.outer),
       measure_(setup.measure),
-      images_(setup.images) {
+      furtherKinds_(setup.furtherKinds) {
     states_.useBudget(&budget_);
     DcState& s = states_.current();
     s.page = setup.page;

@@ -36,7 +36,9 @@ struct PlaybackSetup {
     Affine outer;                    // the recording's device space to the playback's
     TextMeasure* measure = nullptr;  // or null to estimate
     uint64_t inputBytes = 0;         // the file's size, which the reader's budget follows
-    bool images = true;              // bitmaps become images; else they are passed over
+    // The further kinds (paths, images, clips, placed texts, gradients) are built; else the
+    // five specified kinds alone, and bitmaps are passed over.
+    bool furtherKinds = true;
 };
 
 // A text call: the string already in the font's code page.
@@ -121,7 +123,7 @@ class Playback {
     Outcome patBlt(const Box& box, uint32_t rop);
     // A bitmap blit; an operation that reads no source paints the corners' parallelogram.
     Outcome image(const ImageCall& call);
-    bool imagesKept() const { return images_; }
+    bool furtherKinds() const { return furtherKinds_; }
     // Rectangles in logical units painted with a brush (a region's scans).
     Outcome fillRects(const Box* rects, uint32_t n, const Brush& brush);
     Outcome text(const TextCall& call);
@@ -176,7 +178,7 @@ class Playback {
     bool widened_ = false;      // the path stands for its stroke's outline
     uint64_t pathCharged_ = 0;  // the budget the path's blocks hold
     bool pathDropped_ = false;  // the open path went past the budget and was let go
-    bool images_ = true;
+    bool furtherKinds_ = true;
 };
 
 }  // namespace vec::playback

@@ -81,7 +81,7 @@ Outcome Playback::image(const ImageCall& call) {
             if (!painter_.quad(corners, Stroke(), f)) return Outcome::noMemory;
             return outcome(approximated);
         }
-        if (!images_) return Outcome::passedOver;
+        if (!furtherKinds_) return Outcome::passedOver;
         // Any other operation without a source: one pixel it never reads, stretched over the
         // destination.
         const uint32_t white = 0xFFFFFFFFu;
@@ -95,7 +95,7 @@ Outcome Playback::image(const ImageCall& call) {
         }
         return outcome(approximated);
     }
-    if (!images_) return Outcome::passedOver;
+    if (!furtherKinds_) return Outcome::passedOver;
 
     // The source rectangle the right way round, then cut to the bitmap.
     const DibImage& pixels = *call.pixels;

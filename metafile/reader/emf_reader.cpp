@@ -738,7 +738,7 @@ std::optional<Outcome> Reader::bitmaps(uint32_t type, const Bytes& r, bool* malf
     DibImage pixels, mask;
     if (type == kSetDIBitsToDevice || type == kStretchDIBits) {
         namespace dib = layout::dibits;
-        if (!playback_.imagesKept()) return Outcome::passedOver;
+        if (!playback_.furtherKinds()) return Outcome::passedOver;
         Bytes info = r.slice(r.u32(at.header), r.u32(at.headerLength));
         double sourceY = r.s32(dib::source + 4);
         // Set bits may hold some of a bitmap's scans only: then they are a bitmap of that
@@ -805,7 +805,7 @@ std::optional<Outcome> Reader::bitmaps(uint32_t type, const Bytes& r, bool* malf
         call.rop &= 0x00FFFFFF;
         return playback_.image(call);
     }
-    if (!playback_.imagesKept()) return Outcome::passedOver;
+    if (!playback_.furtherKinds()) return Outcome::passedOver;
     if (std::optional<Outcome> o = bitmapAt(at, pixels)) return *o;
     // The source's coordinates reach its bitmap through its own transform.
     const Affine toSource = transformAt(r, type == kPlgBlt ? blt::plgTransform : blt::transform);
@@ -888,7 +888,7 @@ ReadResult readEnhancedMetafile(const Bytes& bytes, const ReadSettings& settings
     // millimetre, onto the fitted view; a frame of no size or a device of no size leaves the
     // pixels as they are.
     PlaybackSetup setup;
-    setup.images = settings.images;
+    setup.furtherKinds = settings.furtherKinds;
     setup.inputBytes = bytes.size();
     Point fitted{0, 0};
     if (width != 0 && height != 0 && deviceX > 0 && deviceY > 0 && mmX > 0 && mmY > 0) {

@@ -75,7 +75,7 @@ int32_t importBytes(VecHandle* handle, const uint8_t* data, uint32_t size,
     settings.viewHeight = options.viewHeight > 0 ? options.viewHeight : kDefaultView;
     settings.markFrame = (options.flags & VEC_IMPORT_NO_FRAME) == 0;
     settings.clipToView = (options.flags & VEC_IMPORT_KEEP_OUTSIDE) == 0;
-    settings.images = (options.flags & VEC_IMPORT_SPECIFIED_KINDS) == 0;
+    settings.furtherKinds = (options.flags & VEC_IMPORT_SPECIFIED_KINDS) == 0;
     alignas(8) unsigned char storage[kMeasureStorage];
     settings.measure = deviceTextMeasure(options.referenceDC, storage);
 

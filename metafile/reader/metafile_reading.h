@@ -23,7 +23,8 @@ struct ReadSettings {
     double viewHeight = 800;
     bool markFrame = true;           // keep the frame's corners in the drawing
     bool clipToView = true;          // leave out what falls outside the view
-    bool images = true;              // bitmaps become images, else they are passed over
+    bool furtherKinds = true;        // paths, images, clips, placed texts and gradients; else
+                                     // the five specified kinds alone (bitmaps passed over)
     TextMeasure* measure = nullptr;  // or null to estimate text sizes
 };
 

@@ -509,7 +509,7 @@ std::optional<Outcome> Reader::bitmaps(uint16_t function, const Words& w, bool* 
         *malformed = true;
         return Outcome::passedOver;
     }
-    if (!playback_.imagesKept()) return Outcome::passedOver;
+    if (!playback_.furtherKinds()) return Outcome::passedOver;
     const uint32_t usage = function == kStretchDib ? w.u(2) : function == kSetDibToDev ? w.u(0) : 0;
     Bytes dib = w.bytesFrom(fixed);
     double scansFrom = 0;
@@ -625,7 +625,7 @@ ReadResult readWindowsMetafile(const Bytes& bytes, const ReadSettings& settings,
     // The frame and the mapping the playback starts with: the frame's logical box shown in
     // the view, as the platform is asked to show it.
     PlaybackSetup setup;
-    setup.images = settings.images;
+    setup.furtherKinds = settings.furtherKinds;
     setup.inputBytes = bytes.size();
     int32_t frame[4] = {0, 0, 0, 0};
     if (result.format == VEC_FORMAT_PLACEABLE_WMF) {

@@ -105,7 +105,7 @@ class Playback {
     Outcome clipRegion(uint32_t mode, const double* boxes, uint32_t count);
     // A copy of no region: back to the meta region, or unclipped.
     Outcome resetClip();
-    // The clip region moved by a distance in logical units.
+    // The clip region moved by a distance in logical units, which only the page mapping scales.
     Outcome offsetClip(Point offset);
     // The clip region joins the meta region.
     Outcome setMetaRegion();

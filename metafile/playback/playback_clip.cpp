@@ -322,7 +322,9 @@ Outcome Playback::offsetClip(Point offset) {
     const ClipScope c = state().clip;
     // Without a clip region (none, or only the meta region) there is nothing to move.
     if (c.step == c.meta) return Outcome::exact;
-    const Point d = toDevice().applyLinear(offset);
+    // The platform scales the offset by the page mapping alone: neither the world transform
+    // nor the playback's own scaling of the picture moves it further.
+    const Point d = state().page.pageToDevice().applyLinear(offset);
     const double dx = std::floor(d.x + 0.5), dy = std::floor(d.y + 0.5);
     if (!std::isfinite(dx) || !std::isfinite(dy) || std::fabs(dx) > 1e9 || std::fabs(dy) > 1e9) {
         return Outcome::exact;

@@ -196,14 +196,15 @@ TEST(PlaybackClip, EnhancedMetafileClipRecordsBecomeClipObjects) {
              noRegion(e, kCopy);  // already unclipped
          },
          {"intersect" + a + " a", "reset"}},
+        // The page mapping scales the offset, the playback's scaling of the picture does not.
         {"an offset moves the clip",
          [](EmfBytes& e) {
              rect(e, kIntersectClipRect, 0, 0, 500, 500);
              rect(e, kExcludeClipRect, 100, 100, 300, 300);
              e.record(kOffsetClipRgn, {100, 50});
          },
-         {"intersect" + a + " a", "exclude" + b + " a", "set 80,-440,480,-40 a",
-          "exclude 160,-280,320,-120 a"}},
+         {"intersect" + a + " a", "exclude" + b + " a", "set 100,-450,500,-50 a",
+          "exclude 180,-290,340,-130 a"}},
         {"an offset without a clip moves nothing",
          [](EmfBytes& e) {
              e.record(kOffsetClipRgn, {100, 50});
@@ -225,7 +226,7 @@ TEST(PlaybackClip, EnhancedMetafileClipRecordsBecomeClipObjects) {
              e.record(kOffsetClipRgn, {100, 0});
          },
          {"intersect" + a + " a", "intersect" + b + " a", "set" + a + " a",
-          "intersect 160,-240,320,-80 a"}},
+          "intersect 180,-240,340,-80 a"}},
         {"a meta region without a clip is none",
          [](EmfBytes& e) {
              e.record(kSetMetaRgn, {});

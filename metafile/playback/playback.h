@@ -161,6 +161,13 @@ class Playback {
     // up as the platform uses it.
     Outcome selectClipPath(uint32_t mode);
 
+    // From now on clip outlines are cut to the box (the frame, in the playback's device): a clip
+    // marks nothing itself, so its outline never widens the drawing past the frame's corners.
+    void cutClipsTo(const ClipBox& box) {
+        clipFrame_ = box;
+        cutClips_ = true;
+    }
+
     // The frame's corners in the playback's device, marked in the drawing.
     bool markFrame(Point topLeft, Point bottomRight);
 
@@ -216,6 +223,8 @@ class Playback {
     bool furtherKinds_ = true;
     ClipSteps clipSteps_{budget_};
     ClipSaveCount clipSaves_;
+    ClipBox clipFrame_{};
+    bool cutClips_ = false;
     // The steps and points clips may be made again from, in all: a clip object's worth for
     // each two bytes of input, and a fixed allowance.
     uint64_t remakeAllowance_;

@@ -33,6 +33,77 @@ void boxOutline(double left, double top, double right, double bottom, VecPoint* 
 constexpr VecPoint kNoArea[2] = {{0, 0, 0, 0}, {0, 0, 0, 0}};
 constexpr uint8_t kNoAreaTypes[2] = {VEC_PT_MOVETO, VEC_PT_LINETO};
 
+// Segments a Bezier segment of a clip outline is flattened into where the frame cuts it.
+constexpr uint32_t kCurveSegments = 16;
+
+bool inside(const ClipBox& box, const VecPoint& p) {
+    // The box is in the device's y-down coordinates, the drawing's y points up.
+    return p.x >= box.left && p.x <= box.right && -p.y >= box.top && -p.y <= box.bottom;
+}
+
+// One figure's points with its curves flattened.
+bool flattenFigure(const VecPoint* points, const uint8_t* types, uint32_t n,
+                   BlockArray<VecPoint>* out) {
+    out->clear();
+    for (uint32_t i = 0; i < n; ++i) {
+        if ((types[i] & ~VEC_PT_CLOSEFIGURE) != VEC_PT_BEZIERTO || i + 2 >= n || i == 0) {
+            if (!out->push(points[i])) return false;
+            continue;
+        }
+        const VecPoint p0 = points[i - 1], p1 = points[i], p2 = points[i + 1], p3 = points[i + 2];
+        for (uint32_t k = 1; k <= kCurveSegments; ++k) {
+            const float t = static_cast<float>(k) / kCurveSegments, u = 1 - t;
+            const float a = u * u * u, b = 3 * u * u * t, c = 3 * u * t * t, d = t * t * t;
+            const VecPoint q{a * p0.x + b * p1.x + c * p2.x + d * p3.x,
+                             a * p0.y + b * p1.y + c * p2.y + d * p3.y, 0, 0};
+            if (!out->push(q)) return false;
+        }
+        i += 2;
+    }
+    return true;
+}
+
+// The closed polygon cut to the box edge by edge: what is inside keeps its winding.
+bool cutPolygon(const ClipBox& box, BlockArray<VecPoint>* polygon, BlockArray<VecPoint>* spare) {
+    // Each edge as a distance from it, positive outside.
+    const auto side = [&box](int edge, const VecPoint& p) {
+        switch (edge) {
+            case 0:
+                return box.left - p.x;
+            case 1:
+                return p.x - box.right;
+            case 2:
+                return box.top + p.y;  // above the top: -y < top
+            default:
+                return -p.y - box.bottom;
+        }
+    };
+    for (int edge = 0; edge < 4; ++edge) {
+        spare->clear();
+        const uint32_t n = polygon->size();
+        for (uint32_t i = 0; i < n; ++i) {
+            const VecPoint p = (*polygon)[i], q = (*polygon)[(i + 1) % n];
+            const double sp = side(edge, p), sq = side(edge, q);
+            if (sp <= 0 && !spare->push(p)) return false;
+            if ((sp <= 0) != (sq <= 0)) {
+                const double t = sp / (sp - sq);
+                // On the edge itself, exactly, so that cut figures meet the frame's pixels.
+                VecPoint c{static_cast<float>(p.x + (q.x - p.x) * t),
+                           static_cast<float>(p.y + (q.y - p.y) * t), 0, 0};
+                if (edge == 0) c.x = static_cast<float>(box.left);
+                if (edge == 1) c.x = static_cast<float>(box.right);
+                if (edge == 2) c.y = static_cast<float>(-box.top);
+                if (edge == 3) c.y = static_cast<float>(-box.bottom);
+                if (!spare->push(c)) return false;
+            }
+        }
+        polygon->clear();
+        if (!polygon->append(spare->data(), spare->size())) return false;
+        if (polygon->size() < 3) return true;
+    }
+    return true;
+}
+
 }  // namespace
 
 ClipSteps::Added ClipSteps::add(const ClipStep& step, const VecPoint* points, const uint8_t* types,
@@ -77,6 +148,47 @@ const double* ClipSteps::region(uint32_t id, uint32_t* count) const {
 
 bool Playback::addClipObject(int32_t operation, const VecPoint* points, const uint8_t* types,
                              uint32_t count, int32_t fillRule) {
+    // Figures reaching past the frame are cut to it; what is past it shows nothing anyway.
+    BlockArray<VecPoint> cutPoints, polygon, spare;
+    BlockArray<uint8_t> cutTypes;
+    if (cutClips_ && count > 0) {
+        bool cut = false;
+        for (uint32_t i = 0; i < count && !cut; ++i) cut = !inside(clipFrame_, points[i]);
+        for (uint32_t i = 0; i < count && cut;) {
+            uint32_t end = i + 1;
+            while (end < count && (types[end] & ~VEC_PT_CLOSEFIGURE) != VEC_PT_MOVETO) ++end;
+            if (!flattenFigure(points + i, types + i, end - i, &polygon) ||
+                !cutPolygon(clipFrame_, &polygon, &spare)) {
+                return false;
+            }
+            const uint32_t n = polygon.size();
+            if (n >= 3) {
+                VecPoint* p = cutPoints.extend(n);
+                uint8_t* t = cutTypes.extend(n);
+                if (p == nullptr || t == nullptr) return false;
+                for (uint32_t k = 0; k < n; ++k) {
+                    p[k] = polygon[k];
+                    t[k] = k == 0 ? VEC_PT_MOVETO : VEC_PT_LINETO;
+                }
+                t[n - 1] |= VEC_PT_CLOSEFIGURE;
+            }
+            i = end;
+        }
+        if (cut) {
+            if (cutPoints.empty()) {
+                // Nothing of it inside the frame: an intersection or a set leaves nothing there,
+                // anything else changes nothing there.
+                if (operation != VEC_CLIP_INTERSECT && operation != VEC_CLIP_SET) return true;
+                points = kNoArea;
+                types = kNoAreaTypes;
+                count = 2;
+            } else {
+                points = cutPoints.data();
+                types = cutTypes.data();
+                count = cutPoints.size();
+            }
+        }
+    }
     ClipScope& c = state().clip;
     if (!c.saved) {
         // The level's first change: the clip it started with is what restoring it brings back.

@@ -27,6 +27,7 @@ enum : uint32_t {
     kSaveDc = 33,
     kRestoreDc = 34,
     kSetWorldTransform = 35,
+    kEllipse = 42,
     kRectangle = 43,
     kBeginPath = 59,
     kEndPath = 60,
@@ -127,6 +128,18 @@ TEST(PlaybackClip, EnhancedMetafileClipRecordsBecomeClipObjects) {
         {"an empty exclusion changes nothing",
          [](EmfBytes& e) { rect(e, kExcludeClipRect, 100, 100, 300, 100); },
          {}},
+        {"an outline past the frame is cut to it",
+         [](EmfBytes& e) { rect(e, kIntersectClipRect, -100, 500, 1500, 700); },
+         {"intersect 0,-560,800,-400 a"}},
+        {"an exclusion wholly past the frame changes nothing",
+         [](EmfBytes& e) { rect(e, kExcludeClipRect, 1100, 0, 1200, 100); },
+         {}},
+        {"an offset brings in what lay past the frame",
+         [](EmfBytes& e) {
+             rect(e, kIntersectClipRect, 1100, 0, 1300, 250);
+             e.record(kOffsetClipRgn, {u(-1000), 0});
+         },
+         {"intersect 0,0,0,0 a", "set 0,-200,40,0 a"}},
         {"a world transform maps the corners",
          [](EmfBytes& e) {
              e.record(kSetWorldTransform, {vectest::floatWord(2), 0, 0, vectest::floatWord(2),
@@ -243,6 +256,14 @@ TEST(PlaybackClip, EnhancedMetafileClipRecordsBecomeClipObjects) {
              e.record(kSelectClipPath, {kCopy});  // no path left: the platform refuses it
          },
          {"set" + b + " w"}},
+        {"a curved path past the frame, flattened where it is cut",
+         [](EmfBytes& e) {
+             e.record(kBeginPath, {});
+             rect(e, kEllipse, 600, 100, 1200, 300);
+             e.record(kEndPath, {});
+             e.record(kSelectClipPath, {kCopy});
+         },
+         {"set 480,-240,800,-80 a"}},
         {"a path inside its bracket is refused",
          [](EmfBytes& e) {
              e.record(kBeginPath, {});
@@ -259,6 +280,12 @@ TEST(PlaybackClip, EnhancedMetafileClipRecordsBecomeClipObjects) {
         // With the specified kinds alone no clip object is made.
         EXPECT_EQ(importClips(e, VEC_IMPORT_SPECIFIED_KINDS), Strings());
     }
+}
+
+TEST(PlaybackClip, KeepingWhatLiesOutsideKeepsTheWholeOutline) {
+    EmfBytes e;
+    rect(e, kIntersectClipRect, -100, 500, 1500, 700);
+    EXPECT_EQ(importClips(e, VEC_IMPORT_KEEP_OUTSIDE), Strings{"intersect -80,-560,1200,-400 a"});
 }
 
 TEST(PlaybackClip, WindowsMetafileClipRecordsBecomeClipObjects) {

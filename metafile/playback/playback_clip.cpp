@@ -189,6 +189,13 @@ bool Playback::addClipObject(int32_t operation, const VecPoint* points, const ui
             }
         }
     }
+    const bool outline = operation != VEC_CLIP_RESET;
+    if (outline && vecCheckOutline(static_cast<int32_t>(count), points, types) != VEC_OK) {
+        // An outline the drawing cannot hold (none of the figures above make one): the clip
+        // stays as it is, and what it clips is approximated.
+        state().clipped = true;
+        return true;
+    }
     ClipScope& c = state().clip;
     if (!c.saved) {
         // The level's first change: the clip it started with is what restoring it brings back.
@@ -197,7 +204,6 @@ bool Playback::addClipObject(int32_t operation, const VecPoint* points, const ui
         ++c.openSaves;
         c.saved = true;
     }
-    const bool outline = operation != VEC_CLIP_RESET;
     if (!builder_.addClip(operation, outline ? points : nullptr, outline ? types : nullptr,
                           outline ? static_cast<int32_t>(count) : 0, fillRule)) {
         return false;

@@ -85,10 +85,55 @@ void offsetClip(HDC dc) {
     fill(dc, RGB(0, 0, 200), 0, 0, 400, 300);
 }
 
+void metaRegion(HDC dc) {
+    fill(dc, RGB(0, 0, 0), 0, 0, 400, 4);
+    fill(dc, RGB(0, 0, 0), 396, 296, 400, 300);
+    IntersectClipRect(dc, 40, 40, 360, 260);
+    SetMetaRgn(dc);
+    HRGN wide = CreateRectRgn(0, 100, 400, 200);  // wider than the meta region
+    SelectClipRgn(dc, wide);
+    fill(dc, RGB(200, 0, 0), 0, 0, 400, 300);
+    SelectClipRgn(dc, nullptr);  // back to the meta region, not unclipped
+    fill(dc, RGB(0, 0, 200), 0, 220, 400, 300);
+    DeleteObject(wide);
+}
+
+void regionModes(HDC dc) {
+    fill(dc, RGB(0, 0, 0), 0, 0, 400, 4);
+    fill(dc, RGB(0, 0, 0), 396, 296, 400, 300);
+    HRGN a = CreateRectRgn(40, 40, 240, 200);
+    HRGN b = CreateRectRgn(160, 100, 360, 260);
+    SelectClipRgn(dc, a);
+    ExtSelectClipRgn(dc, b, RGN_XOR);
+    fill(dc, RGB(200, 0, 0), 0, 0, 400, 300);
+    SelectClipRgn(dc, a);
+    ExtSelectClipRgn(dc, b, RGN_OR);
+    IntersectClipRect(dc, 0, 220, 400, 300);
+    fill(dc, RGB(0, 0, 200), 0, 0, 400, 300);
+    DeleteObject(a);
+    DeleteObject(b);
+}
+
+void absoluteRestore(HDC dc) {
+    fill(dc, RGB(0, 0, 0), 0, 0, 400, 4);
+    fill(dc, RGB(0, 0, 0), 396, 296, 400, 300);
+    SaveDC(dc);
+    IntersectClipRect(dc, 20, 20, 380, 280);
+    SaveDC(dc);
+    SaveDC(dc);
+    IntersectClipRect(dc, 100, 100, 300, 200);
+    fill(dc, RGB(200, 0, 0), 0, 0, 400, 300);
+    RestoreDC(dc, 2);  // the state of the second save: the first clip alone
+    ExcludeClipRect(dc, 60, 60, 340, 240);
+    fill(dc, RGB(0, 0, 200), 0, 0, 400, 300);
+    RestoreDC(dc, 1);
+    fill(dc, RGB(0, 160, 0), 0, 290, 400, 296);
+}
+
 struct Picture {
     const char* name;
     void (*draw)(HDC);
-    bool windows;  // recorded in a Windows metafile as well (it has no path clip)
+    bool windows;  // held against the platform as a Windows metafile as well
 };
 
 const Picture kPictures[] = {
@@ -96,6 +141,13 @@ const Picture kPictures[] = {
     {"a region", regionClip, false},
     {"a path", pathClip, false},
     {"an offset", offsetClip, true},
+    // The recording leaves SetMetaRgn out: the copy replaces the rectangle.
+    {"a region copied over a rectangle", metaRegion, false},
+    {"regions combined by either-but-not-both and by union", regionModes, false},
+    // The platform counts a Windows metafile's absolute levels in the stack of the device
+    // context it plays into, below which lie the player's own saves: the import counts them as
+    // the file does, from its first save.
+    {"restores to absolute levels", absoluteRestore, false},
 };
 
 TEST(ClipRecorded, ClippedPicturesShowAsThePlatformPlaysThem) {
@@ -107,6 +159,41 @@ TEST(ClipRecorded, ClippedPicturesShowAsThePlatformPlaysThem) {
             vectest::expectLikeThePlatform(vectest::recordWindows(400, 300, p.draw), kFaithful);
         }
     }
+}
+
+TEST(ClipRecorded, TheMetaRegionHoldsBesideACopyAndAReset) {
+    // The platform's recording leaves the meta region out; this one is put together by hand. A
+    // frame of 1000 by 1000 recording pixels, black at two corners.
+    enum : uint32_t {
+        kSetMetaRgn = 28,
+        kIntersectClipRect = 30,
+        kSelectObject = 37,
+        kCreateBrushIndirect = 39,
+        kRectangle = 43,
+        kExtSelectClipRgn = 75,
+    };
+    vectest::EmfBytes e;
+    e.record(kSelectObject, {0x80000008u});  // the null pen
+    const auto brush = [&e](uint32_t index, COLORREF color) {
+        e.record(kCreateBrushIndirect, {index, 0, color, 0});
+        e.record(kSelectObject, {index});
+    };
+    const auto box = [&e](uint32_t type, uint32_t l, uint32_t t, uint32_t r, uint32_t b) {
+        e.record(type, {l, t, r, b});
+    };
+    brush(1, RGB(0, 0, 0));
+    box(kRectangle, 0, 0, 20, 20);
+    box(kRectangle, 980, 980, 1000, 1000);
+    box(kIntersectClipRect, 100, 100, 900, 900);
+    e.record(kSetMetaRgn, {});
+    // A region wider than the meta region, in device units.
+    e.record(kExtSelectClipRgn, {48, 5, 32, 1, 1, 16, 0, 0, 0, 0, 0, 300, 1000, 500});
+    brush(2, RGB(200, 0, 0));
+    box(kRectangle, 0, 0, 1000, 1000);
+    e.record(kExtSelectClipRgn, {0, 5});  // no region: back to the meta region
+    brush(3, RGB(0, 0, 200));
+    box(kRectangle, 0, 700, 1000, 1000);
+    vectest::expectLikeThePlatform(e.bytes(), kFaithful);
 }
 
 TEST(ClipRecorded, ClipsAndWhatTheyClipCountAsDrawn) {

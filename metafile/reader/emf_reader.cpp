@@ -192,11 +192,12 @@ Outcome Reader::text(uint32_t type, const Bytes& r, uint32_t at, bool advanced, 
     if (call.options & kTextGlyphIndex) return Outcome::passedOver;  // glyphs, not characters
     BlockArray<char> bytes;
     BlockArray<int32_t> dx;
+    BlockArray<int32_t> dy;
+    BlockArray<uint16_t> units;
     if (!bytes.reserve(static_cast<uint64_t>(count) + 1)) return Outcome::noMemory;
     const Font& font = playback_.state().font;
     call.charSet = font.charSet;
     if (wide) {
-        BlockArray<uint16_t> units;
         if (!units.reserve(count)) return Outcome::noMemory;
         for (uint32_t i = 0; i < count; ++i) units.push(r.u16(stringAt + 2ull * i));
         int32_t page = codePageOf(font.charSet);
@@ -208,6 +209,7 @@ Outcome Reader::text(uint32_t type, const Bytes& r, uint32_t at, bool advanced, 
         if (page < 0) page = 1252;
         call.substituted =
             toCodePage(units.data(), count, page, bytes.data()) > 0 || call.charSet != font.charSet;
+        call.wide = units.data();
     } else {
         for (uint32_t i = 0; i < count; ++i) {
             bytes.data()[i] = static_cast<char>(r.u8(stringAt + i));
@@ -217,6 +219,11 @@ Outcome Reader::text(uint32_t type, const Bytes& r, uint32_t at, bool advanced, 
         if (!dx.reserve(count)) return Outcome::noMemory;
         for (uint32_t i = 0; i < count; ++i) dx.push(r.s32(dxAt + i * dxSize));
         call.dx = dx.data();
+        if (dxSize == 8) {
+            if (!dy.reserve(count)) return Outcome::noMemory;
+            for (uint32_t i = 0; i < count; ++i) dy.push(r.s32(dxAt + i * dxSize + 4));
+            call.dy = dy.data();
+        }
     }
     call.text = bytes.data();
     call.length = count;

@@ -165,6 +165,15 @@ Outcome Playback::placedText(const TextCall& call) {
     Point cell[4];
     cellOf(plus(origin, shift), along, down, width, metrics, align, cell);
 
+    // The clip holds the background box as well as the glyphs; the opaque rectangle is the
+    // clip's own.
+    const bool clipped = (call.options & kTextClipped) != 0 && call.hasRect && n > 0;
+    if (clipped) {
+        const Box& r = call.rect;
+        const Point box[4] = {m.apply(Point{r.left, r.top}), m.apply(Point{r.right, r.top}),
+                              m.apply(Point{r.right, r.bottom}), m.apply(Point{r.left, r.bottom})};
+        if (!painter_.openTextClip(box)) return Outcome::noMemory;
+    }
     if ((call.options & kTextOpaque) != 0 && call.hasRect) {
         const Box& r = call.rect;
         if (r.left != r.right && r.top != r.bottom) {
@@ -180,14 +189,6 @@ Outcome Playback::placedText(const TextCall& call) {
     }
 
     if (n > 0) {
-        const bool clipped = (call.options & kTextClipped) != 0 && call.hasRect;
-        if (clipped) {
-            const Box& r = call.rect;
-            const Point box[4] = {m.apply(Point{r.left, r.top}), m.apply(Point{r.right, r.top}),
-                                  m.apply(Point{r.right, r.bottom}),
-                                  m.apply(Point{r.left, r.bottom})};
-            if (!painter_.openTextClip(box)) return Outcome::noMemory;
-        }
         Point reach[4];
         reachOf(cell, along, down, metrics.height, reach);
         if (!steps) {

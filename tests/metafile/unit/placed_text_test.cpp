@@ -475,25 +475,30 @@ TEST(PlacedText, TheOpaqueRectangleIsAPathUnderTheTextAndTheClipIsAroundIt) {
     struct Case {
         const char* name;
         uint32_t options;
+        uint32_t backgroundMode;
         std::vector<int32_t> types;
         std::vector<int32_t> clips;
     };
+    const std::vector<int32_t> scoped = {VEC_CLIP_SAVE, VEC_CLIP_INTERSECT, VEC_CLIP_RESTORE};
     const Case cases[] = {
-        {"opaque", kOpaqueRect, {VEC_PATH, VEC_PLACED_TEXT}, {}},
-        {"clipped",
-         kClipped,
-         {VEC_CLIP, VEC_CLIP, VEC_PLACED_TEXT, VEC_CLIP},
-         {VEC_CLIP_SAVE, VEC_CLIP_INTERSECT, VEC_CLIP_RESTORE}},
+        {"opaque", kOpaqueRect, 1, {VEC_PATH, VEC_PLACED_TEXT}, {}},
+        {"clipped", kClipped, 1, {VEC_CLIP, VEC_CLIP, VEC_PLACED_TEXT, VEC_CLIP}, scoped},
         {"both",
          kOpaqueRect | kClipped,
-         {VEC_PATH, VEC_CLIP, VEC_CLIP, VEC_PLACED_TEXT, VEC_CLIP},
-         {VEC_CLIP_SAVE, VEC_CLIP_INTERSECT, VEC_CLIP_RESTORE}},
+         1,
+         {VEC_CLIP, VEC_CLIP, VEC_PATH, VEC_PLACED_TEXT, VEC_CLIP},
+         scoped},
+        {"clipped over an opaque background: its box is clipped too",
+         kClipped,
+         2,
+         {VEC_CLIP, VEC_CLIP, VEC_PATH, VEC_PLACED_TEXT, VEC_CLIP},
+         scoped},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EmfBytes e;
         emfFont(e, -40);
-        e.record(kSetBkMode, {1}).record(kSetBkColor, {kGreen});
+        e.record(kSetBkMode, {c.backgroundMode}).record(kSetBkColor, {kGreen});
         emfText(e, 310, 340, u"in", c.options);
         const Result r = importTexts(e.bytes());
         EXPECT_EQ(r.types, c.types);

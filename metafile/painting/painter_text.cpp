@@ -31,12 +31,13 @@ VecPoint exactPoint(Point p) {
     return VecPoint{toFloat(p.x), toFloat(0.0 - p.y), 0.0f, 0};
 }
 
-// The closed figure of four corners.
-constexpr uint8_t kQuadTypes[4] = {VEC_PT_MOVETO, VEC_PT_LINETO, VEC_PT_LINETO,
-                                   VEC_PT_LINETO | VEC_PT_CLOSEFIGURE};
-
-void quadPoints(const Point (&corners)[4], VecPoint (&out)[4]) {
-    for (int i = 0; i < 4; ++i) out[i] = exactPoint(corners[i]);
+// The closed figure of `n` points.
+void outline(const Point* corners, uint32_t n, VecPoint* points, uint8_t* types) {
+    for (uint32_t i = 0; i < n; ++i) {
+        points[i] = exactPoint(corners[i]);
+        types[i] = i == 0 ? VEC_PT_MOVETO : VEC_PT_LINETO;
+    }
+    types[n - 1] |= VEC_PT_CLOSEFIGURE;
 }
 
 }  // namespace
@@ -62,26 +63,41 @@ bool Painter::placedText(const PlacedRun& run, const Point (&cell)[4]) {
 
 bool Painter::textBackground(const Point (&corners)[4], COLORREF color) {
     if (!finite(corners)) return true;
-    Point low = corners[0], high = corners[0];
-    for (const Point& p : corners) {
-        low = Point{std::fmin(low.x, p.x), std::fmin(low.y, p.y)};
-        high = Point{std::fmax(high.x, p.x), std::fmax(high.y, p.y)};
+    // Cut to the view as every other fill is, so that a page-wide rectangle does not widen the
+    // drawing past what shows.
+    Point cut[8];
+    uint32_t n = 4;
+    if (clipping_) {
+        n = clipConvex(clip_, corners, 4, cut);
+        if (n < 3) return true;
+    } else {
+        for (int i = 0; i < 4; ++i) cut[i] = corners[i];
     }
-    if (!shows(low, high)) return true;
-    VecPoint points[4];
-    quadPoints(corners, points);
+    VecPoint points[8];
+    uint8_t types[8];
+    outline(cut, n, points, types);
     LOGBRUSH brush{};
     brush.lbStyle = kBrushSolid;
     brush.lbColor = color;
-    return builder_.addPath(points, kQuadTypes, 4, nullPen(), &brush, VEC_FILL_ALTERNATE, nullptr);
+    return builder_.addPath(points, types, static_cast<int32_t>(n), nullPen(), &brush,
+                            VEC_FILL_ALTERNATE, nullptr);
 }
 
 bool Painter::openTextClip(const Point (&corners)[4]) {
     if (!builder_.addClip(VEC_CLIP_SAVE, nullptr, nullptr, 0, VEC_FILL_ALTERNATE)) return false;
     if (!finite(corners)) return true;  // the clip as it was
-    VecPoint points[4];
-    quadPoints(corners, points);
-    return builder_.addClip(VEC_CLIP_INTERSECT, points, kQuadTypes, 4, VEC_FILL_ALTERNATE);
+    // Within the view, like the rest, when any of it is; else as it is, which shows nothing.
+    Point cut[8];
+    uint32_t n = clipping_ ? clipConvex(clip_, corners, 4, cut) : 0;
+    if (n < 3) {
+        n = 4;
+        for (int i = 0; i < 4; ++i) cut[i] = corners[i];
+    }
+    VecPoint points[8];
+    uint8_t types[8];
+    outline(cut, n, points, types);
+    return builder_.addClip(VEC_CLIP_INTERSECT, points, types, static_cast<int32_t>(n),
+                            VEC_FILL_ALTERNATE);
 }
 
 bool Painter::closeTextClip() {

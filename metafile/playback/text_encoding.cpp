@@ -328,7 +328,8 @@ uint32_t fromCodePage(const char* bytes, uint32_t count, int32_t codePage, uint1
         if (b == 0) {
             c = ' ';
         } else if (codePage == kSymbol) {
-            if (b >= 0x20) c = static_cast<uint16_t>(0xF000 + b);
+            // Kept as they are: a symbol face maps them to its glyphs, and a face standing in
+            // for one it lacks draws them as the platform then does.
         } else if (b >= 0x80) {
             if (page->high[b - 0x80] != 0) c = page->high[b - 0x80];
             if (!known) ++guessed;

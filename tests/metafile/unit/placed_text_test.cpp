@@ -63,29 +63,19 @@ EmfBytes& emfFont(EmfBytes& e, int height, uint8_t charSet = 0, int escapement =
 }
 
 // EXTTEXTOUTW or EXTTEXTOUTA of one string, in this graphics mode, with advances (pairs under
-// ETO_PDY) and the rectangle (300, 300)-(400, 350).
+// ETO_PDY) and the rectangle, (300, 300)-(400, 350) unless given.
 EmfBytes& emfText(EmfBytes& e, int x, int y, const std::u16string& text, uint32_t options = 0,
-                  const std::vector<int>& dx = {}, bool wide = true, uint32_t mode = 1) {
+                  const std::vector<int>& dx = {}, bool wide = true, uint32_t mode = 1,
+                  const std::vector<int>& rect = {300, 300, 400, 350}) {
     const uint32_t stringAt = 76;
     const uint32_t stringBytes = static_cast<uint32_t>(text.size()) * (wide ? 2 : 1);
     const uint32_t dxAt = dx.empty() ? 0 : stringAt + (stringBytes + 3) / 4 * 4;
-    std::vector<uint32_t> words = {0,
-                                   0,
-                                   0,
-                                   0,
-                                   mode,
-                                   floatWord(1),
-                                   floatWord(1),
-                                   u(x),
-                                   u(y),
-                                   u(int(text.size())),
-                                   stringAt,
-                                   options,
-                                   300,
-                                   300,
-                                   400,
-                                   350,
-                                   dxAt};
+    // The bounds, the mode and scales, then the EMRTEXT.
+    std::vector<uint32_t> words = {0, 0, 0, 0, mode, floatWord(1), floatWord(1)};
+    for (uint32_t w : {u(x), u(y), u(int(text.size())), stringAt, options, u(rect[0]), u(rect[1]),
+                       u(rect[2]), u(rect[3]), dxAt}) {
+        words.push_back(w);
+    }
     if (wide) {
         for (uint32_t w : wideWords(text)) words.push_back(w);
     } else {
@@ -251,7 +241,7 @@ TEST(PlacedText, TextRecordsBecomePlacedTexts) {
          0},
         {"bytes in the symbol set",
          emf(-40, 2, 0, [](EmfBytes& e) { emfText(e, 0, 0, u"a\u00B7", 0, {}, false); }),
-         u"\uF061\uF0B7",
+         u"a\u00B7",
          {},
          0,
          0,
@@ -504,6 +494,17 @@ TEST(PlacedText, TheOpaqueRectangleIsAPathUnderTheTextAndTheClipIsAroundIt) {
         EXPECT_EQ(r.types, c.types);
         EXPECT_EQ(r.clips, c.clips);
         EXPECT_EQ(r.report.approximated, 0);
+    }
+
+    // A rectangle past the view is cut to it, as every fill is, and does not widen the drawing.
+    EmfBytes wide;
+    emfFont(wide, -40);
+    emfText(wide, 310, 340, u"in", kOpaqueRect | kClipped, {}, true, 1, {-5000, -5000, 9000, 9000});
+    Imported drawing;
+    ASSERT_EQ(vectest::importBytes(wide.bytes(), &drawing.handle), VEC_OK);
+    for (int32_t i = 0; i < drawing.handle.vertices.count; ++i) {
+        const auto* p = static_cast<const VecPoint*>(Ko_VecArrayGet(&drawing.handle.vertices, i));
+        EXPECT_TRUE(p->x >= -1 && p->x <= 801 && p->y >= -801 && p->y <= 1) << p->x << " " << p->y;
     }
 
     // The rectangle alone, with no string, still paints; the clip has nothing to clip.

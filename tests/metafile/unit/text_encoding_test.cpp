@@ -75,8 +75,7 @@ TEST(TextEncoding, BytesAreReadAsTheirCodePageHasThem) {
         {"western", "a\x80\xE9", 1252, u"a\u20AC\u00E9", 0},
         {"Cyrillic", "\xC0\xFF", 1251, u"\u0410\u044F", 0},
         {"a byte the code page leaves undefined keeps its value", "\x81", 1252, u"\u0081", 0},
-        {"symbol: private use from 0x20 up", std::string("\x1F a\xFF", 4), 0,
-         u"\u001F\uF020\uF061\uF0FF", 0},
+        {"symbol: the bytes as they are", std::string("\x1F a\xFF", 4), 0, u"\u001F a\u00FF", 0},
         {"a zero becomes a space", std::string("a\0", 2), 1252, u"a ", 0},
         {"a code page not supported: western, counted", "a\xE9\xC0", -1, u"a\u00E9\u00C0", 2},
     };

@@ -34,6 +34,7 @@ enum : uint32_t {
     kExtCreateFontIndirectW = 82,
     kExtTextOutA = 83,
     kExtTextOutW = 84,
+    kSmallTextOut = 108,
 };
 enum : uint16_t {
     kWmfSetBkMode = 0x0102,
@@ -44,7 +45,8 @@ enum : uint16_t {
     kWmfTextOut = 0x0521,
     kWmfExtTextOut = 0x0A32,
 };
-constexpr uint32_t kOpaqueRect = 0x0002, kClipped = 0x0004, kPdy = 0x2000;
+constexpr uint32_t kOpaqueRect = 0x0002, kClipped = 0x0004, kNoRect = 0x0100, kSmallChars = 0x0200,
+                   kPdy = 0x2000;
 constexpr COLORREF kGreen = 0x00FF00;
 
 uint32_t u(int v) {
@@ -412,6 +414,70 @@ TEST(PlacedText, TextRecordsBecomePlacedTexts) {
         EXPECT_EQ(t.font.lfHeight, 0);  // the placed text's own height holds
         EXPECT_EQ(r.report.approximated, 0);
     }
+}
+
+// EMR_SMALLTEXTOUT at (x, y): the rectangle (300, 300)-(400, 350) unless ETO_NO_RECT, the
+// string in bytes (the low bytes of its units) with ETO_SMALL_CHARS, else in UTF-16.
+EmfBytes& smallText(EmfBytes& e, int x, int y, const std::u16string& text, uint32_t options) {
+    std::vector<uint32_t> words = {u(x), u(y),         u(int(text.size())), options,
+                                   1,    floatWord(1), floatWord(1)};
+    if ((options & kNoRect) == 0) words.insert(words.end(), {300, 300, 400, 350});
+    if ((options & kSmallChars) != 0) {
+        std::vector<uint32_t> packed((text.size() + 3) / 4, 0);
+        for (size_t i = 0; i < text.size(); ++i) {
+            packed[i / 4] |= uint32_t(text[i] & 0xFF) << (8 * (i % 4));
+        }
+        words.insert(words.end(), packed.begin(), packed.end());
+    } else {
+        for (uint32_t w : wideWords(text)) words.push_back(w);
+    }
+    return e.record(kSmallTextOut, words);
+}
+
+TEST(PlacedText, SmallTextRecordsArePlacedTextsToo) {
+    struct Case {
+        const char* name;
+        uint32_t options;
+        std::u16string text;
+        std::vector<int32_t> types;
+    };
+    const Case cases[] = {
+        {"bytes, no rectangle", kSmallChars | kNoRect, u"caf\u00E9", {VEC_PLACED_TEXT}},
+        {"UTF-16, no rectangle", kNoRect, u"\u0416\u20AC", {VEC_PLACED_TEXT}},
+        {"bytes with an opaque rectangle",
+         kSmallChars | kOpaqueRect,
+         u"box",
+         {VEC_PATH, VEC_PLACED_TEXT}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EmfBytes e;
+        emfFont(e, -40);
+        e.record(kSetBkMode, {1});
+        smallText(e, 310, 340, c.text, c.options);
+        const Result r = importTexts(e.bytes());
+        EXPECT_EQ(r.types, c.types);
+        ASSERT_EQ(r.texts.size(), 1u);
+        EXPECT_EQ(r.texts[0].text, c.text);
+        EXPECT_NEAR(r.texts[0].at.x, 248, 1e-3);
+        EXPECT_NEAR(r.texts[0].at.y, -272, 1e-3);
+        EXPECT_TRUE(r.texts[0].advances.empty());
+        EXPECT_EQ(r.report.passedOver, 0);
+        EXPECT_EQ(r.report.malformed, 0);
+    }
+    // A string past the record's end is malformed; the specified kinds pass the record over.
+    EmfBytes cut;
+    emfFont(cut, -40);
+    cut.record(kSmallTextOut, {0, 0, 50, kSmallChars | kNoRect, 1, floatWord(1), floatWord(1)});
+    const Result r = importTexts(cut.bytes());
+    EXPECT_TRUE(r.texts.empty());
+    EXPECT_EQ(r.report.malformed, 1);
+    EmfBytes plain;
+    emfFont(plain, -40);
+    smallText(plain, 310, 340, u"abc", kSmallChars | kNoRect);
+    const Result specified = importTexts(plain.bytes(), VEC_IMPORT_SPECIFIED_KINDS);
+    EXPECT_TRUE(specified.types.empty());
+    EXPECT_EQ(specified.report.passedOver, 1);
 }
 
 TEST(PlacedText, TheFontKeepsItsStyleAndCharacterSet) {

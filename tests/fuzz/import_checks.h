@@ -101,13 +101,6 @@ inline bool referencesHold(const VecHandle& h) {
                 }
                 break;
             }
-            case VEC_CLIP: {
-                const auto* o = reinterpret_cast<const VecClipObject*>(object);
-                for (int32_t k = 0; k < o->pointCount; ++k) {
-                    if (!vertex(o->vertexIndices[k])) return false;
-                }
-                break;
-            }
             case VEC_PLACED_TEXT: {
                 const auto* o = reinterpret_cast<const VecPlacedTextObject*>(object);
                 const VecTextRun* run = o->run;

@@ -37,15 +37,6 @@
 
 namespace {
 
-// Two enhanced metafiles that 64-bit Wine plays otherwise than 32-bit Wine, the reference of the
-// baselines: its playback of the first reads outside its memory and ends the process, and it
-// draws the second otherwise (both imports render it to the same pixels in 32-bit and 64-bit
-// code). 64-bit code makes no reference of them, so they stay out of its figures.
-bool noReferenceIn64BitCode(const std::string& name) {
-    return sizeof(void*) == 8 && (name == "libemf2svg__vendor__libuemf__test_libuemf_ref.emf" ||
-                                  name == "libemf2svg__tests__resources__emf__test-150.emf");
-}
-
 // The sizes every faithful import is rendered at: the size the score was made for, and three
 // times that, where a drawing that depended on its view size would break.
 constexpr int32_t kSizes[] = {800, 2400};
@@ -275,7 +266,7 @@ CorpusScores scoreCorpus() {
         file.enhanced = metafileFormat(bytes) == MetafileFormat::enhanced;
         {
             References references;
-            references.played = !noReferenceIn64BitCode(name);
+            references.played = !fidelity_rows::noReferenceIn64BitCode(name);
             for (size_t size = 0; size < kSizeCount && references.played; ++size) {
                 references.bitmaps.push_back(
                     std::make_unique<KernelBitmap>(kSizes[size], kSizes[size]));

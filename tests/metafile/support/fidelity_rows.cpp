@@ -26,6 +26,11 @@ double valueOf(const std::string& value) {
 
 }  // namespace
 
+bool noReferenceIn64BitCode(const std::string& name) {
+    return sizeof(void*) == 8 && (name == "libemf2svg__vendor__libuemf__test_libuemf_ref.emf" ||
+                                  name == "libemf2svg__tests__resources__emf__test-150.emf");
+}
+
 std::string scoreText(const FileScore& file) {
     if (file.refused) return "refused";
     char text[16];
@@ -103,7 +108,8 @@ bool writeBaseline(const std::string& baseline, const std::string& row,
     std::ofstream out(baseline, std::ios::binary);
     out << "# " << row
         << ": the fidelity score of each file of the development corpus that the platform plays\n"
-           "# (tests/metafile/fidelity_test.cpp). A file may not drop by more than "
+           "# (tests/metafile/fidelity_test.cpp; the SVG rows tests/tools/fidelity_svg.sh). A file may not\n"
+           "# drop by more than "
         << kAllowedDrop
         << ".\n# A note after the score marks a file the platform draws plainly wrong.\n";
     for (const FileScore& file : files) {

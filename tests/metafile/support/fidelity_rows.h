@@ -21,6 +21,12 @@ struct FileScore {
     double score = 0;
 };
 
+// Two enhanced metafiles that 64-bit Wine plays otherwise than 32-bit Wine, the reference of the
+// baselines: its playback of the first reads outside its memory and ends the process, and it
+// draws the second otherwise (both imports render it to the same pixels in 32-bit and 64-bit
+// code). 64-bit code makes no reference of them, so they stay out of its figures.
+bool noReferenceIn64BitCode(const std::string& name);
+
 // "refused" or the score with three decimals, as the baselines hold it.
 std::string scoreText(const FileScore& file);
 

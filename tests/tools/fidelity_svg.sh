@@ -1,7 +1,7 @@
 #!/bin/sh
 # The SVG rows of the fidelity measure: the faithful import of each corpus file written as SVG
 # at 800 x 800, shown by librsvg (rsvg-convert) and by headless Chromium (one browser run for
-# the whole corpus: every SVG as an <img> on one page, cut back into pictures by the probe), each
+# each 80 files: the SVGs as <img> elements on one page, cut back into pictures by the probe), each
 # scored against the platform's playback at the same size and held against its baseline
 # (tests/metafile/fidelity_baseline_svg_rsvg.txt and _chromium.txt; with KOVEC_FIDELITY_FONTS
 # set, the ones of that font set, whose fonts.conf FONTCONFIG_FILE names for Wine and both
@@ -29,12 +29,14 @@ while IFS='	' read -r name format made; do
         echo "librsvg cannot show $name" >&2
 done <"$rows/files.txt"
 
-browser --window-size="$(cat "$rows/grid.txt")" --screenshot="$rows/chromium.grid.png" \
-    "file://$rows/grid.html" >/dev/null || true
-if [ ! -s "$rows/chromium.grid.png" ]; then
-    echo "chromium made no screenshot" >&2
-    exit 1
-fi
+while read -r page size; do
+    browser --window-size="$size" --screenshot="$rows/chromium.grid-$page.png" \
+        "file://$rows/grid-$page.html" >/dev/null || true
+    if [ ! -s "$rows/chromium.grid-$page.png" ]; then
+        echo "chromium made no screenshot of grid page $page" >&2
+        exit 1
+    fi
+done <"$rows/grid.txt"
 
 status=0
 run "$bin/fidelity_probe.exe" score "$(windows "$rows")" rsvg || status=1

@@ -5,12 +5,13 @@
 //     for each file of the development corpus that the platform plays: DIR/<file>.reference.png,
 //     the platform's playback at 800 x 800, and DIR/<file>.svg, the faithful import fitted into
 //     the same size and written by the SVG writer; DIR/files.txt lists them (name, format, and
-//     "svg" or "refused"). DIR/grid.html shows every SVG as an <img> (as browsers show SVG
-//     pictures), kGridColumns to the row, so that a browser shows them all in one screenshot of
-//     the size DIR/grid.txt gives ("W,H").
+//     "svg" or "refused"). DIR/grid-<N>.html shows the SVGs as <img> elements (as browsers show
+//     SVG pictures), kGridColumns to the row and kGridRows rows to the page, so that a browser
+//     shows a page of them in one screenshot; DIR/grid.txt gives each page's number and size
+//     ("N W,H"), one line each.
 //   fidelity_probe score DIR READER
-//     scores DIR/<file>.<READER>.png (or the file's place in DIR/<READER>.grid.png, a screenshot
-//     of grid.html) against the reference, prints each file's score and the
+//     scores DIR/<file>.<READER>.png (or the file's place in DIR/<READER>.grid-<N>.png, a
+//     screenshot of grid-<N>.html) against the reference, prints each file's score and the
 //     row's figures, and holds the row against tests/metafile/fidelity_baseline_svg_<READER>.txt
 //     (with the larger fonts, ..._larger_fonts.txt); KOVEC_WRITE_FIDELITY_BASELINE=1 rewrites it.
 //
@@ -45,6 +46,8 @@ namespace {
 
 constexpr int32_t kImageSize = 800;
 constexpr int32_t kGridColumns = 8;
+constexpr int32_t kGridRows = 10;
+constexpr size_t kGridCells = kGridColumns * kGridRows;
 
 // The grid page: each picture in its cell, nothing between them, on white.
 std::string gridPage(const std::vector<std::string>& svgs) {
@@ -54,7 +57,7 @@ std::string gridPage(const std::vector<std::string>& svgs) {
         std::to_string(kImageSize) + "px; height: " + std::to_string(kImageSize) +
         "px; }</style></head>\n<body>\n";
     for (size_t i = 0; i < svgs.size(); ++i) {
-        const size_t column = i % kGridColumns, row = i / kGridColumns;
+        const size_t column = i % kGridColumns, row = i / kGridColumns % kGridRows;
         page += "<img src=\"" + svgs[i] +
                 "\" style=\"left: " + std::to_string(column * kImageSize) +
                 "px; top: " + std::to_string(row * kImageSize) + "px\">\n";
@@ -119,11 +122,17 @@ int writeAll(const std::string& dir) {
         list += name + '\t' + (enhanced ? "emf" : "wmf") + '\t' +
                 (svg.empty() ? "refused" : "svg") + '\n';
     }
-    const size_t rows = (svgs.size() + kGridColumns - 1) / kGridColumns;
-    if (!writeText(dir + "\\files.txt", list) || !writeText(dir + "\\grid.html", gridPage(svgs)) ||
-        !writeText(dir + "\\grid.txt", std::to_string(kGridColumns * kImageSize) + "," +
-                                           std::to_string(std::max<size_t>(rows, 1) * kImageSize)))
-        return 1;
+    if (!writeText(dir + "\\files.txt", list)) return 1;
+    std::string pages;
+    for (size_t first = 0, page = 0; first < svgs.size(); first += kGridCells, ++page) {
+        const std::vector<std::string> shown(
+            svgs.begin() + first, svgs.begin() + std::min(svgs.size(), first + kGridCells));
+        const size_t rows = (shown.size() + kGridColumns - 1) / kGridColumns;
+        pages += std::to_string(page) + " " + std::to_string(kGridColumns * kImageSize) + "," +
+                 std::to_string(rows * kImageSize) + "\n";
+        if (!writeText(dir + "\\grid-" + std::to_string(page) + ".html", gridPage(shown))) return 1;
+    }
+    if (!writeText(dir + "\\grid.txt", pages)) return 1;
     if (IkLiveBlocks() != blocks) {
         std::fprintf(stderr, "the library kept %d blocks\n", IkLiveBlocks() - blocks);
         return 1;
@@ -149,7 +158,7 @@ struct Pixels {
 Pixels cellOf(const Pixels& grid, size_t index) {
     Pixels cell;
     const int x0 = static_cast<int>(index % kGridColumns) * kImageSize;
-    const int y0 = static_cast<int>(index / kGridColumns) * kImageSize;
+    const int y0 = static_cast<int>(index / kGridColumns % kGridRows) * kImageSize;
     if (x0 + kImageSize > grid.width || y0 + kImageSize > grid.height) return cell;
     cell.width = cell.height = kImageSize;
     cell.pixels.resize(static_cast<size_t>(kImageSize) * kImageSize);
@@ -181,8 +190,10 @@ int scoreAll(const std::string& dir, const std::string& reader) {
         std::fprintf(stderr, "no %s\\files.txt: run 'write' first\n", dir.c_str());
         return 1;
     }
+    // The screenshots of the grid pages, one page at a time, where the reader made them.
+    const std::string gridName = dir + "\\" + reader + ".grid-";
     Pixels grid;
-    const bool fromGrid = load(dir + "\\" + reader + ".grid.png", &grid);
+    const bool fromGrid = load(gridName + "0.png", &grid);
     size_t cell = 0;
     std::vector<fidelity_rows::FileScore> files;
     std::string line;
@@ -200,6 +211,9 @@ int scoreAll(const std::string& dir, const std::string& reader) {
                 return 1;
             }
             // A picture the reader could not make scores 0, as a refusal does.
+            if (fromGrid && cell > 0 && cell % kGridCells == 0 &&
+                !load(gridName + std::to_string(cell / kGridCells) + ".png", &grid))
+                grid = Pixels{};
             if (fromGrid) shown = cellOf(grid, cell++);
             if (!fromGrid && !load(dir + "\\" + name + "." + reader + ".png", &shown)) {
                 shown.pixels.clear();

@@ -108,7 +108,8 @@ bool writeBaseline(const std::string& baseline, const std::string& row,
     std::ofstream out(baseline, std::ios::binary);
     out << "# " << row
         << ": the fidelity score of each file of the development corpus that the platform plays\n"
-           "# (tests/metafile/fidelity_test.cpp; the SVG rows tests/tools/fidelity_svg.sh). A file may not\n"
+           "# (tests/metafile/fidelity_test.cpp; the SVG rows tests/tools/fidelity_svg.sh). A file "
+           "may not\n"
            "# drop by more than "
         << kAllowedDrop
         << ".\n# A note after the score marks a file the platform draws plainly wrong.\n";

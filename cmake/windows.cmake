@@ -138,6 +138,22 @@ add_test(NAME wine_stop COMMAND sh ${PROJECT_SOURCE_DIR}/scripts/wine-session st
 set_tests_properties(wine_start PROPERTIES FIXTURES_SETUP wine ENVIRONMENT "${KOVEC_WINE_ENV}")
 set_tests_properties(wine_stop PROPERTIES FIXTURES_CLEANUP wine ENVIRONMENT "${KOVEC_WINE_ENV}")
 
+# The fidelity rows with the larger set of fonts (scripts/bootstrap unpacks it into build/fonts
+# and writes the fonts.conf that adds it) run in a prefix of their own: Wine records the fonts a
+# process finds in the prefix's registry, and the next processes there load them too.
+set(KOVEC_FONTS_WINE_ENV
+  WINEPREFIX=${CMAKE_BINARY_DIR}/wineprefix-fonts
+  KOVEC_WINEARCH=${KOVEC_WINEARCH}
+  WINEDEBUG=-all
+  "WINEDLLOVERRIDES=mscoree,mshtml="
+  KOVEC_SOURCE_DIR=${PROJECT_SOURCE_DIR}
+  FONTCONFIG_FILE=${PROJECT_SOURCE_DIR}/build/fonts/fonts.conf
+  KOVEC_FIDELITY_FONTS=larger)
+add_test(NAME wine_fonts_start COMMAND sh ${PROJECT_SOURCE_DIR}/scripts/wine-session start)
+add_test(NAME wine_fonts_stop COMMAND sh ${PROJECT_SOURCE_DIR}/scripts/wine-session stop)
+set_tests_properties(wine_fonts_start PROPERTIES FIXTURES_SETUP wine_fonts ENVIRONMENT "${KOVEC_FONTS_WINE_ENV}")
+set_tests_properties(wine_fonts_stop PROPERTIES FIXTURES_CLEANUP wine_fonts ENVIRONMENT "${KOVEC_FONTS_WINE_ENV}")
+
 foreach(family IN LISTS KOVEC_PORTABLE_TESTS KOVEC_WINDOWS_TESTS)
   kovec_test_sources(sources ${family} TRUE)
   if(NOT sources)

@@ -1,21 +1,26 @@
-// Fidelity against the platform over the development corpus. Each file is rendered by the
-// platform's own playback (the reference) and by each import, fitted into 800 x 800 on white,
-// and scored with the tools' fidelity score; a refusal scores 0, and a file that the platform
-// makes no metafile of has no reference and stays out of the figures. Two imports are scored
-// side by side: Ko_VecConvertFromWMF and Ko_VecConvertFromEMF with a reference device context
-// ("specified"), and Ko_VecImportMetafile over the file's bytes ("faithful"), looked up at run
-// time and skipped where this library has none. The test prints each file's two scores, then
-// for each import and format the median and the share of files at 0.9 or more.
+// Fidelity against the platform over the development corpus. Each file is played by the
+// platform (the reference) and imported, and the drawing rendered fitted on white, at 800 x 800
+// and at 2400 x 2400 (the import made once, the platform playing the file at each size); each
+// rendering is scored with the tools' fidelity score against the reference of its size. A refusal
+// scores 0, and a file that the platform makes no metafile of has no reference and stays out of
+// the figures. Two imports are scored side by side: Ko_VecConvertFromWMF and Ko_VecConvertFromEMF
+// with a reference device context ("specified", at 800 only), and Ko_VecImportMetafile over the
+// file's bytes ("faithful"), looked up at run time and skipped where this library has none. The
+// test prints each file's scores, then for each row (import and size) and format the median and
+// the share of files at 0.9 or more.
 //
-// Each import's scores are held against tests/metafile/fidelity_baseline_<import>.txt: a file
-// that scores more than 0.05 below its baseline fails. Environment:
-//   KOVEC_FIDELITY_IMAGES=DIR         writes DIR/<file>.reference.png and DIR/<file>.<import>.png
-//   KOVEC_WRITE_FIDELITY_BASELINE=1   rewrites the baseline of each import that ran
+// Each row is held against its baseline, tests/metafile/fidelity_baseline_<import>[_2400].txt:
+// a file that scores more than 0.05 below it fails. The run with the larger set of fonts (the
+// build's fonts.conf in FONTCONFIG_FILE, a Wine prefix of its own, KOVEC_FIDELITY_FONTS=larger)
+// scores the faithful rows against the baselines ending in _larger_fonts. Environment:
+//   KOVEC_FIDELITY_IMAGES=DIR         writes DIR/<file>.reference[-2400].png and
+//                                     DIR/<file>.<import>[-2400].png
+//   KOVEC_WRITE_FIDELITY_BASELINE=1   rewrites the baseline of each row that ran
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,23 +31,16 @@
 #include "common/platform_playback.h"
 #include "common/png_writer.h"
 #include "metafile/support/corpus_files.h"
+#include "metafile/support/fidelity_rows.h"
 #include "metafile/support/metafile_helpers.h"
 #include "support/test_drawing.h"
 
 namespace {
 
-// Two enhanced metafiles that 64-bit Wine plays otherwise than 32-bit Wine, the reference of the
-// baselines: its playback of the first reads outside its memory and ends the process, and it
-// draws the second otherwise (both imports render it to the same pixels in 32-bit and 64-bit
-// code). 64-bit code makes no reference of them, so they stay out of its figures.
-bool noReferenceIn64BitCode(const std::string& name) {
-    return sizeof(void*) == 8 && (name == "libemf2svg__vendor__libuemf__test_libuemf_ref.emf" ||
-                                  name == "libemf2svg__tests__resources__emf__test-150.emf");
-}
-
-constexpr int32_t kImageSize = 800;
-constexpr double kAllowedDrop = 0.05;
-constexpr double kGoodScore = 0.9;
+// The sizes every faithful import is rendered at: the size the score was made for, and three
+// times that, where a drawing that depended on its view size would break.
+constexpr int32_t kSizes[] = {800, 2400};
+constexpr size_t kSizeCount = sizeof kSizes / sizeof kSizes[0];
 
 // The options and report records are the import's own; the test passes neither.
 using ImportMetafileFunction = int32_t(VEC_STDCALL*)(VecHandle*, const void*, int32_t, const void*,
@@ -74,11 +72,17 @@ struct Import {
     const char* name;
     int32_t (*run)(const std::vector<uint8_t>&, VecHandle*);
     bool built;
+    size_t sizes;  // how many of kSizes it is rendered at
 };
 
+// The specified import is measured at its own size, with the default fonts only: its figures are
+// the floor the faithful one is compared with.
 std::vector<Import> imports() {
-    return {{"specified", importSpecified, true},
-            {"faithful", importFaithful, faithfulImport() != nullptr}};
+    const bool defaultFonts = fidelity_rows::fontSet().empty();
+    std::vector<Import> all;
+    if (defaultFonts) all.push_back({"specified", importSpecified, true, 1});
+    all.push_back({"faithful", importFaithful, faithfulImport() != nullptr, kSizeCount});
+    return all;
 }
 
 // The drawing fitted into the bitmap on white, as a caller shows an imported picture.
@@ -101,10 +105,16 @@ void writeImage(const std::string& directory, const std::string& name, const IkB
     }
 }
 
+std::string sizeSuffix(size_t size) {
+    std::string suffix;
+    if (size != 0) suffix.append("-").append(std::to_string(kSizes[size]));
+    return suffix;
+}
+
 struct ImportScore {
     bool ran = false;  // false for an import this library does not have
     int32_t result = 0;
-    double score = 0;
+    double scores[kSizeCount] = {};
 };
 
 struct FileScores {
@@ -114,10 +124,16 @@ struct FileScores {
     std::vector<ImportScore> imports;
 };
 
-// One import of the file, rendered and scored against the reference; what the import took
-// from the imaging kernel is all back when it returns.
+// The platform's playback of the file at each size; false when it makes no metafile of it.
+struct References {
+    std::vector<std::unique_ptr<KernelBitmap>> bitmaps;
+    bool played = false;
+};
+
+// One import of the file, rendered at each of its sizes and scored against the reference of that
+// size; what the import took from the imaging kernel is all back when it returns.
 ImportScore scoreImport(const Import& import, const std::vector<uint8_t>& bytes,
-                        const IkBitmap& reference, const std::string& images,
+                        const References& references, const std::string& images,
                         const std::string& name) {
     ImportScore scored;
     if (!import.built) return scored;
@@ -125,49 +141,84 @@ ImportScore scoreImport(const Import& import, const std::vector<uint8_t>& bytes,
     vectest::TestDrawing drawing;
     scored.result = import.run(bytes, &drawing.handle);
     if (scored.result != VEC_OK) return scored;  // a refusal scores 0
-    KernelBitmap rendered(kImageSize, kImageSize);
-    if (!rendered.made() || !renderFitted(&drawing.handle, rendered.get())) {
-        ADD_FAILURE() << "cannot render the " << import.name << " import";
-        return scored;
+    for (size_t size = 0; size < import.sizes; ++size) {
+        KernelBitmap rendered(kSizes[size], kSizes[size]);
+        if (!rendered.made() || !renderFitted(&drawing.handle, rendered.get())) {
+            ADD_FAILURE() << "cannot render the " << import.name << " import at " << kSizes[size];
+            return scored;
+        }
+        scored.scores[size] =
+            fidelity::score(pixelsOf(*references.bitmaps[size]->get()), pixelsOf(*rendered.get()))
+                .value;
+        if (!images.empty())
+            writeImage(images, name + "." + import.name + sizeSuffix(size), *rendered.get());
     }
-    scored.score = fidelity::score(pixelsOf(reference), pixelsOf(*rendered.get())).value;
-    if (!images.empty()) writeImage(images, name + "." + import.name, *rendered.get());
     return scored;
 }
 
 struct CorpusScores {
     std::string source;   // empty when the test run gave no source tree
     std::string skipped;  // why there is nothing to score, or empty
+    std::string failure;  // why the run cannot be what it says, or empty
     std::vector<FileScores> files;
 };
 
-std::string scoreText(const ImportScore& s) {
+// A row: one import at one size, with this run's fonts.
+struct Row {
+    size_t import;
+    size_t size;
+};
+
+std::string rowName(const Import& import, size_t size) {
+    return std::string(import.name) + " " + std::to_string(kSizes[size]) + " x " +
+           std::to_string(kSizes[size]) + ", " + fidelity_rows::fontSetLabel();
+}
+
+std::string baselineOf(const std::string& source, const Import& import, size_t size) {
+    std::string stem = import.name;
+    if (size != 0) stem.append("_").append(std::to_string(kSizes[size]));
+    return fidelity_rows::baselinePath(source, stem);
+}
+
+std::vector<fidelity_rows::FileScore> rowScores(const std::vector<FileScores>& files, Row row) {
+    std::vector<fidelity_rows::FileScore> scores;
+    for (const FileScores& file : files) {
+        if (!file.played) continue;
+        const ImportScore& s = file.imports[row.import];
+        scores.push_back({file.name, file.enhanced, s.result != VEC_OK, s.scores[row.size]});
+    }
+    return scores;
+}
+
+std::string scoreText(const ImportScore& s, size_t size) {
     if (!s.ran) return "not built";
     if (s.result != VEC_OK) return "refused";
     char text[16];
-    std::snprintf(text, sizeof text, "%.3f", s.score);
+    std::snprintf(text, sizeof text, "%.3f", s.scores[size]);
     return text;
 }
 
-void printFigures(const std::vector<FileScores>& files) {
+// Each file's scores in columns, one per row.
+void printFile(const FileScores& file, const std::vector<Import>& all) {
+    for (size_t i = 0; i < all.size(); ++i) {
+        for (size_t size = 0; size < all[i].sizes; ++size) {
+            std::printf("%-14s  ", file.played ? scoreText(file.imports[i], size).c_str() : "-");
+        }
+    }
+    std::printf("%s%s\n", file.name.c_str(),
+                file.played ? "" : " (the platform makes no metafile of it)");
+}
+
+void printFigures(const CorpusScores& scores) {
     const std::vector<Import> all = imports();
     for (size_t i = 0; i < all.size(); ++i) {
-        for (bool enhanced : {false, true}) {
-            const char* format = enhanced ? "enhanced metafiles" : "Windows metafiles";
+        for (size_t size = 0; size < all[i].sizes; ++size) {
             if (!all[i].built) {
-                std::printf("%-9s  %-18s  not built\n", all[i].name, format);
+                std::printf("%s: not built\n", rowName(all[i], size).c_str());
                 continue;
             }
-            std::vector<double> scores;
-            for (const FileScores& file : files) {
-                if (file.played && file.enhanced == enhanced) {
-                    scores.push_back(file.imports[i].score);
-                }
-            }
-            const fidelity::Summary summary = fidelity::summarize(scores, kGoodScore);
-            std::printf("%-9s  %-18s  median %.2f  at %.1f or more: %3.0f %% (%d files)\n",
-                        all[i].name, format, summary.median, kGoodScore, 100 * summary.shareGood,
-                        static_cast<int>(summary.count));
+            fidelity_rows::printFigures(rowName(all[i], size), rowScores(scores.files, {i, size}),
+                                        baselineOf(scores.source, all[i], size));
         }
     }
 }
@@ -184,12 +235,27 @@ CorpusScores scoreCorpus() {
         corpusScores.skipped = "no corpus at " + corpus.directory;
         return corpusScores;
     }
+    // A run with another font set that does not have it would score the default fonts again.
+    const char* fontsConf = std::getenv("FONTCONFIG_FILE");
+    if (!fidelity_rows::fontSet().empty() &&
+        (fontsConf == nullptr ||
+         GetFileAttributesA(platformPath(fontsConf).c_str()) == INVALID_FILE_ATTRIBUTES)) {
+        corpusScores.failure =
+            "the " + fidelity_rows::fontSetLabel() +
+            " are not there (FONTCONFIG_FILE names no file): run scripts/bootstrap";
+        return corpusScores;
+    }
     const char* imagesVariable = std::getenv("KOVEC_FIDELITY_IMAGES");
     const std::string images = imagesVariable != nullptr ? platformPath(imagesVariable) : "";
     if (!images.empty()) CreateDirectoryA(images.c_str(), nullptr);
 
     const std::vector<Import> all = imports();
-    std::printf("%-9s  %-9s  file\n", all[0].name, all[1].name);
+    for (size_t i = 0; i < all.size(); ++i) {
+        for (size_t size = 0; size < all[i].sizes; ++size) {
+            std::printf("%-14s  ", (std::string(all[i].name) + sizeSuffix(size)).c_str());
+        }
+    }
+    std::printf("file (%s)\n", fidelity_rows::fontSetLabel().c_str());
     for (const std::string& name : corpus.names) {
         SCOPED_TRACE(name);
         if (!endsWith(name, ".wmf") && !endsWith(name, ".emf")) continue;
@@ -198,91 +264,76 @@ CorpusScores scoreCorpus() {
         file.name = name;
         const std::vector<uint8_t> bytes = readFile(corpus.directory + "\\" + name);
         file.enhanced = metafileFormat(bytes) == MetafileFormat::enhanced;
-        KernelBitmap reference(kImageSize, kImageSize);
-        if (!reference.made()) {
-            ADD_FAILURE() << "cannot make the reference bitmap";
-            continue;
-        }
-        file.played = !noReferenceIn64BitCode(name) && playMetafile(bytes, reference.get());
-        if (file.played && !images.empty())
-            writeImage(images, name + ".reference", *reference.get());
-        for (const Import& import : all) {
-            file.imports.push_back(file.played
-                                       ? scoreImport(import, bytes, *reference.get(), images, name)
-                                       : ImportScore{});
+        {
+            References references;
+            references.played = !fidelity_rows::noReferenceIn64BitCode(name);
+            for (size_t size = 0; size < kSizeCount && references.played; ++size) {
+                references.bitmaps.push_back(
+                    std::make_unique<KernelBitmap>(kSizes[size], kSizes[size]));
+                KernelBitmap& reference = *references.bitmaps.back();
+                if (!reference.made()) {
+                    ADD_FAILURE() << "cannot make the reference bitmap at " << kSizes[size];
+                    references.played = false;
+                    break;
+                }
+                references.played = playMetafile(bytes, reference.get());
+                if (references.played && !images.empty())
+                    writeImage(images, name + ".reference" + sizeSuffix(size), *reference.get());
+            }
+            file.played = references.played;
+            for (const Import& import : all) {
+                file.imports.push_back(file.played
+                                           ? scoreImport(import, bytes, references, images, name)
+                                           : ImportScore{});
+            }
         }
         EXPECT_EQ(IkLiveBlocks(), blocksBefore) << "an import or its rendering leaked";
-        if (file.played) {
-            std::printf("%-9s  %-9s  %s\n", scoreText(file.imports[0]).c_str(),
-                        scoreText(file.imports[1]).c_str(), name.c_str());
-        } else {
-            std::printf("%-9s  %-9s  %s\n", "-", "-",
-                        (name + " (the platform makes no metafile of it)").c_str());
-        }
+        printFile(file, all);
         corpusScores.files.push_back(file);
     }
-    printFigures(corpusScores.files);
+    printFigures(corpusScores);
     return corpusScores;
 }
 
-// Scored once for both tests, on first use.
+// Scored once for all the tests, on first use.
 const CorpusScores& corpusScores() {
     static const CorpusScores scores = scoreCorpus();
     return scores;
 }
 
-std::string baselinePath(const std::string& source, const Import& import) {
-    return source + "\\tests\\metafile\\fidelity_baseline_" + import.name + ".txt";
-}
-
-void writeBaseline(const CorpusScores& scores, size_t which, const Import& import) {
-    const std::string path = baselinePath(scores.source, import);
-    std::ofstream out(path, std::ios::binary);
-    out << "# The " << import.name
-        << " import's fidelity score for each file of the development corpus that the platform\n"
-           "# plays (tests/metafile/fidelity_test.cpp). A file may not drop by more than "
-        << kAllowedDrop << ".\n";
-    for (const FileScores& file : scores.files) {
-        if (file.played) out << file.name << '\t' << scoreText(file.imports[which]) << '\n';
-    }
-    EXPECT_TRUE(out.good()) << "cannot write " << path;
-    std::printf("wrote %s\n", path.c_str());
-}
-
-// Every file scores at least its baseline less the allowed drop; a refusal is 0.
-void checkAgainstBaseline(size_t which) {
+// Every file of the row scores at least its baseline less the allowed drop; a refusal is 0.
+void checkAgainstBaseline(const char* importName, size_t size) {
     const CorpusScores& scores = corpusScores();
+    if (!scores.failure.empty()) FAIL() << scores.failure;
     if (!scores.skipped.empty()) GTEST_SKIP() << scores.skipped;
-    const Import import = imports()[which];
+    const std::vector<Import> all = imports();
+    size_t which = 0;
+    while (which < all.size() && std::string(all[which].name) != importName) ++which;
+    if (which == all.size()) {
+        GTEST_SKIP() << "the " << importName << " import is measured with the default fonts only";
+    }
+    const Import& import = all[which];
     if (!import.built) GTEST_SKIP() << "this library has no Ko_VecImportMetafile";
-    if (std::getenv("KOVEC_WRITE_FIDELITY_BASELINE") != nullptr) {
-        writeBaseline(scores, which, import);
+    const std::vector<fidelity_rows::FileScore> row = rowScores(scores.files, {which, size});
+    const std::string baseline = baselineOf(scores.source, import, size);
+    if (fidelity_rows::writingBaselines()) {
+        EXPECT_TRUE(fidelity_rows::writeBaseline(baseline, rowName(import, size), row))
+            << "cannot write " << baseline;
         return;
     }
-    const auto baseline = readBaseline(baselinePath(scores.source, import));
-    if (baseline.empty()) {
-        GTEST_SKIP() << "no baseline for the " << import.name
-                     << " import: KOVEC_WRITE_FIDELITY_BASELINE=1 writes one";
-    }
-    for (const FileScores& file : scores.files) {
-        if (!file.played) continue;
-        const auto before = baseline.find(file.name);
-        if (before == baseline.end()) {
-            std::printf("not in the %s baseline: %s\n", import.name, file.name.c_str());
-            continue;
-        }
-        const double was = before->second == "refused" ? 0 : std::atof(before->second.c_str());
-        EXPECT_GE(file.imports[which].score, was - kAllowedDrop)
-            << file.name << ": " << scoreText(file.imports[which]) << ", was " << before->second;
-    }
+    for (const std::string& drop : fidelity_rows::drops(baseline, row)) ADD_FAILURE() << drop;
 }
 
 TEST(Fidelity, SpecifiedImportKeepsItsScores) {
-    checkAgainstBaseline(0);
+    checkAgainstBaseline("specified", 0);
 }
 
 TEST(Fidelity, FaithfulImportKeepsItsScores) {
-    checkAgainstBaseline(1);
+    checkAgainstBaseline("faithful", 0);
+}
+
+TEST(Fidelity, FaithfulImportKeepsItsScoresAtThreeTimesTheSize) {
+    checkAgainstBaseline("faithful", 1);
 }
 
 }  // namespace

@@ -39,8 +39,32 @@ window.addEventListener('load', function () {
     if (score(r) === null) {
       check(cell.textContent === 'no reference', 'no score for ' + r.dataset.name);
     } else {
-      check(cell.textContent === score(r).toFixed(2), 'score ' + cell.textContent + ' for ' + r.dataset.name);
+      var shownScore = cell.querySelector('.score'), zoomed = cell.querySelector('.zoomed-score');
+      check(shownScore !== null && shownScore.textContent === score(r).toFixed(2),
+            'score ' + cell.textContent + ' for ' + r.dataset.name);
+      check(zoomed !== null && /^[01]\.\d\d$/.test(zoomed.textContent),
+            'score at three times the size for ' + r.dataset.name);
     }
+  });
+
+  // Every file the library draws is also shown zoomed (its centre, at the gallery's size) and as
+  // librsvg shows its SVG; every file the platform plays, zoomed as the platform plays it.
+  var columns = Array.from(document.querySelectorAll('#gallery thead th')).map(function (th) { return th.textContent; });
+  function cellOf(r, heading) { return r.cells[columns.indexOf(heading)]; }
+  ['SVG in librsvg', 'Platform \u00d73, centre', 'kovec \u00d73, centre'].forEach(function (heading) {
+    check(columns.indexOf(heading) > 0, 'a column ' + heading);
+  });
+  all.forEach(function (r) {
+    var drawn = cellOf(r, 'kovec').querySelector('img') !== null;
+    var played = cellOf(r, 'Platform (reference)').querySelector('img') !== null;
+    ['kovec \u00d73, centre', 'SVG in librsvg'].forEach(function (heading) {
+      var image = cellOf(r, heading).querySelector('img');
+      check(drawn === (image !== null) && (image === null || image.naturalWidth > 0),
+            heading + (drawn ? ' shown for ' : ' not shown for ') + r.dataset.name);
+    });
+    var zoomedReference = cellOf(r, 'Platform \u00d73, centre').querySelector('img');
+    check(played === (zoomedReference !== null),
+          'the platform \u00d73 ' + (played ? 'shown for ' : 'not shown for ') + r.dataset.name);
   });
   check(all.filter(function (r) { return score(r) !== null; }).length >= 3, 'scores to sort by');
 

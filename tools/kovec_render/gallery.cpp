@@ -1,6 +1,8 @@
 // gallery.cpp: the gallery's files. Each metafile is played by the platform (the reference) and
 // imported and rendered by the library, both fitted into the size the fidelity score is
-// measured at, and scored; the full images, the SVG and the page go into the output folder.
+// measured at and into three times that size, and scored at both; the full images, the centres
+// of the large ones, the SVG with librsvg's picture of it, and the page go into the output
+// folder.
 #include "kovec_render/gallery.h"
 
 #include <windows.h>
@@ -23,12 +25,27 @@
 #include "kovec_render/folder_files.h"
 #include "kovec_render/gallery_page.h"
 #include "kovec_render/progress.h"
+#include "kovec_render/rsvg_picture.h"
 #include "kovec_render/svg_writer.h"
 
 namespace {
 
 constexpr int32_t kImageSize = 800;
+constexpr int32_t kZoom = 3;
 constexpr int32_t kThumbnailSize = 200;
+
+// The centre of the zoomed image, where the picture is fitted, as large as `centre`.
+void copyCentre(const IkBitmap& zoomed, IkBitmap* centre) {
+    const int32_t left = (zoomed.width - centre->width) / 2;
+    const int32_t top = (zoomed.height - centre->height) / 2;
+    for (int32_t y = 0; y < centre->height; ++y) {
+        const auto* in = static_cast<const unsigned char*>(zoomed.bits) +
+                         static_cast<size_t>(top + y) * zoomed.bytesPerLine + 4 * left;
+        std::copy(in, in + 4 * centre->width,
+                  static_cast<unsigned char*>(centre->bits) +
+                      static_cast<size_t>(y) * centre->bytesPerLine);
+    }
+}
 
 // The image reduced by whole blocks of pixels, each cell the mean of its block.
 std::vector<unsigned char> thumbnailPng(const IkBitmap& full) {
@@ -91,7 +108,11 @@ class GalleryFiles {
             error = "cannot make '" + relative + "'";
             return "";
         }
-        return writeWhole(pathInFolder(folder_, relative), bytes, &error) ? linkTo(relative) : "";
+        return writeWhole(path(name), bytes, &error) ? linkTo(relative) : "";
+    }
+    // Where files/<name> lies.
+    std::string path(const std::string& name) const {
+        return pathInFolder(folder_, "files/" + name);
     }
     std::string error;  // the first file that could not be written
 
@@ -116,12 +137,16 @@ Shown show(const FolderFile& file, GalleryFiles* files) {
     row.metafile = format != MetafileFormat::unknown;
     row.enhanced = format == MetafileFormat::enhanced;
 
+    const int32_t zoomedSize = kZoom * kImageSize;
     KernelBitmap reference(kImageSize, kImageSize), rendering(kImageSize, kImageSize);
-    if (!reference.made() || !rendering.made()) {
+    KernelBitmap zoomedReference(zoomedSize, zoomedSize), zoomedRendering(zoomedSize, zoomedSize);
+    KernelBitmap centre(kImageSize, kImageSize);
+    if (!reference.made() || !rendering.made() || !zoomedReference.made() ||
+        !zoomedRendering.made() || !centre.made()) {
         row.refusal = "cannot make the images";
         return shown;
     }
-    row.played = playMetafile(bytes, reference.get());
+    row.played = playMetafile(bytes, reference.get()) && playMetafile(bytes, zoomedReference.get());
     std::string svg;
     const int32_t blocks = IkLiveBlocks();
     {
@@ -134,6 +159,9 @@ Shown show(const FolderFile& file, GalleryFiles* files) {
             Ko_VecSetViewMode(&drawing, VEC_SIZE_FIT);
             Ko_VecSetBackgroundColor(&drawing, RGB(255, 255, 255));
             row.imported = renderFitted(&drawing, rendering.get());
+            drawing.viewport = RECT{0, 0, zoomedSize, zoomedSize};
+            row.imported = row.imported && renderFitted(&drawing, zoomedRendering.get());
+            drawing.viewport = RECT{0, 0, kImageSize, kImageSize};
             if (!row.imported) row.refusal = "the library cannot render it";
             row.objects = countObjects(&drawing);
             row.vertices = drawing.vertices.count;
@@ -147,14 +175,32 @@ Shown show(const FolderFile& file, GalleryFiles* files) {
             row.imported
                 ? fidelity::score(pixelsOf(*reference.get()), pixelsOf(*rendering.get())).value
                 : 0;
+        row.zoomedScore = row.imported ? fidelity::score(pixelsOf(*zoomedReference.get()),
+                                                         pixelsOf(*zoomedRendering.get()))
+                                             .value
+                                       : 0;
         row.referenceLink = files->write(file.name + ".reference.png", encodePng(*reference.get()));
         row.referenceThumbnail = dataUri(thumbnailPng(*reference.get()));
+        copyCentre(*zoomedReference.get(), centre.get());
+        row.zoomedReferenceLink =
+            files->write(file.name + ".reference-3x.png", encodePng(*centre.get()));
+        row.zoomedReferenceThumbnail = dataUri(thumbnailPng(*centre.get()));
     }
     if (row.imported) {
         row.renderingLink = files->write(file.name + ".kovec.png", encodePng(*rendering.get()));
         row.renderingThumbnail = dataUri(thumbnailPng(*rendering.get()));
+        copyCentre(*zoomedRendering.get(), centre.get());
+        row.zoomedRenderingLink =
+            files->write(file.name + ".kovec-3x.png", encodePng(*centre.get()));
+        row.zoomedRenderingThumbnail = dataUri(thumbnailPng(*centre.get()));
         row.svgLink =
             files->write(file.name + ".svg", std::vector<unsigned char>(svg.begin(), svg.end()));
+        if (!row.svgLink.empty()) {
+            const std::string rsvg = file.name + ".rsvg.png";
+            if (rsvgPicture(files->path(file.name + ".svg"), files->path(rsvg), kImageSize,
+                            &row.rsvgMissing))
+                row.rsvgLink = linkTo("files/" + rsvg);
+        }
     }
     shown.written = files->error.empty();
     return shown;
@@ -189,7 +235,8 @@ int runGallery(const RenderOptions& o) {
             file.name + ": " + (row.imported ? "imported" : "refused (" + row.refusal + ")");
         if (row.played) {
             char score[32];
-            std::snprintf(score, sizeof score, ", score %.2f", row.score);
+            std::snprintf(score, sizeof score, ", score %.2f (%.2f at %dx)", row.score,
+                          row.zoomedScore, static_cast<int>(kZoom));
             what += score;
         }
         if (shown.keptBlocks != 0) {
@@ -204,7 +251,7 @@ int runGallery(const RenderOptions& o) {
     }
     progress.close();
 
-    const GalleryFacts facts{o.input, kImageSize};
+    const GalleryFacts facts{o.input, kImageSize, kZoom};
     const std::string page = galleryPage(facts, rows);
     const std::string index = pathInFolder(o.galleryOutput, "index.html");
     if (!writeWhole(index, std::vector<unsigned char>(page.begin(), page.end()), &error))

@@ -70,14 +70,31 @@ std::string image(const std::string& link, const std::string& thumbnail, const s
            "\" width=\"200\" height=\"200\" loading=\"lazy\"></a>";
 }
 
-std::string scoreCell(const GalleryRow& row) {
-    if (!row.played) return "<span class=\"quiet\">no reference</span>";
-    const int hue = static_cast<int>(row.score * 120 + 0.5);
-    return "<span class=\"score\" style=\"background: hsl(" + std::to_string(hue) +
-           ", 70%, 80%)\">" + formatted("%.2f", row.score) + "</span>";
+std::string scoreSpan(const char* type, double score) {
+    const int hue = static_cast<int>(score * 120 + 0.5);
+    return std::string("<span class=\"") + type + "\" style=\"background: hsl(" +
+           std::to_string(hue) + ", 70%, 80%)\">" + formatted("%.2f", score) + "</span>";
 }
 
-std::string rowHtml(const GalleryRow& row) {
+// The score at the gallery's size, and below it the score at the zoomed size.
+std::string scoreCell(const GalleryRow& row, int32_t zoom) {
+    if (!row.played) return "<span class=\"quiet\">no reference</span>";
+    return scoreSpan("score", row.score) + "<br><span class=\"quiet\">&times;" +
+           std::to_string(zoom) + ":</span> " + scoreSpan("zoomed-score", row.zoomedScore);
+}
+
+// librsvg's picture of the SVG, or why there is none and how to make it.
+std::string rsvgCell(const GalleryRow& row) {
+    if (row.svgLink.empty()) return "<span class=\"quiet\">no drawing</span>";
+    if (!row.rsvgLink.empty())
+        return image(row.rsvgLink, "", row.name + " as librsvg shows the SVG", "");
+    return "<span class=\"quiet\">" + escaped(row.rsvgMissing) +
+           "; <code>rsvg-convert -b white -o picture.png " + escaped("files/" + row.name + ".svg") +
+           "</code> makes the picture</span>";
+}
+
+std::string rowHtml(const GalleryRow& row, int32_t zoom) {
+    const std::string times = " at " + std::to_string(zoom) + " times the size, its centre";
     const char* format = !row.metafile ? "none" : row.enhanced ? "emf" : "wmf";
     const char* kind = !row.metafile  ? "not a metafile"
                        : row.enhanced ? "enhanced metafile"
@@ -99,7 +116,17 @@ std::string rowHtml(const GalleryRow& row) {
                   "no drawing") +
             "</td>\n";
     html += "<td>" + image(row.svgLink, "", row.name + " as SVG", "no drawing") + "</td>\n";
-    html += "<td class=\"score-cell\">" + scoreCell(row) + "</td>\n";
+    html += "<td>" + rsvgCell(row) + "</td>\n";
+    html += "<td>" +
+            image(row.zoomedReferenceLink, row.zoomedReferenceThumbnail,
+                  row.name + " as the platform plays it" + times,
+                  "the platform plays no picture of it") +
+            "</td>\n";
+    html += "<td>" +
+            image(row.zoomedRenderingLink, row.zoomedRenderingThumbnail,
+                  row.name + " as kovec renders it" + times, "no drawing") +
+            "</td>\n";
+    html += "<td class=\"score-cell\">" + scoreCell(row, zoom) + "</td>\n";
     html += "<td>" + objectsCell(row) + "</td>\n";
     html += "<td>" + passedOverCell(row) + "</td>\n</tr>\n";
     return html;
@@ -141,6 +168,7 @@ table.figures th, table.figures td { padding: 0.2em 0.8em; border-bottom: 1px so
 #gallery th[aria-sort=descending] button::after { content: " \25BC"; }
 td.file { max-width: 16em; word-break: break-all; }
 .score { font-size: 1.3em; font-weight: bold; padding: 0.1em 0.4em; border-radius: 4px; }
+.zoomed-score { font-weight: bold; padding: 0.1em 0.3em; border-radius: 4px; }
 .refused { color: #a00; }
 .quiet { color: #888; }
 ul { margin: 0.2em 0; padding-left: 1.2em; }
@@ -211,11 +239,14 @@ std::string galleryPage(const GalleryFacts& facts, const std::vector<GalleryRow>
     html += "<p class=\"facts\">" + plural(static_cast<int32_t>(rows.size()), "file", "files") +
             " of <code>" + escaped(facts.folder) + "</code>, each as the platform plays it, as " +
             "kovec " KOVEC_VERSION
-            " renders what <code>Ko_VecImportMetafile</code> imports of it, and as SVG, all fitted "
-            "into " +
+            " renders what <code>Ko_VecImportMetafile</code> imports of it, and as SVG (as the "
+            "browser shows it, and as librsvg does), all fitted into " +
             std::to_string(facts.imageSize) + " &times; " + std::to_string(facts.imageSize) +
-            " pixels. The score compares the rendering with the platform's: 1 is the same "
-            "picture. Click a picture for its full size.</p>\n";
+            " pixels; then the centre of the platform's and of kovec's picture at " +
+            std::to_string(facts.zoom) +
+            " times that size. The score compares the rendering with "
+            "the platform's, at both sizes: 1 is the same picture. Click a picture for its full "
+            "size.</p>\n";
     html +=
         "<table class=\"figures\">\n<tr><th></th><th>files</th><th>played</th>"
         "<th>median score</th><th>at 0.9 or more</th></tr>\n";
@@ -231,10 +262,13 @@ std::string galleryPage(const GalleryFacts& facts, const std::vector<GalleryRow>
     html +=
         "<table id=\"gallery\">\n<thead><tr>"
         "<th data-sort=\"name\" aria-sort=\"ascending\"><button>File</button></th>"
-        "<th>Platform (reference)</th><th>kovec</th><th>SVG</th>"
+        "<th>Platform (reference)</th><th>kovec</th><th>SVG</th><th>SVG in librsvg</th>"
+        "<th>Platform &times;" +
+        std::to_string(facts.zoom) + ", centre</th><th>kovec &times;" + std::to_string(facts.zoom) +
+        ", centre</th>"
         "<th data-sort=\"score\" aria-sort=\"none\"><button>Score</button></th>"
         "<th>Objects</th><th>Passed over</th></tr></thead>\n<tbody>\n";
-    for (const GalleryRow& row : rows) html += rowHtml(row);
+    for (const GalleryRow& row : rows) html += rowHtml(row, facts.zoom);
     html += "</tbody>\n</table>\n";
     html += std::string("<script>") + kScript + "</script>\n</body>\n</html>\n";
     return html;

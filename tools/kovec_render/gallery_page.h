@@ -17,10 +17,11 @@ struct GalleryRow {
     bool metafile = false;  // false: its bytes are no metafile
     bool enhanced = false;
     size_t bytes = 0;
-    bool played = false;    // the platform played it: there is a reference, and a score
-    bool imported = false;  // the import made a drawing of it
-    std::string refusal;    // why there is no drawing
-    double score = 0;       // against the reference; a refusal scores 0
+    bool played = false;     // the platform played it: there is a reference, and a score
+    bool imported = false;   // the import made a drawing of it
+    std::string refusal;     // why there is no drawing
+    double score = 0;        // against the reference; a refusal scores 0
+    double zoomedScore = 0;  // the same at GalleryFacts::zoom times the size
     ObjectCounts objects;
     int32_t vertices = 0;
     DrawingImport outcome;  // what the import passed over
@@ -28,11 +29,17 @@ struct GalleryRow {
     // of the two renderings as data URIs.
     std::string referenceLink, renderingLink, svgLink;
     std::string referenceThumbnail, renderingThumbnail;
+    // The centres of the two renderings at GalleryFacts::zoom times the size, and librsvg's
+    // picture of the SVG (or why there is none).
+    std::string zoomedReferenceLink, zoomedRenderingLink;
+    std::string zoomedReferenceThumbnail, zoomedRenderingThumbnail;
+    std::string rsvgLink, rsvgMissing;
 };
 
 struct GalleryFacts {
     std::string folder;     // the folder shown, as given
     int32_t imageSize = 0;  // the full images' width and height
+    int32_t zoom = 1;       // how much larger the zoomed renderings are, whose centres are shown
 };
 
 std::string galleryPage(const GalleryFacts& facts, const std::vector<GalleryRow>& rows);

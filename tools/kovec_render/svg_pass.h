@@ -5,10 +5,12 @@
 #define KOVEC_TOOLS_RENDER_SVG_PASS_H
 
 #include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "kovec.h"
+#include "kovec_render/svg_markup.h"
 
 namespace svg {
 
@@ -28,7 +30,23 @@ struct SvgPass {
     std::vector<std::string> clip;
     std::vector<std::vector<std::string>> saved;
     std::vector<std::string> opened;
+    // Consecutive outlines of the same style (and fills of one colour that nothing else
+    // paints between) are written as one path: its style attributes and the data so far.
+    bool runOpen = false;
+    std::string runStyle;
+    PathData runData;
+    // Hatch patterns already defined, by hatch and colour.
+    std::map<std::string, std::string> patterns;
 };
+
+// Writes an element after the run of merged outlines before it.
+void emit(SvgPass& pass, const std::string& element);
+// A path of the given style attributes. A mergeable one joins the run of the same style
+// before it, so long as painting it together with that run paints what painting the two
+// one after the other would: outlines, and fills without an outline of another colour.
+void emitPath(SvgPass& pass, const std::string& style, const PathData& data, bool mergeable);
+// Ends the run of merged outlines.
+void flushRun(SvgPass& pass);
 
 // A new id with the given prefix.
 std::string newId(SvgPass& pass, const char* prefix);
@@ -42,7 +60,8 @@ const VecPen* penAt(const VecHandle* h, int32_t i);
 const VecBrush* brushAt(const VecHandle* h, int32_t i);
 const VecFont* fontAt(const VecHandle* h, int32_t i);
 
-// Stroke attributes of a cosmetic pen (a null pen is the stock white one).
+// Stroke attributes of a cosmetic pen (a null pen is the stock white one): its width in device
+// pixels at any size the SVG is shown at, and round caps and joins where it is wider than one.
 std::string cosmeticStroke(const VecPen* pen, bool selected);
 // A fill attribute; hatched brushes become a pattern written into the pass.
 std::string brushFill(SvgPass& pass, const VecBrush* brush, const VecPen* pen, bool selected);

@@ -1,0 +1,153 @@
+// svg_text.cpp: what the texts of both kinds share as SVG: the font's family with a generic
+// fall-back, its weight, slant and decorations, the em and the ascent of a cell height, the
+// squeeze of a font with a width of its own, and one x position for each character.
+#include "kovec_render/svg_text.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "kovec_render/svg_writer.h"
+#include "metafile/playback/text_measure.h"
+
+namespace svg {
+namespace {
+
+bool sameFace(const LOGFONTA& font, const char* lower) {
+    size_t n = 0;
+    for (; n < LF_FACESIZE && font.lfFaceName[n] != 0 && lower[n] != 0; ++n) {
+        char c = font.lfFaceName[n];
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c != lower[n]) return false;
+    }
+    return (n == LF_FACESIZE || font.lfFaceName[n] == 0) && lower[n] == 0;
+}
+
+}  // namespace
+
+Generic genericOf(const LOGFONTA& font) {
+    static const char* const serifs[] = {"times new roman", "times", "georgia", "garamond",
+                                         "book antiqua", "liberation serif", "dejavu serif"};
+    static const char* const fixed[] = {"courier new",     "courier",     "consolas",
+                                        "lucida console",  "fixedsys",    "liberation mono",
+                                        "dejavu sans mono"};
+    for (const char* face : serifs) {
+        if (sameFace(font, face)) return Generic::serif;
+    }
+    for (const char* face : fixed) {
+        if (sameFace(font, face)) return Generic::monospace;
+    }
+    const BYTE family = font.lfPitchAndFamily & 0xF0, pitch = font.lfPitchAndFamily & 3;
+    if (family == FF_MODERN || pitch == FIXED_PITCH) return Generic::monospace;
+    if (family == FF_ROMAN) return Generic::serif;
+    if (family == FF_SCRIPT) return Generic::cursive;
+    return Generic::sansSerif;
+}
+
+std::string fontFamily(const VecFont* font) {
+    std::string family;
+    if (font != nullptr && font->logFont.lfFaceName[0] != 0) {
+        family += '\'';
+        family += markupText(font->logFont.lfFaceName);
+        family += "',";
+    }
+    LOGFONTA none;
+    std::memset(&none, 0, sizeof none);
+    switch (genericOf(font != nullptr ? font->logFont : none)) {
+        case Generic::serif:
+            return family + "serif";
+        case Generic::monospace:
+            return family + "monospace";
+        case Generic::cursive:
+            return family + "cursive";
+        default:
+            return family + "sans-serif";
+    }
+}
+
+void fontAttributes(Tag& tag, const VecFont* font) {
+    if (font == nullptr) return;
+    LONG weight = font->logFont.lfWeight;
+    if (weight > 0 && weight != FW_NORMAL) {
+        weight = std::min<LONG>(900, std::max<LONG>(100, (weight + 50) / 100 * 100));
+        tag.attr("font-weight", std::to_string(weight));
+    }
+    if (font->logFont.lfItalic) tag.attr("font-style", "italic");
+    std::string decoration;
+    if (font->logFont.lfUnderline) decoration = "underline";
+    if (font->logFont.lfStrikeOut) decoration += decoration.empty() ? "line-through" : " line-through";
+    if (!decoration.empty()) tag.attr("text-decoration", decoration);
+}
+
+CellShape cellShape(const VecFont* font) {
+    // The free faces that stand for the usual ones (Liberation's, metric-compatible with
+    // them), in units of the em: ascent and descent from their font tables.
+    LOGFONTA none;
+    std::memset(&none, 0, sizeof none);
+    switch (genericOf(font != nullptr ? font->logFont : none)) {
+        case Generic::serif:
+            return {1825.0 / 2048, 443.0 / 2048};
+        case Generic::monospace:
+            return {1705.0 / 2048, 615.0 / 2048};
+        default:
+            return {1854.0 / 2048, 434.0 / 2048};
+    }
+}
+
+std::vector<double> glyphPositions(const VecFont* font, double cellHeight, const char* text,
+                                   uint32_t length, double x, double width) {
+    std::vector<double> positions;
+    if (length == 0) return positions;
+    LOGFONTA asked;
+    std::memset(&asked, 0, sizeof asked);
+    if (font != nullptr) asked = font->logFont;
+    asked.lfHeight = static_cast<LONG>(std::lround(cellHeight));
+    std::vector<double> advances(length);
+    vec::playback::TextMetrics metrics;
+    vec::playback::estimateText(asked, text, length, &metrics, advances.data());
+    // The estimate gives each character's share; the run spans the width measured for it.
+    const double factor = metrics.width > 0 && width > 0 ? width / metrics.width : 1.0;
+    double next = 0;
+    for (uint32_t i = 0; i < length; ++i) {
+        // The platform sets each character on a whole pixel.
+        positions.push_back(std::round(x + next * factor));
+        next += advances[i];
+    }
+    positions.push_back(std::round(x + next * factor));
+    return positions;
+}
+
+double squeeze(const VecFont* font, double cellHeight, const char* text, uint32_t length) {
+    if (font == nullptr || font->logFont.lfWidth <= 0 || length == 0) return 1.0;
+    LOGFONTA asked = font->logFont;
+    asked.lfHeight = static_cast<LONG>(std::lround(cellHeight));
+    vec::playback::TextMetrics narrow, natural;
+    vec::playback::estimateText(asked, text, length, &narrow, nullptr);
+    asked.lfWidth = 0;
+    vec::playback::estimateText(asked, text, length, &natural, nullptr);
+    if (!(narrow.width > 0) || !(natural.width > 0)) return 1.0;
+    return std::min(20.0, std::max(0.05, narrow.width / natural.width));
+}
+
+std::string positionList(const std::vector<double>& positions, double origin, double factor) {
+    std::string list;
+    for (double p : positions) {
+        if (!list.empty()) list += ' ';
+        list += number(origin + (p - origin) / factor);
+    }
+    return list;
+}
+
+std::string textTransform(double angle, double x, double y, double factor) {
+    std::string t;
+    if (angle != 0) t = "rotate(" + fine(-angle) + ' ' + number(x) + ' ' + number(y) + ')';
+    if (factor != 1.0) {
+        // Narrowed or widened about the reference point.
+        if (!t.empty()) t += ' ';
+        t += "matrix(" + fine(factor) + " 0 0 1 " + fine((1 - factor) * x) + " 0)";
+    }
+    return t;
+}
+
+}  // namespace svg

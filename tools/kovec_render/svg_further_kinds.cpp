@@ -419,7 +419,7 @@ void writePlacedText(SvgPass& pass, const VecPlacedTextObject& o) {
         if (font != nullptr) wide = *font;
         wide.logFont.lfWidth = static_cast<LONG>(std::lround(o.width * sx));
         if (wide.logFont.lfWidth > 0)
-            factor = squeeze(&wide, cellHeight, narrow.c_str(), static_cast<uint32_t>(run.length));
+            factor = squeeze(&wide, cellHeight);
     }
     // Each character at its own place, as the platform sets it: on the whole pixel nearest its
     // exact position; the run aligned by where its advances end.
@@ -444,19 +444,22 @@ void writePlacedText(SvgPass& pass, const VecPlacedTextObject& o) {
                                                           : x;
     std::vector<double> positions;
     for (double e : exact) positions.push_back(std::round(start + e));
-    Tag tag("text");
-    tag.attr("x", positionList(positions, x, factor));
-    tag.attr("y", baseline);
-    tag.attr("font-family", fontFamily(font)).attr("font-size", fine(em));
-    fontAttributes(tag, font);
-    tag.attr("fill", color(o.color)).attr("xml:space", "preserve");
+    std::string style = attribute("y", number(baseline));
+    style += attribute("font-family", fontFamily(font)) + attribute("font-size", fine(em));
+    style += fontAttributes(font);
+    style += attribute("fill", color(o.color)) + " xml:space=\"preserve\"";
     if (o.orientation != o.escapement) {
         // Each character turned against the baseline; SVG turns them clockwise.
-        tag.attr("rotate", fine(-(o.orientation - o.escapement) / 10.0));
+        style += attribute("rotate", fine(-(o.orientation - o.escapement) / 10.0));
     }
     const std::string transform = textTransform(angle, x, y, factor);
-    if (!transform.empty()) tag.attr("transform", transform);
-    emit(pass, tag.wrap(utf16Text(VEC_TEXT_RUN_TEXT(&run), run.length)));
+    if (!transform.empty()) style += attribute("transform", transform);
+    // A pair of surrogates is one character with two positions, which a following text's
+    // positions would then be off by.
+    bool oneUnitEach = true;
+    for (int32_t i = 0; i < run.length; ++i) oneUnitEach = oneUnitEach && (units[i] & 0xF800) != 0xD800;
+    emitText(pass, positionList(positions, x, factor), style, utf16Text(units, run.length),
+             oneUnitEach && transform.empty() && o.orientation == o.escapement && !o.selected);
     if (o.selected) markPoints(pass, points);
 }
 

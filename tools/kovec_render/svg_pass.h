@@ -35,6 +35,12 @@ struct SvgPass {
     bool runOpen = false;
     std::string runStyle;
     PathData runData;
+    // Consecutive texts of one font, colour and baseline, each character placed, are written
+    // as one text element: its attributes after x, the positions and the characters so far.
+    bool textOpen = false;
+    std::string textStyle;
+    std::string textPositions;
+    std::string textContent;
     // Hatch patterns already defined, by hatch and colour.
     std::map<std::string, std::string> patterns;
 };
@@ -45,7 +51,11 @@ void emit(SvgPass& pass, const std::string& element);
 // before it, so long as painting it together with that run paints what painting the two
 // one after the other would: outlines, and fills without an outline of another colour.
 void emitPath(SvgPass& pass, const std::string& style, const PathData& data, bool mergeable);
-// Ends the run of merged outlines.
+// A text element: its x list, its other attributes and its content (one position for each
+// character). A mergeable one joins the text of the same attributes before it.
+void emitText(SvgPass& pass, const std::string& positions, const std::string& style,
+              const std::string& content, bool mergeable);
+// Ends the run of merged outlines or texts.
 void flushRun(SvgPass& pass);
 
 // A new id with the given prefix.

@@ -66,18 +66,20 @@ std::string fontFamily(const VecFont* font) {
     }
 }
 
-void fontAttributes(Tag& tag, const VecFont* font) {
-    if (font == nullptr) return;
+std::string fontAttributes(const VecFont* font) {
+    if (font == nullptr) return {};
+    std::string a;
     LONG weight = font->logFont.lfWeight;
     if (weight > 0 && weight != FW_NORMAL) {
         weight = std::min<LONG>(900, std::max<LONG>(100, (weight + 50) / 100 * 100));
-        tag.attr("font-weight", std::to_string(weight));
+        a += attribute("font-weight", std::to_string(weight));
     }
-    if (font->logFont.lfItalic) tag.attr("font-style", "italic");
+    if (font->logFont.lfItalic) a += " font-style=\"italic\"";
     std::string decoration;
     if (font->logFont.lfUnderline) decoration = "underline";
     if (font->logFont.lfStrikeOut) decoration += decoration.empty() ? "line-through" : " line-through";
-    if (!decoration.empty()) tag.attr("text-decoration", decoration);
+    if (!decoration.empty()) a += attribute("text-decoration", decoration);
+    return a;
 }
 
 CellShape cellShape(const VecFont* font) {
@@ -118,14 +120,19 @@ std::vector<double> glyphPositions(const VecFont* font, double cellHeight, const
     return positions;
 }
 
-double squeeze(const VecFont* font, double cellHeight, const char* text, uint32_t length) {
-    if (font == nullptr || font->logFont.lfWidth <= 0 || length == 0) return 1.0;
+double squeeze(const VecFont* font, double cellHeight) {
+    if (font == nullptr || font->logFont.lfWidth <= 0) return 1.0;
+    // The platform narrows every character alike, by the width asked for against the face's
+    // average: measured over the letters, so that no one character's rounding decides it.
+    static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    const uint32_t length = sizeof letters - 1;
     LOGFONTA asked = font->logFont;
-    asked.lfHeight = static_cast<LONG>(std::lround(cellHeight));
+    asked.lfHeight = static_cast<LONG>(std::lround(cellHeight * 16));
+    asked.lfWidth *= 16;
     vec::playback::TextMetrics narrow, natural;
-    vec::playback::estimateText(asked, text, length, &narrow, nullptr);
+    vec::playback::estimateText(asked, letters, length, &narrow, nullptr);
     asked.lfWidth = 0;
-    vec::playback::estimateText(asked, text, length, &natural, nullptr);
+    vec::playback::estimateText(asked, letters, length, &natural, nullptr);
     if (!(narrow.width > 0) || !(natural.width > 0)) return 1.0;
     return std::min(20.0, std::max(0.05, narrow.width / natural.width));
 }

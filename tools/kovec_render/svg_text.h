@@ -20,7 +20,7 @@ Generic genericOf(const LOGFONTA& font);
 // font-family: the face, quoted, then its generic family.
 std::string fontFamily(const VecFont* font);
 // font-weight, font-style and text-decoration where the font asks for them.
-void fontAttributes(Tag& tag, const VecFont* font);
+std::string fontAttributes(const VecFont* font);
 
 // The ascent and descent of the face that stands for the font, in ems; a cell height is their
 // sum.
@@ -38,7 +38,7 @@ std::vector<double> glyphPositions(const VecFont* font, double cellHeight, const
 
 // How much narrower (below 1) or wider the font's own width draws the characters than the
 // face does: 1 without a width.
-double squeeze(const VecFont* font, double cellHeight, const char* text, uint32_t length);
+double squeeze(const VecFont* font, double cellHeight);
 
 // The positions as an x list in the coordinates of a text narrowed by `factor` about `origin`.
 std::string positionList(const std::vector<double>& positions, double origin, double factor);

@@ -34,6 +34,16 @@ const VecFont* fontAt(const VecHandle* h, int32_t i) {
 }
 
 void flushRun(SvgPass& pass) {
+    if (pass.textOpen) {
+        pass.textOpen = false;
+        pass.out += "<text x=\"";
+        pass.out += pass.textPositions;
+        pass.out += '"';
+        pass.out += pass.textStyle;
+        pass.out += '>';
+        pass.out += pass.textContent;
+        pass.out += "</text>\n";
+    }
     if (!pass.runOpen) return;
     pass.runOpen = false;
     pass.out += "<path d=\"";
@@ -63,6 +73,22 @@ void emitPath(SvgPass& pass, const std::string& style, const PathData& data, boo
     pass.runOpen = true;
     pass.runStyle = style;
     pass.runData = data;
+    if (!mergeable) flushRun(pass);
+}
+
+void emitText(SvgPass& pass, const std::string& positions, const std::string& style,
+              const std::string& content, bool mergeable) {
+    if (pass.textOpen && mergeable && style == pass.textStyle) {
+        pass.textPositions += ' ';
+        pass.textPositions += positions;
+        pass.textContent += content;
+        return;
+    }
+    flushRun(pass);
+    pass.textOpen = true;
+    pass.textStyle = style;
+    pass.textPositions = positions;
+    pass.textContent = content;
     if (!mergeable) flushRun(pass);
 }
 
@@ -284,20 +310,20 @@ void text(SvgPass& pass, const VecTextObject& o) {
     const CellShape cell = cellShape(font);
     const double em = height / (cell.ascent + cell.descent);
     const uint32_t length = static_cast<uint32_t>(std::strlen(o.text));
-    const double factor = squeeze(font, height, o.text, length);
+    const double factor = squeeze(font, height);
     // Each character where the platform's advances put it (the box is the caller's and does
     // not place the characters), so that no reader's own advances spread or overlap them.
     std::vector<double> positions = glyphPositions(font, height, o.text, length, x, 0);
     if (!positions.empty()) positions.pop_back();
-    Tag tag("text");
-    tag.attr("x", positions.empty() ? number(x) : positionList(positions, x, factor));
-    tag.attr("y", y + std::round(cell.ascent * em));
-    tag.attr("font-family", fontFamily(font)).attr("font-size", fine(em));
-    fontAttributes(tag, font);
-    tag.attr("fill", color(o.color)).attr("xml:space", "preserve");
+    std::string style = attribute("y", number(y + std::round(cell.ascent * em)));
+    style += attribute("font-family", fontFamily(font)) + attribute("font-size", fine(em));
+    style += fontAttributes(font);
+    style += attribute("fill", color(o.color)) + " xml:space=\"preserve\"";
     const std::string transform = textTransform(angle, x, y, factor);
-    if (!transform.empty()) tag.attr("transform", transform);
-    emit(pass, tag.wrap(markupText(o.text)));
+    if (!transform.empty()) style += attribute("transform", transform);
+    // Texts side by side on one baseline (a run the import cut into characters) make one.
+    emitText(pass, positions.empty() ? number(x) : positionList(positions, x, factor), style,
+             markupText(o.text), transform.empty() && !o.selected && length > 0);
     if (o.selected) {
         double x2 = std::trunc(static_cast<double>(p.position.x) + p.extent.x);
         double y2 = std::trunc(static_cast<double>(p.position.y) + p.extent.y);
@@ -436,6 +462,9 @@ std::string drawingToSvg(VecHandle* handle, int32_t width, int32_t height) {
     root.attr("height", std::to_string(height))
         .attr("viewBox", box)
         .attr("shape-rendering", "crispEdges");
+    // The platform draws text without smoothing; librsvg draws it so for speed (Chromium
+    // smooths it whatever is asked).
+    root.attr("text-rendering", "optimizeSpeed");
     std::string opening = root.wrap("");
     opening.erase(opening.rfind("</svg>"));  // the content follows; the end tag comes last
     pass.out += opening;

@@ -418,8 +418,7 @@ void writePlacedText(SvgPass& pass, const VecPlacedTextObject& o) {
         std::memset(&wide, 0, sizeof wide);
         if (font != nullptr) wide = *font;
         wide.logFont.lfWidth = static_cast<LONG>(std::lround(o.width * sx));
-        if (wide.logFont.lfWidth > 0)
-            factor = squeeze(&wide, cellHeight);
+        if (wide.logFont.lfWidth > 0) factor = squeeze(&wide, cellHeight);
     }
     // Each character at its own place, as the platform sets it: on the whole pixel nearest its
     // exact position; the run aligned by where its advances end.
@@ -457,7 +456,8 @@ void writePlacedText(SvgPass& pass, const VecPlacedTextObject& o) {
     // A pair of surrogates is one character with two positions, which a following text's
     // positions would then be off by.
     bool oneUnitEach = true;
-    for (int32_t i = 0; i < run.length; ++i) oneUnitEach = oneUnitEach && (units[i] & 0xF800) != 0xD800;
+    for (int32_t i = 0; i < run.length; ++i)
+        oneUnitEach = oneUnitEach && (units[i] & 0xF800) != 0xD800;
     emitText(pass, positionList(positions, x, factor), style, utf16Text(units, run.length),
              oneUnitEach && transform.empty() && o.orientation == o.escapement && !o.selected);
     if (o.selected) markPoints(pass, points);

@@ -27,10 +27,11 @@ bool sameFace(const LOGFONTA& font, const char* lower) {
 }  // namespace
 
 Generic genericOf(const LOGFONTA& font) {
-    static const char* const serifs[] = {"times new roman", "times", "georgia", "garamond",
-                                         "book antiqua", "liberation serif", "dejavu serif"};
-    static const char* const fixed[] = {"courier new",     "courier",     "consolas",
-                                        "lucida console",  "fixedsys",    "liberation mono",
+    static const char* const serifs[] = {"times new roman", "times",        "georgia",
+                                         "garamond",        "book antiqua", "liberation serif",
+                                         "dejavu serif"};
+    static const char* const fixed[] = {"courier new",     "courier",  "consolas",
+                                        "lucida console",  "fixedsys", "liberation mono",
                                         "dejavu sans mono"};
     for (const char* face : serifs) {
         if (sameFace(font, face)) return Generic::serif;
@@ -77,7 +78,8 @@ std::string fontAttributes(const VecFont* font) {
     if (font->logFont.lfItalic) a += " font-style=\"italic\"";
     std::string decoration;
     if (font->logFont.lfUnderline) decoration = "underline";
-    if (font->logFont.lfStrikeOut) decoration += decoration.empty() ? "line-through" : " line-through";
+    if (font->logFont.lfStrikeOut)
+        decoration += decoration.empty() ? "line-through" : " line-through";
     if (!decoration.empty()) a += attribute("text-decoration", decoration);
     return a;
 }

@@ -220,7 +220,8 @@ void polygon(SvgPass& pass, const VecPolygonObject& o) {
     // each turned the same way round, so that where they overlap or meet the winding rule
     // fills them once and no seam shows between them; a quadrilateral that crosses itself
     // winds both ways and stays alone.
-    const bool simple = !segmentsCross(c[0], c[1], c[2], c[3]) && !segmentsCross(c[1], c[2], c[3], c[0]);
+    const bool simple =
+        !segmentsCross(c[0], c[1], c[2], c[3]) && !segmentsCross(c[1], c[2], c[3], c[0]);
     double area = 0;
     for (int i = 0; i < 4; ++i) {
         const int j = (i + 1) % 4;
@@ -233,7 +234,8 @@ void polygon(SvgPass& pass, const VecPolygonObject& o) {
     for (int i = 1; i < 4; ++i) d.lineTo(c[turn[i]][0], c[turn[i]][1]);
     d.close();
     const bool filled = selected || (brush != nullptr && brush->logBrush.lbStyle != BS_NULL);
-    const bool outlined = selected || pen == nullptr || (pen->logPen.lopnStyle & PS_STYLE_MASK) != PS_NULL;
+    const bool outlined =
+        selected || pen == nullptr || (pen->logPen.lopnStyle & PS_STYLE_MASK) != PS_NULL;
     // An outline of another colour than the fill must be painted over each piece's fill
     // before the next piece is filled.
     const bool sameColour = brush != nullptr && brush->logBrush.lbStyle == BS_SOLID &&
@@ -344,8 +346,8 @@ void spline(SvgPass& pass, const VecSplineObject& o) {
         d.curveTo(at(p.points[i].x), at(p.points[i].y), at(p.points[i + 1].x),
                   at(p.points[i + 1].y), at(p.points[i + 2].x), at(p.points[i + 2].y));
     }
-    emitPath(pass, " fill=\"none\"" + cosmeticStroke(penAt(pass.handle, o.pen), o.selected != 0),
-             d, o.selected == 0);
+    emitPath(pass, " fill=\"none\"" + cosmeticStroke(penAt(pass.handle, o.pen), o.selected != 0), d,
+             o.selected == 0);
     if (o.selected) {
         for (int32_t i = 0; i < p.pointCount; ++i)
             marker(pass, at(p.points[i].x), at(p.points[i].y));

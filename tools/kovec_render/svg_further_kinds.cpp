@@ -453,13 +453,20 @@ void writePlacedText(SvgPass& pass, const VecPlacedTextObject& o) {
     }
     const std::string transform = textTransform(angle, x, y, factor);
     if (!transform.empty()) style += attribute("transform", transform);
-    // A pair of surrogates is one character with two positions, which a following text's
-    // positions would then be off by.
-    bool oneUnitEach = true;
-    for (int32_t i = 0; i < run.length; ++i)
-        oneUnitEach = oneUnitEach && (units[i] & 0xF800) != 0xD800;
-    emitText(pass, positionList(positions, x, factor), style, utf16Text(units, run.length),
-             oneUnitEach && transform.empty() && o.orientation == o.escapement && !o.selected);
+    // Each character with its place; a pair of surrogates is one, at the first one's place.
+    const std::vector<double> natural =
+        naturalAdvances(font, cellHeight, narrow.c_str(), static_cast<uint32_t>(run.length));
+    std::vector<TextGlyph> glyphs;
+    for (int32_t i = 0; i < run.length; ++i) {
+        const bool pair = (units[i] & 0xFC00) == 0xD800 && i + 1 < run.length &&
+                          (units[i + 1] & 0xFC00) == 0xDC00;
+        glyphs.push_back(glyphAt(positions[static_cast<size_t>(i)], x, factor,
+                                 natural[static_cast<size_t>(i)],
+                                 utf16Text(units + i, pair ? 2 : 1)));
+        if (pair) ++i;
+    }
+    emitText(pass, style, glyphs,
+             transform.empty() && o.orientation == o.escapement && !o.selected);
     if (o.selected) markPoints(pass, points);
 }
 

@@ -35,12 +35,16 @@ struct SvgPass {
     bool runOpen = false;
     std::string runStyle;
     PathData runData;
-    // Consecutive texts of one font, colour and baseline, each character placed, are written
-    // as one text element: its attributes after x, the positions and the characters so far.
+    // Consecutive texts of one font, colour and baseline are written as one text element:
+    // its attributes after x, its first x, its content so far (with a tspan wherever a
+    // character is not where the one before leaves off), whether such a tspan is open and
+    // where the next character would flow to.
     bool textOpen = false;
     std::string textStyle;
-    std::string textPositions;
+    double textX = 0;
     std::string textContent;
+    bool textSpanOpen = false;
+    double textFlow = 0;
     // Hatch patterns already defined, by hatch and colour.
     std::map<std::string, std::string> patterns;
 };
@@ -51,10 +55,19 @@ void emit(SvgPass& pass, const std::string& element);
 // before it, so long as painting it together with that run paints what painting the two
 // one after the other would: outlines, and fills without an outline of another colour.
 void emitPath(SvgPass& pass, const std::string& style, const PathData& data, bool mergeable);
-// A text element: its x list, its other attributes and its content (one position for each
-// character). A mergeable one joins the text of the same attributes before it.
-void emitText(SvgPass& pass, const std::string& positions, const std::string& style,
-              const std::string& content, bool mergeable);
+// A character of a text: where it is to stand (in the text's own coordinates), how far a
+// reader's font would advance past it there, and its markup.
+struct TextGlyph {
+    double x;
+    double advance;
+    std::string markup;
+};
+// A text element of the given attributes after x. Readers disagree on lists of x positions
+// (librsvg takes only the first), so the characters flow from the first, and a tspan with its
+// own x starts wherever one stands more than a pixel away from where the flow puts it. A
+// mergeable text joins the one of the same attributes before it.
+void emitText(SvgPass& pass, const std::string& style, const std::vector<TextGlyph>& glyphs,
+              bool mergeable);
 // Ends the run of merged outlines or texts.
 void flushRun(SvgPass& pass);
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "kovec_render/svg_writer.h"
@@ -139,13 +140,27 @@ double squeeze(const VecFont* font, double cellHeight) {
     return std::min(20.0, std::max(0.05, narrow.width / natural.width));
 }
 
-std::string positionList(const std::vector<double>& positions, double origin, double factor) {
-    std::string list;
-    for (double p : positions) {
-        if (!list.empty()) list += ' ';
-        list += number(origin + (p - origin) / factor);
-    }
-    return list;
+std::vector<double> naturalAdvances(const VecFont* font, double cellHeight, const char* text,
+                                    uint32_t length) {
+    // The estimate rounds each advance to a whole pixel, as the platform does; readers do not,
+    // so it is taken at many times the size and scaled back. The font's own width is left
+    // out: a text of one is narrowed as a whole (textTransform).
+    constexpr double kFine = 64;
+    LOGFONTA asked;
+    std::memset(&asked, 0, sizeof asked);
+    if (font != nullptr) asked = font->logFont;
+    asked.lfHeight = static_cast<LONG>(std::lround(cellHeight * kFine));
+    asked.lfWidth = 0;
+    std::vector<double> advances(length);
+    vec::playback::TextMetrics metrics;
+    if (length > 0) vec::playback::estimateText(asked, text, length, &metrics, advances.data());
+    for (double& a : advances) a /= kFine;
+    return advances;
+}
+
+TextGlyph glyphAt(double position, double origin, double factor, double advance,
+                  std::string markup) {
+    return TextGlyph{origin + (position - origin) / factor, advance, std::move(markup)};
 }
 
 std::string textTransform(double angle, double x, double y, double factor) {

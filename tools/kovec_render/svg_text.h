@@ -8,6 +8,7 @@
 
 #include "kovec.h"
 #include "kovec_render/svg_markup.h"
+#include "kovec_render/svg_pass.h"
 
 namespace svg {
 
@@ -40,8 +41,15 @@ std::vector<double> glyphPositions(const VecFont* font, double cellHeight, const
 // face does: 1 without a width.
 double squeeze(const VecFont* font, double cellHeight);
 
-// The positions as an x list in the coordinates of a text narrowed by `factor` about `origin`.
-std::string positionList(const std::vector<double>& positions, double origin, double factor);
+// How far a reader's font advances past each character, unrounded, without the font's own
+// width: the face's advances as estimated.
+std::vector<double> naturalAdvances(const VecFont* font, double cellHeight, const char* text,
+                                    uint32_t length);
+
+// A character standing at the device x `position`, in the coordinates of a text narrowed by
+// `factor` about `origin`.
+TextGlyph glyphAt(double position, double origin, double factor, double advance,
+                  std::string markup);
 
 // A text's transform: turned by `angle` degrees (counterclockwise on the screen) about its
 // reference point and narrowed there by `factor`; empty when neither.

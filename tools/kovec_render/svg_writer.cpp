@@ -37,11 +37,12 @@ void flushRun(SvgPass& pass) {
     if (pass.textOpen) {
         pass.textOpen = false;
         pass.out += "<text x=\"";
-        pass.out += pass.textPositions;
+        pass.out += number(pass.textX);
         pass.out += '"';
         pass.out += pass.textStyle;
         pass.out += '>';
         pass.out += pass.textContent;
+        if (pass.textSpanOpen) pass.out += "</tspan>";
         pass.out += "</text>\n";
     }
     if (!pass.runOpen) return;
@@ -76,19 +77,28 @@ void emitPath(SvgPass& pass, const std::string& style, const PathData& data, boo
     if (!mergeable) flushRun(pass);
 }
 
-void emitText(SvgPass& pass, const std::string& positions, const std::string& style,
-              const std::string& content, bool mergeable) {
-    if (pass.textOpen && mergeable && style == pass.textStyle) {
-        pass.textPositions += ' ';
-        pass.textPositions += positions;
-        pass.textContent += content;
-        return;
+void emitText(SvgPass& pass, const std::string& style, const std::vector<TextGlyph>& glyphs,
+              bool mergeable) {
+    if (glyphs.empty()) return;
+    if (!(pass.textOpen && mergeable && style == pass.textStyle)) {
+        flushRun(pass);
+        pass.textOpen = true;
+        pass.textStyle = style;
+        pass.textX = glyphs[0].x;
+        pass.textFlow = glyphs[0].x;
+        pass.textContent.clear();
+        pass.textSpanOpen = false;
     }
-    flushRun(pass);
-    pass.textOpen = true;
-    pass.textStyle = style;
-    pass.textPositions = positions;
-    pass.textContent = content;
+    for (const TextGlyph& g : glyphs) {
+        if (std::fabs(g.x - pass.textFlow) > 1.0) {
+            if (pass.textSpanOpen) pass.textContent += "</tspan>";
+            pass.textContent += "<tspan x=\"" + number(g.x) + "\">";
+            pass.textSpanOpen = true;
+            pass.textFlow = g.x;
+        }
+        pass.textContent += g.markup;
+        pass.textFlow += g.advance;
+    }
     if (!mergeable) flushRun(pass);
 }
 
@@ -324,8 +334,14 @@ void text(SvgPass& pass, const VecTextObject& o) {
     const std::string transform = textTransform(angle, x, y, factor);
     if (!transform.empty()) style += attribute("transform", transform);
     // Texts side by side on one baseline (a run the import cut into characters) make one.
-    emitText(pass, positions.empty() ? number(x) : positionList(positions, x, factor), style,
-             markupText(o.text), transform.empty() && !o.selected && length > 0);
+    const std::vector<double> advances = naturalAdvances(font, height, o.text, length);
+    std::vector<TextGlyph> glyphs;
+    for (uint32_t i = 0; i < length && i < positions.size(); ++i) {
+        const char one[2] = {o.text[i], 0};
+        glyphs.push_back(glyphAt(positions[i], x, factor, advances[i], markupText(one)));
+    }
+    // Texts side by side on one baseline (a run the import cut into characters) make one.
+    emitText(pass, style, glyphs, transform.empty() && !o.selected);
     if (o.selected) {
         double x2 = std::trunc(static_cast<double>(p.position.x) + p.extent.x);
         double y2 = std::trunc(static_cast<double>(p.position.y) + p.extent.y);

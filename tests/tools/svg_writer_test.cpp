@@ -146,6 +146,24 @@ TEST(SvgWriter, LinesOfOnePenAreOnePath) {
     EXPECT_LT(b.size(), 1500u) << "forty grid lines in " << b.size() << " bytes";
 }
 
+TEST(SvgWriter, LinesThatGoOnContinueTheirSubPath) {
+    // A polyline the import cut into lines: solid, it is one sub-path; dashed, each line starts
+    // its pattern anew as the platform draws it.
+    for (UINT style : {PS_SOLID, PS_DASH}) {
+        std::string b = body(svgOf([&](Scene& s) {
+            int32_t pen = s.pen(RGB(0, 0, 0), 1, style);
+            s.line(10, 10, 50, 80, pen);
+            s.line(50, 80, 90, 10, pen);
+            s.line(90, 10, 130, 80, pen);
+            s.line(200, 10, 250, 10, pen);  // apart
+        }));
+        std::smatch m;
+        ASSERT_TRUE(std::regex_search(b, m, std::regex("<path d=\"([^\"]*)\""))) << b;
+        EXPECT_EQ(count(m[1].str(), "M"), style == PS_SOLID ? 2u : 4u) << m[1].str();
+        EXPECT_EQ(count(b, "<path"), 1u) << b;
+    }
+}
+
 TEST(SvgWriter, NumbersAreShort) {
     std::string svg = body(svgOf([](Scene& s) {
         s.line(10, 10, 200, 150, s.pen(RGB(0, 0, 0)));

@@ -61,6 +61,7 @@ void PathData::number(double v) {
 }
 
 void PathData::moveTo(double x, double y) {
+    const bool first = data_.empty();
     data_ += 'M';
     x_ = std::round(x * 10) / 10;
     y_ = std::round(y * 10) / 10;
@@ -68,6 +69,12 @@ void PathData::moveTo(double x, double y) {
     number(y_);
     startX_ = x_;
     startY_ = y_;
+    closed_ = false;
+    if (first) {
+        firstX_ = x_;
+        firstY_ = y_;
+        firstMove_ = data_.size();
+    }
 }
 
 void PathData::lineTo(double x, double y) {
@@ -110,12 +117,19 @@ void PathData::arcTo(double rx, double ry, bool large, double x, double y) {
 
 void PathData::close() {
     data_ += 'z';
+    closed_ = true;
     x_ = startX_;
     y_ = startY_;
 }
 
-void PathData::append(const PathData& other) {
-    data_ += other.data_;
+void PathData::append(const PathData& other, bool chain) {
+    if (other.data_.empty()) return;
+    if (chain && !data_.empty() && !closed_ && other.firstX_ == x_ && other.firstY_ == y_) {
+        data_.append(other.data_, other.firstMove_, std::string::npos);
+    } else {
+        data_ += other.data_;
+    }
+    closed_ = other.closed_;
     x_ = other.x_;
     y_ = other.y_;
     startX_ = other.startX_;

@@ -29,8 +29,9 @@ class PathData {
     // An elliptical arc of unturned radii, counterclockwise on the screen.
     void arcTo(double rx, double ry, bool large, double x, double y);
     void close();
-    // The sub-paths of another path, after those of this one; each starts with its own moveTo.
-    void append(const PathData& other);
+    // The sub-paths of another path, after those of this one; each starts with its own moveTo,
+    // but with `chain` the first goes on from this one's end where it starts there.
+    void append(const PathData& other, bool chain = false);
     const std::string& text() const { return data_; }
     bool empty() const { return data_.empty(); }
 
@@ -38,6 +39,9 @@ class PathData {
     void number(double v);
     std::string data_;
     double x_ = 0, y_ = 0, startX_ = 0, startY_ = 0;
+    double firstX_ = 0, firstY_ = 0;  // where the first sub-path starts
+    size_t firstMove_ = 0;            // the length of its move
+    bool closed_ = false;             // whether the last sub-path is closed
 };
 
 // " name=\"value\"", for fragments of attributes made apart from their element.

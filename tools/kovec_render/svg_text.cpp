@@ -163,6 +163,13 @@ TextGlyph glyphAt(double position, double origin, double factor, double advance,
     return TextGlyph{origin + (position - origin) / factor, advance, std::move(markup)};
 }
 
+std::string narrowedSmoothing(double factor) {
+    // Narrowed, the strokes of the characters grow thinner than a pixel, which smoothing turns
+    // grey where the platform sets whole pixels; librsvg then draws them unsmoothed (Chromium
+    // smooths text whatever is asked).
+    return factor < 1.0 ? " text-rendering=\"optimizeSpeed\"" : "";
+}
+
 std::string textTransform(double angle, double x, double y, double factor) {
     std::string t;
     if (angle != 0) t = "rotate(" + fine(-angle) + ' ' + number(x) + ' ' + number(y) + ')';

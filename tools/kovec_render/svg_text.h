@@ -51,6 +51,9 @@ std::vector<double> naturalAdvances(const VecFont* font, double cellHeight, cons
 TextGlyph glyphAt(double position, double origin, double factor, double advance,
                   std::string markup);
 
+// The attribute that keeps a narrowed text's characters unsmoothed, or none.
+std::string narrowedSmoothing(double factor);
+
 // A text's transform: turned by `angle` degrees (counterclockwise on the screen) about its
 // reference point and narrowed there by `factor`; empty when neither.
 std::string textTransform(double angle, double x, double y, double factor);

@@ -67,7 +67,10 @@ void emitPath(SvgPass& pass, const std::string& style, const PathData& data, boo
         return;
     }
     if (pass.runOpen && mergeable && style == pass.runStyle) {
-        pass.runData.append(data);
+        // A line that goes on from where the one before ends continues its sub-path: joined
+        // as the pen's ends would meet. A dash pattern would go on too, where the platform
+        // starts it anew.
+        pass.runData.append(data, style.find("dasharray") == std::string::npos);
         return;
     }
     flushRun(pass);
@@ -194,9 +197,9 @@ void line(SvgPass& pass, const VecLineObject& o) {
         d.moveTo(x1, y1);
         d.lineTo(x2, y2);
         std::string style = " fill=\"none\"" + cosmeticStroke(pen, o.selected != 0);
-        // A one-pixel line covers its end pixels.
+        // A one-pixel line covers its end pixels; where lines join they meet as their ends do.
         if (style.find("stroke-linecap") == std::string::npos)
-            style += " stroke-linecap=\"square\"";
+            style += " stroke-linecap=\"square\" stroke-linejoin=\"round\"";
         emitPath(pass, style, d, o.selected == 0);
     }
     if (o.selected) {
@@ -333,6 +336,7 @@ void text(SvgPass& pass, const VecTextObject& o) {
     style += attribute("fill", color(o.color)) + " xml:space=\"preserve\"";
     const std::string transform = textTransform(angle, x, y, factor);
     if (!transform.empty()) style += attribute("transform", transform);
+    style += narrowedSmoothing(factor);
     // Texts side by side on one baseline (a run the import cut into characters) make one.
     const std::vector<double> advances = naturalAdvances(font, height, o.text, length);
     std::vector<TextGlyph> glyphs;
@@ -480,9 +484,6 @@ std::string drawingToSvg(VecHandle* handle, int32_t width, int32_t height) {
     root.attr("height", std::to_string(height))
         .attr("viewBox", box)
         .attr("shape-rendering", "crispEdges");
-    // The platform draws text without smoothing; librsvg draws it so for speed (Chromium
-    // smooths it whatever is asked).
-    root.attr("text-rendering", "optimizeSpeed");
     std::string opening = root.wrap("");
     opening.erase(opening.rfind("</svg>"));  // the content follows; the end tag comes last
     pass.out += opening;

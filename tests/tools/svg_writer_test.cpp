@@ -3,6 +3,7 @@
 // Every drawing is freed and the imaging kernel must have every block back.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <regex>
@@ -280,18 +281,26 @@ std::vector<double> subPathAreas(const std::string& d) {
     return areas;
 }
 
-TEST(SvgWriter, MergedPiecesWindTheSameWay) {
+TEST(SvgWriter, FillPiecesBecomeTheFigureTheyMake) {
+    // A band below and two pieces above it, one turned the other way and one corner of each in
+    // the middle of the band's edge, make one rectangle; a piece that overlaps it stays a loop
+    // of its own, wound the same way, so that the winding rule fills the overlap once.
     std::string b = body(svgOf([](Scene& s) {
         int32_t none = s.pen(0, 1, PS_NULL), red = s.brush(RGB(255, 0, 0));
-        s.quad({20, 20, 100, 20, 100, 100, 20, 100}, none, red);
-        s.quad({100, 100, 180, 100, 180, 20, 100, 20}, none, red);
-        s.quad({150, 50, 250, 50, 250, 150, 150, 150}, none, red);  // overlapping
+        s.quad({20, 20, 180, 20, 180, 60, 20, 60}, none, red);
+        s.quad({20, 60, 100, 60, 100, 100, 20, 100}, none, red);
+        s.quad({180, 100, 180, 60, 100, 60, 100, 100}, none, red);
+        s.quad({150, 50, 250, 50, 250, 150, 150, 150}, none, red);
     }));
     std::smatch m;
     ASSERT_TRUE(std::regex_search(b, m, std::regex("<path d=\"([^\"]*)\""))) << b;
-    std::vector<double> areas = subPathAreas(m[1].str());
-    ASSERT_EQ(areas.size(), 3u) << m[1].str();
-    for (double a : areas) EXPECT_GT(a * areas[0], 0) << m[1].str();
+    const std::string d = m[1].str();
+    std::vector<double> areas = subPathAreas(d);
+    ASSERT_EQ(areas.size(), 2u) << d;
+    EXPECT_EQ(std::abs(areas[0]) + std::abs(areas[1]), 160 * 80 + 100 * 100) << d;
+    EXPECT_GT(areas[0] * areas[1], 0) << d;
+    EXPECT_EQ(count(d, "h") + count(d, "v"), 6u) << "two loops of three sides and a close: " << d;
+    EXPECT_EQ(count(b, "<path"), 1u) << b;
 }
 
 TEST(SvgWriter, HatchPatternsAreShared) {

@@ -11,6 +11,7 @@
 
 #include "kovec.h"
 #include "kovec_render/svg_markup.h"
+#include "kovec_render/svg_pieces.h"
 
 namespace svg {
 
@@ -35,6 +36,9 @@ struct SvgPass {
     bool runOpen = false;
     std::string runStyle;
     PathData runData;
+    // While the run is of fill pieces alone, the pieces, whose outline is written instead.
+    bool runOfPieces = false;
+    std::vector<Piece> runPieces;
     // Consecutive texts of one font, colour and baseline are written as one text element:
     // its attributes after x, its first x, its content so far (with a tspan wherever a
     // character is not where the one before leaves off), whether such a tspan is open and
@@ -68,6 +72,10 @@ struct TextGlyph {
 // mergeable text joins the one of the same attributes before it.
 void emitText(SvgPass& pass, const std::string& style, const std::vector<TextGlyph>& glyphs,
               bool mergeable);
+// A four-cornered piece of a fill (data its outline), which joins a run of pieces of the same
+// style before it where `mergeable`.
+void emitPiece(SvgPass& pass, const std::string& style, const PathData& data, const Piece& piece,
+               bool mergeable);
 // Ends the run of merged outlines or texts.
 void flushRun(SvgPass& pass);
 

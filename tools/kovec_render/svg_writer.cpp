@@ -47,6 +47,16 @@ void flushRun(SvgPass& pass) {
     }
     if (!pass.runOpen) return;
     pass.runOpen = false;
+    // Pieces of one fill are written as the figure they make: its outline. A dashed outline
+    // of the brush's colour would be dashed along the figure's edges rather than each
+    // piece's, so such pieces stay as they are.
+    if (pass.runOfPieces && pass.runPieces.size() > 1 &&
+        pass.runStyle.find("dasharray") == std::string::npos) {
+        PathData outline;
+        if (piecesOutline(pass.runPieces, &outline)) pass.runData = outline;
+    }
+    pass.runOfPieces = false;
+    pass.runPieces.clear();
     pass.out += "<path d=\"";
     pass.out += pass.runData.text();
     pass.out += '"';
@@ -66,6 +76,7 @@ void emitPath(SvgPass& pass, const std::string& style, const PathData& data, boo
                          style.find(" stroke=\"none\"") != std::string::npos)) {
         return;
     }
+    pass.runOfPieces = false;
     if (pass.runOpen && mergeable && style == pass.runStyle) {
         // A line that goes on from where the one before ends continues its sub-path: joined
         // as the pen's ends would meet. A dash pattern would go on too, where the platform
@@ -103,6 +114,16 @@ void emitText(SvgPass& pass, const std::string& style, const std::vector<TextGly
         pass.textFlow += g.advance;
     }
     if (!mergeable) flushRun(pass);
+}
+
+void emitPiece(SvgPass& pass, const std::string& style, const PathData& data, const Piece& piece,
+               bool mergeable) {
+    const bool joins = pass.runOpen && pass.runOfPieces && mergeable && style == pass.runStyle;
+    if (!joins) flushRun(pass);
+    emitPath(pass, style, data, mergeable);
+    if (!mergeable || !pass.runOpen) return;
+    pass.runOfPieces = true;
+    pass.runPieces.push_back(piece);
 }
 
 std::string cosmeticStroke(const VecPen* pen, bool selected) {
@@ -246,6 +267,11 @@ void polygon(SvgPass& pass, const VecPolygonObject& o) {
     d.moveTo(c[turn[0]][0], c[turn[0]][1]);
     for (int i = 1; i < 4; ++i) d.lineTo(c[turn[i]][0], c[turn[i]][1]);
     d.close();
+    Piece piece;
+    for (int i = 0; i < 4; ++i) {
+        piece.x[i] = c[turn[i]][0];
+        piece.y[i] = c[turn[i]][1];
+    }
     const bool filled = selected || (brush != nullptr && brush->logBrush.lbStyle != BS_NULL);
     const bool outlined =
         selected || pen == nullptr || (pen->logPen.lopnStyle & PS_STYLE_MASK) != PS_NULL;
@@ -255,7 +281,11 @@ void polygon(SvgPass& pass, const VecPolygonObject& o) {
                             pen != nullptr && pen->logPen.lopnColor == brush->logBrush.lbColor;
     const bool mergeable = !selected && simple && (!filled || !outlined || sameColour);
     std::string style = brushFill(pass, brush, pen, selected) + cosmeticStroke(pen, selected);
-    emitPath(pass, style, d, mergeable);
+    if (filled) {
+        emitPiece(pass, style, d, piece, mergeable);
+    } else {
+        emitPath(pass, style, d, mergeable);
+    }
     if (selected) {
         for (const VecPoint& q : p.cornerPoints) marker(pass, at(q.x), at(q.y));
     }

@@ -70,25 +70,47 @@ void emit(SvgPass& pass, const std::string& element) {
     pass.out += element;
 }
 
-void emitPath(SvgPass& pass, const std::string& style, const PathData& data, bool mergeable) {
+namespace {
+
+// A path, and the piece it is the outline of where it is one.
+void pathOrPiece(SvgPass& pass, const std::string& style, const PathData& data, bool mergeable,
+                 const Piece* piece) {
     // What neither fills nor outlines paints nothing.
     if (data.empty() || (style.find(" fill=\"none\"") != std::string::npos &&
                          style.find(" stroke=\"none\"") != std::string::npos)) {
         return;
     }
-    pass.runOfPieces = false;
     if (pass.runOpen && mergeable && style == pass.runStyle) {
         // A line that goes on from where the one before ends continues its sub-path: joined
         // as the pen's ends would meet. A dash pattern would go on too, where the platform
         // starts it anew.
         pass.runData.append(data, style.find("dasharray") == std::string::npos);
+        if (piece != nullptr && pass.runOfPieces) {
+            pass.runPieces.push_back(*piece);
+        } else {
+            pass.runOfPieces = false;
+            pass.runPieces.clear();
+        }
         return;
     }
     flushRun(pass);
     pass.runOpen = true;
     pass.runStyle = style;
     pass.runData = data;
+    pass.runOfPieces = piece != nullptr;
+    if (piece != nullptr) pass.runPieces.push_back(*piece);
     if (!mergeable) flushRun(pass);
+}
+
+}  // namespace
+
+void emitPath(SvgPass& pass, const std::string& style, const PathData& data, bool mergeable) {
+    pathOrPiece(pass, style, data, mergeable, nullptr);
+}
+
+void emitPiece(SvgPass& pass, const std::string& style, const PathData& data, const Piece& piece,
+               bool mergeable) {
+    pathOrPiece(pass, style, data, mergeable, &piece);
 }
 
 void emitText(SvgPass& pass, const std::string& style, const std::vector<TextGlyph>& glyphs,
@@ -114,16 +136,6 @@ void emitText(SvgPass& pass, const std::string& style, const std::vector<TextGly
         pass.textFlow += g.advance;
     }
     if (!mergeable) flushRun(pass);
-}
-
-void emitPiece(SvgPass& pass, const std::string& style, const PathData& data, const Piece& piece,
-               bool mergeable) {
-    const bool joins = pass.runOpen && pass.runOfPieces && mergeable && style == pass.runStyle;
-    if (!joins) flushRun(pass);
-    emitPath(pass, style, data, mergeable);
-    if (!mergeable || !pass.runOpen) return;
-    pass.runOfPieces = true;
-    pass.runPieces.push_back(piece);
 }
 
 std::string cosmeticStroke(const VecPen* pen, bool selected) {

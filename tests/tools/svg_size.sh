@@ -22,4 +22,4 @@ rm -rf "$out/svg-size"
 # A file the import refuses leaves no SVG; the batch's exit code says so and is not asked here.
 run "$bin/kovec-render.exe" --batch "$(windows "$corpus")" --out "$(windows "$out/svg-size")" \
     --format svg --size 800x800 >/dev/null 2>&1 || true
-python3 "$top/tests/tools/svg_size.py" "$corpus" "$out/svg-size"
+python3 "$top/tests/tools/svg_size.py" "$corpus" "$out/svg-size" "$top/tests/tools/svg_size_baseline.txt"

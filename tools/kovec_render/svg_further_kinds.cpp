@@ -453,7 +453,7 @@ void writePlacedText(SvgPass& pass, const VecPlacedTextObject& o) {
     }
     const std::string transform = textTransform(angle, x, y, factor);
     if (!transform.empty()) style += attribute("transform", transform);
-    style += narrowedSmoothing(factor);
+    style += textSmoothing(pass, em, factor);
     // Each character with its place; a pair of surrogates is one, at the first one's place.
     const std::vector<double> natural =
         naturalAdvances(font, cellHeight, narrow.c_str(), static_cast<uint32_t>(run.length));

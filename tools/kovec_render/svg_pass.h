@@ -49,6 +49,8 @@ struct SvgPass {
     std::string textContent;
     bool textSpanOpen = false;
     double textFlow = 0;
+    // Whether the filter that unsmooths texts is defined.
+    bool unsmoothedDefined = false;
     // Hatch patterns already defined, by hatch and colour.
     std::map<std::string, std::string> patterns;
 };

@@ -163,11 +163,21 @@ TextGlyph glyphAt(double position, double origin, double factor, double advance,
     return TextGlyph{origin + (position - origin) / factor, advance, std::move(markup)};
 }
 
-std::string narrowedSmoothing(double factor) {
-    // Narrowed, the strokes of the characters grow thinner than a pixel, which smoothing turns
-    // grey where the platform sets whole pixels; librsvg then draws them unsmoothed (Chromium
-    // smooths text whatever is asked).
-    return factor < 1.0 ? " text-rendering=\"optimizeSpeed\"" : "";
+std::string textSmoothing(SvgPass& pass, double em, double factor) {
+    // The platform sets characters unsmoothed, on whole pixels of hinted outlines. A filter
+    // that makes each pixel's coverage all or nothing unsmooths them in both readers (librsvg
+    // and Chromium alike; Chromium ignores text-rendering's optimizeSpeed). That comes closest
+    // between about 12 and 24 pixels an em, and for a narrowed font, whose strokes smoothing
+    // would turn grey; smaller, unhinted characters lose strokes thinner than half a pixel,
+    // and larger ones lose little to smoothing at their edges.
+    if (!(factor < 1.0 || (em >= 12 && em < 24))) return {};
+    if (!pass.unsmoothedDefined) {
+        pass.unsmoothedDefined = true;
+        pass.out +=
+            "<filter id=\"sharp\" color-interpolation-filters=\"sRGB\"><feComponentTransfer>"
+            "<feFuncA type=\"discrete\" tableValues=\"0 1\"/></feComponentTransfer></filter>\n";
+    }
+    return " filter=\"url(#sharp)\"";
 }
 
 std::string textTransform(double angle, double x, double y, double factor) {

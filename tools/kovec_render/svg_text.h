@@ -51,8 +51,10 @@ std::vector<double> naturalAdvances(const VecFont* font, double cellHeight, cons
 TextGlyph glyphAt(double position, double origin, double factor, double advance,
                   std::string markup);
 
-// The attribute that keeps a narrowed text's characters unsmoothed, or none.
-std::string narrowedSmoothing(double factor);
+// The attribute that keeps a text's characters unsmoothed where that is closer to the
+// platform's (see svg_text.cpp), or none.
+// The filter is defined in the pass where it is first used.
+std::string textSmoothing(SvgPass& pass, double em, double factor);
 
 // A text's transform: turned by `angle` degrees (counterclockwise on the screen) about its
 // reference point and narrowed there by `factor`; empty when neither.

@@ -378,7 +378,7 @@ void text(SvgPass& pass, const VecTextObject& o) {
     style += attribute("fill", color(o.color)) + " xml:space=\"preserve\"";
     const std::string transform = textTransform(angle, x, y, factor);
     if (!transform.empty()) style += attribute("transform", transform);
-    style += narrowedSmoothing(factor);
+    style += textSmoothing(pass, em, factor);
     // Texts side by side on one baseline (a run the import cut into characters) make one.
     const std::vector<double> advances = naturalAdvances(font, height, o.text, length);
     std::vector<TextGlyph> glyphs;

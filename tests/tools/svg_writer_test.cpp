@@ -494,16 +494,24 @@ TEST(SvgWriter, CharactersOfOneBaselineMakeOneText) {
 
 TEST(SvgWriter, AFontWidthNarrowsTheCharacters) {
     std::string b = body(svgOf([](Scene& s) {
-        s.text(50, 200, "narrow", s.font("Arial", FF_SWISS, FW_NORMAL, 0, 0, 4));
+        int32_t narrow = s.font("Arial", FF_SWISS, FW_NORMAL, 0, 0, 4);
+        s.text(50, 200, "nar", narrow);
+        s.text(80, 200, "row", narrow);  // beside it: the same squeeze, one text
         s.text(50, 150, "plain", s.font("Arial", FF_SWISS));
     }));
+    EXPECT_EQ(count(b, "<text"), 2u) << b;
     std::smatch m;
-    ASSERT_TRUE(std::regex_search(b, m, std::regex("matrix\\(([.0-9]+) 0 0 1 ([-.0-9]+) 0\\)")))
+    ASSERT_TRUE(std::regex_search(
+        b, m,
+        std::regex(R"re(<text x="([.0-9]+)"[^>]*transform="matrix\(([.0-9]+) 0 0 1 0 0\)")re")))
         << b;
-    const double factor = std::stod(m[1].str());
+    const double factor = std::stod(m[2].str());
     EXPECT_GT(factor, 0.3);
     EXPECT_LT(factor, 0.7);
-    EXPECT_NEAR(std::stod(m[2].str()), (1 - factor) * 50, 0.01);  // narrowed about its start
+    EXPECT_NEAR(std::stod(m[1].str()) * factor, 50, 0.1) << "narrowed, it starts where it stands";
+    std::smatch span;
+    ASSERT_TRUE(std::regex_search(b, span, std::regex("<tspan x=\"([.0-9]+)\">row"))) << b;
+    EXPECT_NEAR(std::stod(span[1].str()) * factor, 80, 0.1);
     EXPECT_EQ(count(b, "matrix"), 1u);
 }
 

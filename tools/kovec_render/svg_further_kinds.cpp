@@ -461,13 +461,12 @@ void writePlacedText(SvgPass& pass, const VecPlacedTextObject& o) {
     for (int32_t i = 0; i < run.length; ++i) {
         const bool pair = (units[i] & 0xFC00) == 0xD800 && i + 1 < run.length &&
                           (units[i + 1] & 0xFC00) == 0xDC00;
-        glyphs.push_back(glyphAt(positions[static_cast<size_t>(i)], x, factor,
+        glyphs.push_back(glyphAt(positions[static_cast<size_t>(i)], squeezeOrigin(angle, x), factor,
                                  natural[static_cast<size_t>(i)],
                                  utf16Text(units + i, pair ? 2 : 1)));
         if (pair) ++i;
     }
-    emitText(pass, style, glyphs,
-             transform.empty() && o.orientation == o.escapement && !o.selected);
+    emitText(pass, style, glyphs, angle == 0 && o.orientation == o.escapement && !o.selected);
     if (o.selected) markPoints(pass, points);
 }
 

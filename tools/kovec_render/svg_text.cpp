@@ -180,13 +180,20 @@ std::string textSmoothing(SvgPass& pass, double em, double factor) {
     return " filter=\"url(#sharp)\"";
 }
 
+double squeezeOrigin(double angle, double x) {
+    return angle != 0 ? x : 0;
+}
+
 std::string textTransform(double angle, double x, double y, double factor) {
     std::string t;
     if (angle != 0) t = "rotate(" + fine(-angle) + ' ' + number(x) + ' ' + number(y) + ')';
     if (factor != 1.0) {
-        // Narrowed or widened about the reference point.
+        // Narrowed or widened about the reference point where the text is turned about it;
+        // else about x = 0, the same for every text of the font, so that texts side by side
+        // can be one.
         if (!t.empty()) t += ' ';
-        t += "matrix(" + fine(factor) + " 0 0 1 " + fine((1 - factor) * x) + " 0)";
+        t += "matrix(" + fine(factor) + " 0 0 1 " + fine((1 - factor) * squeezeOrigin(angle, x)) +
+             " 0)";
     }
     return t;
 }

@@ -56,8 +56,11 @@ TextGlyph glyphAt(double position, double origin, double factor, double advance,
 // The filter is defined in the pass where it is first used.
 std::string textSmoothing(SvgPass& pass, double em, double factor);
 
+// The x about which a text's font width narrows it: its reference point where it is turned.
+double squeezeOrigin(double angle, double x);
+
 // A text's transform: turned by `angle` degrees (counterclockwise on the screen) about its
-// reference point and narrowed there by `factor`; empty when neither.
+// reference point and narrowed by `factor` about its squeezeOrigin; empty when neither.
 std::string textTransform(double angle, double x, double y, double factor);
 
 }  // namespace svg

@@ -384,10 +384,11 @@ void text(SvgPass& pass, const VecTextObject& o) {
     std::vector<TextGlyph> glyphs;
     for (uint32_t i = 0; i < length && i < positions.size(); ++i) {
         const char one[2] = {o.text[i], 0};
-        glyphs.push_back(glyphAt(positions[i], x, factor, advances[i], markupText(one)));
+        glyphs.push_back(
+            glyphAt(positions[i], squeezeOrigin(angle, x), factor, advances[i], markupText(one)));
     }
     // Texts side by side on one baseline (a run the import cut into characters) make one.
-    emitText(pass, style, glyphs, transform.empty() && !o.selected);
+    emitText(pass, style, glyphs, angle == 0 && !o.selected);
     if (o.selected) {
         double x2 = std::trunc(static_cast<double>(p.position.x) + p.extent.x);
         double y2 = std::trunc(static_cast<double>(p.position.y) + p.extent.y);

@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "common/png_writer.h"
 #include "kovec_render/svg_markup.h"
 #include "kovec_render/svg_pass.h"
+#include "kovec_render/svg_text.h"
 #include "kovec_render/svg_writer.h"
 
 namespace svg {
@@ -45,35 +47,30 @@ double scaleMean(const SvgPass& pass) {
 // Path data for an outline of points with their VEC_PT_ types. Strokes and fills go through
 // pixel centres, as the specified kinds do; clip outlines lie on pixel edges, since a clip
 // region holds the pixels whose centres it covers.
-std::string outlineData(const std::vector<VecPoint>& points, const uint8_t* types,
-                        bool pixelCentres) {
-    std::string d;
-    auto point = [&](const VecPoint& p) {
-        double x = pixelCentres ? at(p.x) : std::trunc(static_cast<double>(p.x));
-        double y = pixelCentres ? at(p.y) : std::trunc(static_cast<double>(p.y));
-        d += number(x);
-        d += ' ';
-        d += number(y);
+PathData outlineData(const std::vector<VecPoint>& points, const uint8_t* types, bool pixelCentres) {
+    PathData d;
+    auto x = [&](const VecPoint& p) {
+        return pixelCentres ? at(p.x) : std::trunc(static_cast<double>(p.x));
+    };
+    auto y = [&](const VecPoint& p) {
+        return pixelCentres ? at(p.y) : std::trunc(static_cast<double>(p.y));
     };
     size_t n = points.size();
     for (size_t i = 0; i < n; ++i) {
         uint8_t type = types != nullptr ? types[i] : (i == 0 ? VEC_PT_MOVETO : VEC_PT_LINETO);
         uint8_t kind = type & static_cast<uint8_t>(~VEC_PT_CLOSEFIGURE);
-        if (!d.empty()) d += ' ';
+        if (i == 0) kind = VEC_PT_MOVETO;  // path data starts with a move
         if (kind == VEC_PT_BEZIERTO && i + 2 < n) {
-            d += 'C';
-            point(points[i]);
-            d += ' ';
-            point(points[i + 1]);
-            d += ' ';
-            point(points[i + 2]);
+            d.curveTo(x(points[i]), y(points[i]), x(points[i + 1]), y(points[i + 1]),
+                      x(points[i + 2]), y(points[i + 2]));
             i += 2;
             type = types[i];
+        } else if (kind == VEC_PT_MOVETO) {
+            d.moveTo(x(points[i]), y(points[i]));
         } else {
-            d += kind == VEC_PT_MOVETO ? 'M' : 'L';
-            point(points[i]);
+            d.lineTo(x(points[i]), y(points[i]));
         }
-        if (type & VEC_PT_CLOSEFIGURE) d += " Z";
+        if (type & VEC_PT_CLOSEFIGURE) d.close();
     }
     return d;
 }
@@ -191,6 +188,8 @@ void syncClip(SvgPass& pass) {
            pass.opened[same] == pass.clip[same]) {
         ++same;
     }
+    if (same == pass.opened.size() && same == pass.clip.size()) return;
+    flushRun(pass);  // what was drawn in the clip before stays in it
     while (pass.opened.size() > same) {
         pass.out += "</g>\n";
         pass.opened.pop_back();
@@ -206,24 +205,27 @@ void writePath(SvgPass& pass, const VecPathObject& o) {
     if (points.empty() || o.vertexIndices == nullptr) return;
     bool selected = o.selected != 0;
     const VecPen* pen = penAt(pass.handle, o.pen);
-    Tag tag("path");
-    tag.attr("d", outlineData(points, VEC_PATH_TYPES(o.vertexIndices, o.pointCount), true));
-    if (o.brush >= 0 || selected) {
-        tag.raw(brushFill(pass, brushAt(pass.handle, o.brush), pen, selected));
-        tag.attr("fill-rule", fillRule(o.fillRule));
+    std::string style;
+    const bool filled = o.brush >= 0 || selected;
+    if (filled) {
+        style += brushFill(pass, brushAt(pass.handle, o.brush), pen, selected);
+        style += attribute("fill-rule", fillRule(o.fillRule));
     } else {
-        tag.attr("fill", "none");
+        style += attribute("fill", "none");
     }
     if (selected) {
-        tag.raw(cosmeticStroke(pen, true));
+        style += cosmeticStroke(pen, true);
     } else if (o.stroke != nullptr) {
-        tag.raw(geometricStroke(pass, *o.stroke));
+        style += geometricStroke(pass, *o.stroke);
     } else if (pen != nullptr) {
-        tag.raw(cosmeticStroke(pen, false));
+        style += cosmeticStroke(pen, false);
     } else {
-        tag.attr("stroke", "none");
+        style += attribute("stroke", "none");
     }
-    pass.out += tag.close();
+    // Outlines of one style merge; fills do not, since their sub-paths would fill together
+    // by the path's rule (one figure's hole filled by another, or the other way round).
+    emitPath(pass, style, outlineData(points, VEC_PATH_TYPES(o.vertexIndices, o.pointCount), true),
+             !filled);
     if (selected) markPoints(pass, points);
 }
 
@@ -250,7 +252,7 @@ void writeImage(SvgPass& pass, const VecImageObject& o) {
         Tag tag("path");
         tag.attr("d", shape).attr("transform", matrix).attr("fill", color(c));
         if (rop == DSTINVERT || rop == PATINVERT) tag.attr("style", "mix-blend-mode:difference");
-        pass.out += tag.close();
+        emit(pass, tag.close());
         return;
     }
     // Renderers smooth a stretched image whatever image-rendering asks, where the platform
@@ -310,7 +312,7 @@ void writeImage(SvgPass& pass, const VecImageObject& o) {
     if (!blended && rop == SRCPAINT) tag.attr("style", "mix-blend-mode:lighten");
     if (!blended && rop == SRCINVERT) tag.attr("style", "mix-blend-mode:difference");
     tag.attr("xlink:href", pngDataUri(png));
-    pass.out += tag.close();
+    emit(pass, tag.close());
     if (o.selected) markPoints(pass, corners);
 }
 
@@ -333,7 +335,8 @@ void writeClip(SvgPass& pass, const VecClipObject& o) {
     }
     std::vector<VecPoint> points = projectedPoints(pass, &o);
     if (points.empty() || o.vertexIndices == nullptr) return;
-    const std::string d = outlineData(points, VEC_PATH_TYPES(o.vertexIndices, o.pointCount), false);
+    const std::string d =
+        outlineData(points, VEC_PATH_TYPES(o.vertexIndices, o.pointCount), false).text();
     const char* rule = fillRule(o.fillRule);
     auto outline = [&](const char* fill) {
         return Tag("path").attr("d", d).attr("fill-rule", rule).attr("fill", fill).close();
@@ -389,82 +392,81 @@ void writePlacedText(SvgPass& pass, const VecPlacedTextObject& o) {
     const VecTextRun& run = *o.run;
     const VecFont* font = fontAt(pass.handle, o.font);
     const double sy = scaleY(pass), sx = scaleX(pass);
-    // A negative height is the em; a positive one the cell, about 1.15 em in the usual faces,
-    // whose ascent is about 0.9 em and descent about 0.2.
-    const double em = o.height < 0 ? -o.height * sy : o.height * sy * 0.87;
+    // A negative height is the em; a positive one the cell, the ascent and descent of the face
+    // that stands for the font.
+    const CellShape cell = cellShape(font);
+    const double em = o.height < 0 ? -o.height * sy : o.height * sy / (cell.ascent + cell.descent);
     if (!(em > 0)) return;
     const double x = std::trunc(static_cast<double>(points[0].x));
     const double y = std::trunc(static_cast<double>(points[0].y));
     const double angle = std::trunc(static_cast<double>(pass.rotation.z)) + o.escapement / 10.0;
+    const double cellHeight = em * (cell.ascent + cell.descent);
     double baseline = y;
     const int32_t vertical = o.align & VEC_ALIGN_BASELINE;
-    if (vertical == VEC_ALIGN_TOP) baseline = y + 0.905 * em;
-    if (vertical == VEC_ALIGN_BOTTOM) baseline = y - 0.212 * em;
+    if (vertical == VEC_ALIGN_TOP) baseline = y + std::round(cell.ascent * em);
+    if (vertical == VEC_ALIGN_BOTTOM) baseline = y - std::round(cell.descent * em);
     const int32_t horizontal = o.align & VEC_ALIGN_CENTER;
-    Tag tag("text");
-    if (run.advanceCount == run.length && run.length > 0) {
-        // Each character at its own place, the run aligned by the sum of the advances.
+    const uint16_t* units = VEC_TEXT_RUN_TEXT(&run);
+    // The estimate of the face's advances reads the characters past ASCII as wide letters.
+    std::string narrow;
+    for (int32_t i = 0; i < run.length; ++i)
+        narrow += units[i] >= 32 && units[i] < 127 ? static_cast<char>(units[i]) : 'n';
+    // A font width of its own narrows or widens the characters by its ratio to the face's.
+    double factor = 1.0;
+    if (o.width > 0) {
+        VecFont wide;
+        std::memset(&wide, 0, sizeof wide);
+        if (font != nullptr) wide = *font;
+        wide.logFont.lfWidth = static_cast<LONG>(std::lround(o.width * sx));
+        if (wide.logFont.lfWidth > 0) factor = squeeze(&wide, cellHeight);
+    }
+    // Each character at its own place, as the platform sets it: on the whole pixel nearest its
+    // exact position; the run aligned by where its advances end.
+    std::vector<double> exact;
+    double total = 0;
+    if (run.advanceCount == run.length) {
         const float* advances = VEC_TEXT_RUN_ADVANCES(&run);
-        double total = 0;
-        for (int32_t i = 0; i < run.length; ++i) total += advances[i] * sx;
-        double start = horizontal == VEC_ALIGN_RIGHT    ? x - total
-                       : horizontal == VEC_ALIGN_CENTER ? x - total / 2
-                                                        : x;
-        std::string xs;
-        double next = start;
         for (int32_t i = 0; i < run.length; ++i) {
-            if (!xs.empty()) xs += ' ';
-            xs += number(next);
-            next += advances[i] * sx;
+            exact.push_back(total);
+            total += advances[i] * sx;
         }
-        tag.attr("x", xs);
     } else {
-        tag.attr("x", x);
-        if (horizontal == VEC_ALIGN_RIGHT) tag.attr("text-anchor", "end");
-        if (horizontal == VEC_ALIGN_CENTER) tag.attr("text-anchor", "middle");
+        // The face's own advances, as estimated for it.
+        std::vector<double> own = glyphPositions(font, cellHeight, narrow.c_str(),
+                                                 static_cast<uint32_t>(run.length), 0, 0);
+        for (double p : own) exact.push_back(p * factor);
+        total = exact.back();
+        exact.pop_back();
     }
-    tag.attr("y", baseline);
-    std::string family;
-    if (font != nullptr && font->logFont.lfFaceName[0] != 0) {
-        family = "'" + markupText(font->logFont.lfFaceName) + "', ";
-    }
-    BYTE pitchFamily = font != nullptr ? font->logFont.lfPitchAndFamily : 0;
-    switch (pitchFamily & 0xF0) {
-        case FF_ROMAN:
-            family += "serif";
-            break;
-        case FF_MODERN:
-            family += "monospace";
-            break;
-        case FF_SCRIPT:
-            family += "cursive";
-            break;
-        default:
-            family += (pitchFamily & 3) == FIXED_PITCH ? "monospace" : "sans-serif";
-    }
-    tag.attr("font-family", family).attr("font-size", fine(em));
-    if (font != nullptr) {
-        LONG weight = font->logFont.lfWeight;
-        if (weight > 0 && weight != FW_NORMAL) {
-            weight = std::min<LONG>(900, std::max<LONG>(100, (weight + 50) / 100 * 100));
-            tag.attr("font-weight", std::to_string(weight));
-        }
-        if (font->logFont.lfItalic) tag.attr("font-style", "italic");
-        std::string decoration;
-        if (font->logFont.lfUnderline) decoration = "underline";
-        if (font->logFont.lfStrikeOut)
-            decoration += decoration.empty() ? "line-through" : " line-through";
-        if (!decoration.empty()) tag.attr("text-decoration", decoration);
-    }
-    tag.attr("fill", color(o.color)).attr("xml:space", "preserve");
+    const double start = horizontal == VEC_ALIGN_RIGHT    ? x - total
+                         : horizontal == VEC_ALIGN_CENTER ? x - total / 2
+                                                          : x;
+    std::vector<double> positions;
+    for (double e : exact) positions.push_back(std::round(start + e));
+    std::string style = attribute("y", number(baseline));
+    style += attribute("font-family", fontFamily(font)) + attribute("font-size", fine(em));
+    style += fontAttributes(font);
+    style += attribute("fill", color(o.color)) + " xml:space=\"preserve\"";
     if (o.orientation != o.escapement) {
         // Each character turned against the baseline; SVG turns them clockwise.
-        tag.attr("rotate", fine(-(o.orientation - o.escapement) / 10.0));
+        style += attribute("rotate", fine(-(o.orientation - o.escapement) / 10.0));
     }
-    if (angle != 0) {
-        tag.attr("transform", "rotate(" + fine(-angle) + ' ' + number(x) + ' ' + number(y) + ')');
+    const std::string transform = textTransform(angle, x, y, factor);
+    if (!transform.empty()) style += attribute("transform", transform);
+    style += textSmoothing(pass, em, factor);
+    // Each character with its place; a pair of surrogates is one, at the first one's place.
+    const std::vector<double> natural =
+        naturalAdvances(font, cellHeight, narrow.c_str(), static_cast<uint32_t>(run.length));
+    std::vector<TextGlyph> glyphs;
+    for (int32_t i = 0; i < run.length; ++i) {
+        const bool pair = (units[i] & 0xFC00) == 0xD800 && i + 1 < run.length &&
+                          (units[i + 1] & 0xFC00) == 0xDC00;
+        glyphs.push_back(glyphAt(positions[static_cast<size_t>(i)], squeezeOrigin(angle, x), factor,
+                                 natural[static_cast<size_t>(i)],
+                                 utf16Text(units + i, pair ? 2 : 1)));
+        if (pair) ++i;
     }
-    pass.out += tag.wrap(utf16Text(VEC_TEXT_RUN_TEXT(&run), run.length));
+    emitText(pass, style, glyphs, angle == 0 && o.orientation == o.escapement && !o.selected);
     if (o.selected) markPoints(pass, points);
 }
 
@@ -498,13 +500,13 @@ void writeGradient(SvgPass& pass, const VecGradientObject& o) {
                 Tag("stop").attr("offset", "0").attr("stop-color", color(rgb(colors[a]))).close() +
                 Tag("stop").attr("offset", "1").attr("stop-color", color(rgb(colors[b]))).close();
             pass.out += gradient.wrap(stops);
-            pass.out += Tag("rect")
-                            .attr("x", left)
-                            .attr("y", top)
-                            .attr("width", right - left)
-                            .attr("height", bottom - top)
-                            .attr("fill", "url(#" + id + ")")
-                            .close();
+            emit(pass, Tag("rect")
+                           .attr("x", left)
+                           .attr("y", top)
+                           .attr("width", right - left)
+                           .attr("height", bottom - top)
+                           .attr("fill", "url(#" + id + ")")
+                           .close());
         }
     } else if (o.mode == VEC_GRADIENT_TRIANGLE) {
         // SVG has no gradient of three colours (its mesh gradients are not in the browsers), so
@@ -565,14 +567,14 @@ void writeGradient(SvgPass& pass, const VecGradientObject& o) {
         }
         std::vector<unsigned char> png = encodePngRgba(rgba.data(), w, h);
         if (png.empty()) return;
-        pass.out += Tag("image")
-                        .attr("x", left)
-                        .attr("y", top)
-                        .attr("width", std::to_string(w))
-                        .attr("height", std::to_string(h))
-                        .attr("image-rendering", "optimizeSpeed")
-                        .attr("xlink:href", pngDataUri(png))
-                        .close();
+        emit(pass, Tag("image")
+                       .attr("x", left)
+                       .attr("y", top)
+                       .attr("width", std::to_string(w))
+                       .attr("height", std::to_string(h))
+                       .attr("image-rendering", "optimizeSpeed")
+                       .attr("xlink:href", pngDataUri(png))
+                       .close());
     }
     if (o.selected) markPoints(pass, points);
 }

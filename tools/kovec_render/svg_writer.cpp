@@ -9,11 +9,13 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "ImagingKernel.h"
 #include "common/user_value.h"
 #include "kovec_render/svg_markup.h"
 #include "kovec_render/svg_pass.h"
+#include "kovec_render/svg_text.h"
 
 namespace svg {
 
@@ -31,23 +33,137 @@ const VecFont* fontAt(const VecHandle* h, int32_t i) {
     return static_cast<const VecFont*>(Ko_VecArrayGet(&h->fonts, i));
 }
 
+void flushRun(SvgPass& pass) {
+    if (pass.textOpen) {
+        pass.textOpen = false;
+        pass.out += "<text x=\"";
+        pass.out += number(pass.textX);
+        pass.out += '"';
+        pass.out += pass.textStyle;
+        pass.out += '>';
+        pass.out += pass.textContent;
+        if (pass.textSpanOpen) pass.out += "</tspan>";
+        pass.out += "</text>\n";
+    }
+    if (!pass.runOpen) return;
+    pass.runOpen = false;
+    // Pieces of one fill are written as the figure they make: its outline. A dashed outline
+    // of the brush's colour would be dashed along the figure's edges rather than each
+    // piece's, so such pieces stay as they are.
+    if (pass.runOfPieces && pass.runPieces.size() > 1 &&
+        pass.runStyle.find("dasharray") == std::string::npos) {
+        PathData outline;
+        if (piecesOutline(pass.runPieces, &outline)) pass.runData = outline;
+    }
+    pass.runOfPieces = false;
+    pass.runPieces.clear();
+    pass.out += "<path d=\"";
+    pass.out += pass.runData.text();
+    pass.out += '"';
+    pass.out += pass.runStyle;
+    pass.out += "/>\n";
+    pass.runData = PathData();
+}
+
+void emit(SvgPass& pass, const std::string& element) {
+    flushRun(pass);
+    pass.out += element;
+}
+
+namespace {
+
+// A path, and the piece it is the outline of where it is one.
+void pathOrPiece(SvgPass& pass, const std::string& style, const PathData& data, bool mergeable,
+                 const Piece* piece) {
+    // What neither fills nor outlines paints nothing.
+    if (data.empty() || (style.find(" fill=\"none\"") != std::string::npos &&
+                         style.find(" stroke=\"none\"") != std::string::npos)) {
+        return;
+    }
+    if (pass.runOpen && mergeable && style == pass.runStyle) {
+        // A line that goes on from where the one before ends continues its sub-path: joined
+        // as the pen's ends would meet. A dash pattern would go on too, where the platform
+        // starts it anew.
+        pass.runData.append(data, style.find("dasharray") == std::string::npos);
+        if (piece != nullptr && pass.runOfPieces) {
+            pass.runPieces.push_back(*piece);
+        } else {
+            pass.runOfPieces = false;
+            pass.runPieces.clear();
+        }
+        return;
+    }
+    flushRun(pass);
+    pass.runOpen = true;
+    pass.runStyle = style;
+    pass.runData = data;
+    pass.runOfPieces = piece != nullptr;
+    if (piece != nullptr) pass.runPieces.push_back(*piece);
+    if (!mergeable) flushRun(pass);
+}
+
+}  // namespace
+
+void emitPath(SvgPass& pass, const std::string& style, const PathData& data, bool mergeable) {
+    pathOrPiece(pass, style, data, mergeable, nullptr);
+}
+
+void emitPiece(SvgPass& pass, const std::string& style, const PathData& data, const Piece& piece,
+               bool mergeable) {
+    pathOrPiece(pass, style, data, mergeable, &piece);
+}
+
+void emitText(SvgPass& pass, const std::string& style, const std::vector<TextGlyph>& glyphs,
+              bool mergeable) {
+    if (glyphs.empty()) return;
+    if (!(pass.textOpen && mergeable && style == pass.textStyle)) {
+        flushRun(pass);
+        pass.textOpen = true;
+        pass.textStyle = style;
+        pass.textX = glyphs[0].x;
+        pass.textFlow = glyphs[0].x;
+        pass.textContent.clear();
+        pass.textSpanOpen = false;
+    }
+    for (const TextGlyph& g : glyphs) {
+        if (std::fabs(g.x - pass.textFlow) > 1.0) {
+            if (pass.textSpanOpen) pass.textContent += "</tspan>";
+            pass.textContent += "<tspan x=\"" + number(g.x) + "\">";
+            pass.textSpanOpen = true;
+            pass.textFlow = g.x;
+        }
+        pass.textContent += g.markup;
+        pass.textFlow += g.advance;
+    }
+    if (!mergeable) flushRun(pass);
+}
+
 std::string cosmeticStroke(const VecPen* pen, bool selected) {
-    if (pen == nullptr) return " stroke=\"#ffffff\" stroke-width=\"1\"";  // the stock white pen
+    // The stock white pen.
+    if (pen == nullptr) return " stroke=\"#ffffff\" vector-effect=\"non-scaling-stroke\"";
     UINT style = selected ? PS_DOT : pen->logPen.lopnStyle & PS_STYLE_MASK;
     if (style == PS_NULL) return " stroke=\"none\"";
     int width = pen->logPen.lopnWidth.x > 1 ? pen->logPen.lopnWidth.x : 1;
+    if (selected) width = 1;
     std::string s = attribute("stroke", color(pen->logPen.lopnColor));
-    s += attribute("stroke-width", std::to_string(width));
+    if (width != 1) s += attribute("stroke-width", std::to_string(width));
     if (width == 1) {
         if (style == PS_DASH) s += attribute("stroke-dasharray", "18 6");
         if (style == PS_DOT) s += attribute("stroke-dasharray", "3 3");
         if (style == PS_DASHDOT) s += attribute("stroke-dasharray", "9 6 3 6");
         if (style == PS_DASHDOTDOT) s += attribute("stroke-dasharray", "9 3 3 3 3 3");
+    } else {
+        // The platform's wide pens end and join round.
+        s += " stroke-linecap=\"round\" stroke-linejoin=\"round\"";
     }
+    // A pen's width is in device pixels whatever the view's scale, so the SVG shown larger
+    // keeps it (where the reader honours vector-effect).
+    s += " vector-effect=\"non-scaling-stroke\"";
     return s;
 }
 
-// A fill attribute; hatched brushes become a pattern of thin lines in the hatch colour.
+// A fill attribute; hatched brushes become a pattern of thin lines in the hatch colour, one
+// pattern for each hatch and colour.
 std::string brushFill(SvgPass& pass, const VecBrush* brush, const VecPen* pen, bool selected) {
     if (brush == nullptr && !selected) return " fill=\"none\"";
     UINT style = selected ? BS_HATCHED : brush->logBrush.lbStyle;
@@ -55,12 +171,16 @@ std::string brushFill(SvgPass& pass, const VecBrush* brush, const VecPen* pen, b
     COLORREF c = selected ? (pen != nullptr ? pen->logPen.lopnColor : 0) : brush->logBrush.lbColor;
     if (style != BS_HATCHED) return attribute("fill", color(c));
     ULONG_PTR hatch = selected ? HS_BDIAGONAL : brush->logBrush.lbHatch;
+    if (hatch > HS_DIAGCROSS) hatch = HS_HORIZONTAL;
+    std::string key = color(c);
+    key += static_cast<char>('0' + hatch);
+    auto known = pass.patterns.find(key);
+    if (known != pass.patterns.end()) return attribute("fill", "url(#" + known->second + ")");
     std::string id = newId(pass, "hatch");
+    pass.patterns[key] = id;
     static const char* const paths[] = {"M0 4H8",   "M4 0V8",       "M0 0L8 8",
                                         "M0 8L8 0", "M0 4H8M4 0V8", "M0 0L8 8M0 8L8 0"};
-    const char* d = hatch <= HS_DIAGCROSS ? paths[hatch] : paths[0];
-    std::string path =
-        Tag("path").attr("d", d).attr("stroke", color(c)).attr("stroke-width", "1").close();
+    std::string path = Tag("path").attr("d", paths[hatch]).attr("stroke", color(c)).close();
     pass.out += Tag("pattern")
                     .attr("id", id)
                     .attr("width", "8")
@@ -72,15 +192,14 @@ std::string brushFill(SvgPass& pass, const VecBrush* brush, const VecPen* pen, b
 
 void marker(SvgPass& pass, double x, double y) {
     // Rectangle(x - 4, y - 4, x + 4, y + 4) outlines the pixels x - 4 to x + 3.
-    pass.out += Tag("rect")
-                    .attr("x", x - 4)
-                    .attr("y", y - 4)
-                    .attr("width", "7")
-                    .attr("height", "7")
-                    .attr("fill", "none")
-                    .attr("stroke", "#0000ff")
-                    .attr("stroke-width", "1")
-                    .close();
+    emit(pass, Tag("rect")
+                   .attr("x", x - 4)
+                   .attr("y", y - 4)
+                   .attr("width", "7")
+                   .attr("height", "7")
+                   .attr("fill", "none")
+                   .attr("stroke", "#0000ff")
+                   .close());
 }
 
 }  // namespace svg
@@ -97,23 +216,24 @@ void line(SvgPass& pass, const VecLineObject& o) {
     const VecPen* pen = penAt(pass.handle, o.pen);
     double x1 = at(p.startPoint.x), y1 = at(p.startPoint.y), x2 = at(p.endPoint.x),
            y2 = at(p.endPoint.y);
+    PathData d;
     if (x1 == x2 && y1 == y2) {
-        pass.out += Tag("rect")
-                        .attr("x", x1 - 0.5)
-                        .attr("y", y1 - 0.5)
-                        .attr("width", "1")
-                        .attr("height", "1")
-                        .attr("fill", color(pen != nullptr ? pen->logPen.lopnColor : 0))
-                        .close();
+        // The one pixel the platform sets, a square of the pen's colour.
+        d.moveTo(x1 - 0.5, y1 - 0.5);
+        d.lineTo(x1 + 0.5, y1 - 0.5);
+        d.lineTo(x1 + 0.5, y1 + 0.5);
+        d.lineTo(x1 - 0.5, y1 + 0.5);
+        d.close();
+        emitPath(pass, attribute("fill", color(pen != nullptr ? pen->logPen.lopnColor : 0)), d,
+                 true);
     } else {
-        pass.out += Tag("line")
-                        .attr("x1", x1)
-                        .attr("y1", y1)
-                        .attr("x2", x2)
-                        .attr("y2", y2)
-                        .raw(cosmeticStroke(pen, o.selected != 0))
-                        .attr("stroke-linecap", "square")
-                        .close();
+        d.moveTo(x1, y1);
+        d.lineTo(x2, y2);
+        std::string style = " fill=\"none\"" + cosmeticStroke(pen, o.selected != 0);
+        // A one-pixel line covers its end pixels; where lines join they meet as their ends do.
+        if (style.find("stroke-linecap") == std::string::npos)
+            style += " stroke-linecap=\"square\" stroke-linejoin=\"round\"";
+        emitPath(pass, style, d, o.selected == 0);
     }
     if (o.selected) {
         marker(pass, x1, y1);
@@ -121,26 +241,65 @@ void line(SvgPass& pass, const VecLineObject& o) {
     }
 }
 
+// Whether segments ab and cd cross at a point inside both.
+bool segmentsCross(const double* a, const double* b, const double* c, const double* d) {
+    auto side = [](const double* p, const double* q, const double* r) {
+        double v = (q[0] - p[0]) * (r[1] - p[1]) - (q[1] - p[1]) * (r[0] - p[0]);
+        return v > 0 ? 1 : v < 0 ? -1 : 0;
+    };
+    return side(a, b, c) * side(a, b, d) < 0 && side(c, d, a) * side(c, d, b) < 0;
+}
+
 void polygon(SvgPass& pass, const VecPolygonObject& o) {
     VecPolygonInput p;
     if (!Ko_VecProjectionPolygon(pass.handle, &pass.projection, &pass.transform, &o, &p, nullptr))
         return;
     const VecPen* pen = penAt(pass.handle, o.pen);
-    std::string points;
-    for (const VecPoint& c : p.cornerPoints) {
-        points += number(at(c.x));
-        points += ',';
-        points += number(at(c.y));
-        points += ' ';
+    const VecBrush* brush = brushAt(pass.handle, o.brush);
+    const bool selected = o.selected != 0;
+    double c[4][2];
+    for (int i = 0; i < 4; ++i) {
+        c[i][0] = at(p.cornerPoints[i].x);
+        c[i][1] = at(p.cornerPoints[i].y);
     }
-    pass.out += Tag("polygon")
-                    .attr("points", points)
-                    .raw(brushFill(pass, brushAt(pass.handle, o.brush), pen, o.selected != 0))
-                    .raw(cosmeticStroke(pen, o.selected != 0))
-                    .attr("fill-rule", "evenodd")
-                    .close();
-    if (o.selected) {
-        for (const VecPoint& c : p.cornerPoints) marker(pass, at(c.x), at(c.y));
+    // Four corners fill alike by either rule. The pieces of one fill are written as one path,
+    // each turned the same way round, so that where they overlap or meet the winding rule
+    // fills them once and no seam shows between them; a quadrilateral that crosses itself
+    // winds both ways and stays alone.
+    const bool simple =
+        !segmentsCross(c[0], c[1], c[2], c[3]) && !segmentsCross(c[1], c[2], c[3], c[0]);
+    double area = 0;
+    for (int i = 0; i < 4; ++i) {
+        const int j = (i + 1) % 4;
+        area += c[i][0] * c[j][1] - c[j][0] * c[i][1];
+    }
+    PathData d;
+    const int order[2][4] = {{0, 1, 2, 3}, {0, 3, 2, 1}};
+    const int* turn = order[area < 0 ? 1 : 0];
+    d.moveTo(c[turn[0]][0], c[turn[0]][1]);
+    for (int i = 1; i < 4; ++i) d.lineTo(c[turn[i]][0], c[turn[i]][1]);
+    d.close();
+    Piece piece;
+    for (int i = 0; i < 4; ++i) {
+        piece.x[i] = c[turn[i]][0];
+        piece.y[i] = c[turn[i]][1];
+    }
+    const bool filled = selected || (brush != nullptr && brush->logBrush.lbStyle != BS_NULL);
+    const bool outlined =
+        selected || pen == nullptr || (pen->logPen.lopnStyle & PS_STYLE_MASK) != PS_NULL;
+    // An outline of another colour than the fill must be painted over each piece's fill
+    // before the next piece is filled.
+    const bool sameColour = brush != nullptr && brush->logBrush.lbStyle == BS_SOLID &&
+                            pen != nullptr && pen->logPen.lopnColor == brush->logBrush.lbColor;
+    const bool mergeable = !selected && simple && (!filled || !outlined || sameColour);
+    std::string style = brushFill(pass, brush, pen, selected) + cosmeticStroke(pen, selected);
+    if (filled) {
+        emitPiece(pass, style, d, piece, mergeable);
+    } else {
+        emitPath(pass, style, d, mergeable);
+    }
+    if (selected) {
+        for (const VecPoint& q : p.cornerPoints) marker(pass, at(q.x), at(q.y));
     }
 }
 
@@ -153,14 +312,14 @@ void elliptical(SvgPass& pass, const VecEllipticalObject& o) {
     double rx = std::trunc(p.radii.x), ry = std::trunc(p.radii.y);
     bool selected = o.selected != 0;
     if (o.fullEllipse) {
-        pass.out += Tag("ellipse")
-                        .attr("cx", cx)
-                        .attr("cy", cy)
-                        .attr("rx", rx)
-                        .attr("ry", ry)
-                        .raw(brushFill(pass, brushAt(pass.handle, o.brush), pen, selected))
-                        .raw(cosmeticStroke(pen, selected))
-                        .close();
+        emit(pass, Tag("ellipse")
+                       .attr("cx", cx)
+                       .attr("cy", cy)
+                       .attr("rx", rx)
+                       .attr("ry", ry)
+                       .raw(brushFill(pass, brushAt(pass.handle, o.brush), pen, selected))
+                       .raw(cosmeticStroke(pen, selected))
+                       .close());
         if (selected) {
             marker(pass, cx, cy - ry);
             marker(pass, cx, cy + ry);
@@ -181,20 +340,10 @@ void elliptical(SvgPass& pass, const VecEllipticalObject& o) {
     if (sweep <= 0) sweep += 2 * kPi;
     double x0 = cx + rx * std::cos(a0), y0 = cy - ry * std::sin(a0);
     double x1 = cx + rx * std::cos(a1), y1 = cy - ry * std::sin(a1);
-    std::string d = "M";
-    d += number(x0);
-    d += ' ';
-    d += number(y0);
-    d += " A";
-    d += number(rx);
-    d += ' ';
-    d += number(ry);
-    d += sweep > kPi ? " 0 1 0 " : " 0 0 0 ";
-    d += number(x1);
-    d += ' ';
-    d += number(y1);
-    pass.out +=
-        Tag("path").attr("d", d).attr("fill", "none").raw(cosmeticStroke(pen, selected)).close();
+    PathData d;
+    d.moveTo(x0, y0);
+    d.arcTo(rx, ry, sweep > kPi, x1, y1);
+    emitPath(pass, " fill=\"none\"" + cosmeticStroke(pen, selected), d, !selected);
     if (selected) {
         marker(pass, sx, sy);
         marker(pass, ex, ey);
@@ -212,29 +361,34 @@ void text(SvgPass& pass, const VecTextObject& o) {
     VecPoint rotation;
     Ko_VecGetRotation(pass.handle, &rotation);
     double angle = std::trunc(rotation.z) + o.angle;
-    std::string face = font != nullptr && font->logFont.lfFaceName[0]
-                           ? markupText(font->logFont.lfFaceName)
-                           : "monospace";
-    // A GDI cell height holds the ascent and the descent; an em is about 0.87 of it for the
-    // usual faces, and their ascent about 0.9 em. The baseline is placed by that measure rather
-    // than by dominant-baseline, which not every renderer honours.
-    Tag tag("text");
-    tag.attr("x", x).attr("y", y + height * 0.87 * 0.905).attr("font-family", face);
-    tag.attr("font-size", height * 0.87).attr("xml:space", "preserve");
-    if (font != nullptr && font->logFont.lfWeight >= FW_BOLD) tag.attr("font-weight", "bold");
-    if (font != nullptr && font->logFont.lfItalic) tag.attr("font-style", "italic");
-    tag.attr("fill", color(o.color));
-    if (angle != 0) {
-        std::string rotate = "rotate(";
-        rotate += number(-angle);
-        rotate += ' ';
-        rotate += number(x);
-        rotate += ' ';
-        rotate += number(y);
-        rotate += ')';
-        tag.attr("transform", rotate);
+    // The platform is asked for a cell of that height. The baseline is placed by the ascent
+    // of the face that stands for the font, as the platform sets it (on a whole pixel), not
+    // by dominant-baseline, which not every reader honours.
+    const CellShape cell = cellShape(font);
+    const double em = height / (cell.ascent + cell.descent);
+    const uint32_t length = static_cast<uint32_t>(std::strlen(o.text));
+    const double factor = squeeze(font, height);
+    // Each character where the platform's advances put it (the box is the caller's and does
+    // not place the characters), so that no reader's own advances spread or overlap them.
+    std::vector<double> positions = glyphPositions(font, height, o.text, length, x, 0);
+    if (!positions.empty()) positions.pop_back();
+    std::string style = attribute("y", number(y + std::round(cell.ascent * em)));
+    style += attribute("font-family", fontFamily(font)) + attribute("font-size", fine(em));
+    style += fontAttributes(font);
+    style += attribute("fill", color(o.color)) + " xml:space=\"preserve\"";
+    const std::string transform = textTransform(angle, x, y, factor);
+    if (!transform.empty()) style += attribute("transform", transform);
+    style += textSmoothing(pass, em, factor);
+    // Texts side by side on one baseline (a run the import cut into characters) make one.
+    const std::vector<double> advances = naturalAdvances(font, height, o.text, length);
+    std::vector<TextGlyph> glyphs;
+    for (uint32_t i = 0; i < length && i < positions.size(); ++i) {
+        const char one[2] = {o.text[i], 0};
+        glyphs.push_back(
+            glyphAt(positions[i], squeezeOrigin(angle, x), factor, advances[i], markupText(one)));
     }
-    pass.out += tag.wrap(markupText(o.text));
+    // Texts side by side on one baseline (a run the import cut into characters) make one.
+    emitText(pass, style, glyphs, angle == 0 && !o.selected);
     if (o.selected) {
         double x2 = std::trunc(static_cast<double>(p.position.x) + p.extent.x);
         double y2 = std::trunc(static_cast<double>(p.position.y) + p.extent.y);
@@ -249,23 +403,14 @@ void spline(SvgPass& pass, const VecSplineObject& o) {
     VecSplineInput p;
     std::memset(&p, 0, sizeof p);
     if (!Ko_VecProjectionSpline(pass.handle, &pass.projection, &pass.transform, &o, &p)) return;
-    std::string d = "M";
-    auto point = [&d](const VecPoint& q) {
-        d += number(at(q.x));
-        d += ' ';
-        d += number(at(q.y));
-        d += ' ';
-    };
-    point(p.points[0]);
+    PathData d;
+    d.moveTo(at(p.points[0].x), at(p.points[0].y));
     for (int32_t i = 1; i + 2 < p.pointCount; i += 3) {
-        d += 'C';
-        for (int k = 0; k < 3; ++k) point(p.points[i + k]);
+        d.curveTo(at(p.points[i].x), at(p.points[i].y), at(p.points[i + 1].x),
+                  at(p.points[i + 1].y), at(p.points[i + 2].x), at(p.points[i + 2].y));
     }
-    pass.out += Tag("path")
-                    .attr("d", d)
-                    .attr("fill", "none")
-                    .raw(cosmeticStroke(penAt(pass.handle, o.pen), o.selected != 0))
-                    .close();
+    emitPath(pass, " fill=\"none\"" + cosmeticStroke(penAt(pass.handle, o.pen), o.selected != 0), d,
+             o.selected == 0);
     if (o.selected) {
         for (int32_t i = 0; i < p.pointCount; ++i)
             marker(pass, at(p.points[i].x), at(p.points[i].y));
@@ -394,6 +539,7 @@ std::string drawingToSvg(VecHandle* handle, int32_t width, int32_t height) {
     Ko_VecEnumObjects(handle, writeObject, user.value());
     pass.clip.clear();  // what a save leaves open ends with the drawing
     syncClip(pass);
+    flushRun(pass);
     pass.out += "</g>\n</svg>\n";
     return pass.out;
 }

@@ -147,6 +147,8 @@ class Playback {
     // counts as passed over, as does the drawing of the path; `outcome` otherwise.
     Outcome withinBudget(Outcome outcome);
     const ReaderBudget& budget() const { return budget_; }
+    // Where the pixels of the bitmaps the records carry are charged.
+    ReaderBudget& budget() { return budget_; }
 
   private:
     Stroke stroke(bool* approximated) const;

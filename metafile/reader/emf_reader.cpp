@@ -732,7 +732,7 @@ std::optional<Outcome> Reader::bitmaps(uint32_t type, const Bytes& r, bool* malf
     auto bitmapAt = [&](const layout::BitmapFields& f, DibImage& image) {
         return decodeRecordBitmap(r.slice(r.u32(f.header), r.u32(f.headerLength)),
                                   r.slice(r.u32(f.bits), r.u32(f.bitsLength)), r.u32(f.usage),
-                                  image, malformed);
+                                  image, playback_.budget(), malformed);
     };
     ImageCall call;
     DibImage pixels, mask;
@@ -754,7 +754,7 @@ std::optional<Outcome> Reader::bitmaps(uint32_t type, const Bytes& r, bool* malf
         }
         if (std::optional<Outcome> o =
                 decodeRecordBitmap(info, r.slice(r.u32(at.bits), r.u32(at.bitsLength)),
-                                   r.u32(at.usage), pixels, malformed)) {
+                                   r.u32(at.usage), pixels, playback_.budget(), malformed)) {
             return *o;
         }
         const Point dest = pointAt(r, dib::dest, false);

@@ -524,7 +524,10 @@ std::optional<Outcome> Reader::bitmaps(uint16_t function, const Words& w, bool* 
         scansFrom = w.u(2);
     }
     DibImage pixels;
-    if (std::optional<Outcome> o = decodePackedBitmap(dib, usage, pixels, malformed)) return *o;
+    if (std::optional<Outcome> o =
+            decodePackedBitmap(dib, usage, pixels, playback_.budget(), malformed)) {
+        return *o;
+    }
     call.pixels = &pixels;
     const uint32_t last = fixed - 1;
     if (function == kSetDibToDev) {

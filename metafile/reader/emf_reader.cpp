@@ -279,6 +279,12 @@ Outcome Reader::patternBrush(uint32_t type, const Bytes& r) {
     const Bytes header = r.slice(r.u32(at.header), r.u32(at.headerLength));
     const Bytes bits = r.slice(r.u32(at.bits), r.u32(at.bitsLength));
     brush.brush.color = meanColor(header, bits, usage == 1);
+    brush.brush.pattern = BrushPattern{header.data(),
+                                       bits.data(),
+                                       header.size(),
+                                       bits.size(),
+                                       static_cast<uint8_t>(usage == 1),
+                                       type == kCreateMonoBrush && header.u16(14) == 1};
     if (type == kCreateMonoBrush && header.u16(14) == 1) {
         // A monochrome pattern takes the text and background colours where it is drawn.
         const DcState& s = playback_.state();

@@ -259,13 +259,15 @@ TEST(ConvertToWMFKinds, ClipsBecomeClipRectanglesOrRegions) {
         ASSERT_NE(m, nullptr);
         std::multiset<uint16_t> functions = functionsOf(windowsFileBytes(m));
         DeleteMetaFile(m);
+        // The viewport is a clip rectangle: a region would stay in the units of the device
+        // that plays the metafile, wherever that puts the picture.
         if (c.expected == kCreateRegion) {
-            EXPECT_EQ(functions.count(kCreateRegion), 2u) << "the viewport's and the clip's";
-            EXPECT_EQ(functions.count(kIntersectClipRect), 0u);
+            EXPECT_EQ(functions.count(kCreateRegion), 1u) << "the clip's";
+            EXPECT_EQ(functions.count(kIntersectClipRect), 1u) << "the viewport's";
             EXPECT_EQ(functions.count(kExcludeClipRect), 0u);
         } else {
-            EXPECT_EQ(functions.count(c.expected), 1u);
-            EXPECT_EQ(functions.count(kCreateRegion), 1u) << "the viewport's alone";
+            EXPECT_EQ(functions.count(c.expected), c.expected == kIntersectClipRect ? 2u : 1u);
+            EXPECT_EQ(functions.count(kCreateRegion), 0u);
         }
         Ko_VecFree(&h);
     }

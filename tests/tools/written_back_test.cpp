@@ -24,6 +24,14 @@
 
 namespace {
 
+// Two enhanced metafiles that 64-bit Wine plays otherwise than 32-bit Wine, the reference of the
+// baseline (its playback of the first ends the process): 64-bit code leaves them out, as the
+// fidelity test does.
+bool noReferenceIn64BitCode(const std::string& name) {
+    return sizeof(void*) == 8 && (name == "libemf2svg__vendor__libuemf__test_libuemf_ref.emf" ||
+                                  name == "libemf2svg__tests__resources__emf__test-150.emf");
+}
+
 constexpr int32_t kImageSize = 800;
 constexpr double kAllowedDrop = 0.05;
 constexpr double kGoodScore = 0.9;
@@ -109,6 +117,7 @@ TEST(WrittenBack, MetafilesWrittenFromAnImportPlayBackAsTheOriginalDoes) {
     for (const std::string& name : corpus.names) {
         SCOPED_TRACE(name);
         if (!endsWith(name, ".wmf") && !endsWith(name, ".emf")) continue;
+        if (noReferenceIn64BitCode(name)) continue;
         const std::string path = corpus.directory + "\\" + name;
         const std::vector<unsigned char> bytes = bytesOf(path);
         Picture reference;

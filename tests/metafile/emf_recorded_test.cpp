@@ -22,8 +22,9 @@ using vectest::recordEnhanced;
 
 constexpr double kFaithful = 0.9;
 
-std::vector<Drawn> imported(const std::vector<uint8_t>& bytes, VecImportReport* report = nullptr) {
-    return vectest::importMeasured(bytes, report);
+std::vector<Drawn> imported(const std::vector<uint8_t>& bytes, VecImportReport* report = nullptr,
+                            int32_t flags = 0) {
+    return vectest::importMeasured(bytes, report, flags);
 }
 
 // The recording of `draw`, checked against the platform's playback of it.
@@ -214,15 +215,15 @@ TEST(EmfRecorded, WideTextIsKeptInTheFontsCodePageOrOneThatHoldsIt) {
         DeleteObject(greek);
         DeleteObject(symbol);
     });
-    // A text may come in runs where the recorded advances stray from the font's own; each
-    // line's runs share its baseline.
+    // The text objects of the specified kinds: a text may come in runs where the recorded
+    // advances stray from the font's own; each line's runs share its baseline.
     struct Line {
         std::string text;
         uint8_t charSet;
         float y;
     };
     std::vector<Line> lines;
-    for (const Drawn& t : ofType(imported(bytes), VEC_TEXT)) {
+    for (const Drawn& t : ofType(imported(bytes, nullptr, VEC_IMPORT_SPECIFIED_KINDS), VEC_TEXT)) {
         if (!lines.empty() && lines.back().y == t.points[0].y &&
             lines.back().charSet == t.font.lfCharSet) {
             lines.back().text += t.text;

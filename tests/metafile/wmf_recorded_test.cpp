@@ -25,8 +25,9 @@ using vectest::recordWindows;
 
 constexpr double kFaithful = 0.9;
 
-std::vector<Drawn> imported(const std::vector<uint8_t>& bytes, VecImportReport* report = nullptr) {
-    return vectest::importMeasured(bytes, report);
+std::vector<Drawn> imported(const std::vector<uint8_t>& bytes, VecImportReport* report = nullptr,
+                            int32_t flags = 0) {
+    return vectest::importMeasured(bytes, report, flags);
 }
 
 // The recording of `draw`, checked against the platform's playback of it.
@@ -225,7 +226,8 @@ TEST(WmfRecorded, TextIsPlacedByItsAlignmentAndKeepsItsFont) {
         DeleteObject(serif);
         DeleteObject(turned);
     });
-    const auto drawn = imported(bytes);
+    // The text objects of the specified kinds.
+    const auto drawn = imported(bytes, nullptr, VEC_IMPORT_SPECIFIED_KINDS);
     const auto texts = ofType(drawn, VEC_TEXT);
     ASSERT_GE(texts.size(), 8u);
     EXPECT_EQ(texts[0].text, "left top");

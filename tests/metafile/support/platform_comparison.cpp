@@ -134,12 +134,14 @@ Comparison compareWithPlatform(const std::vector<uint8_t>& bytes, HDC referenceD
     return c;
 }
 
-std::vector<Drawn> importMeasured(const std::vector<uint8_t>& bytes, VecImportReport* report) {
+std::vector<Drawn> importMeasured(const std::vector<uint8_t>& bytes, VecImportReport* report,
+                                  int32_t flags) {
     Imported drawing;
     ReferenceDC dc;
     VecImportOptions options = {};
     options.size = sizeof options;
     options.referenceDC = dc.get();
+    options.flags = flags;
     if (report != nullptr) report->size = sizeof *report;
     EXPECT_EQ(Ko_VecImportMetafile(&drawing.handle, bytes.data(),
                                    static_cast<int32_t>(bytes.size()), &options, report),

@@ -38,10 +38,11 @@ struct Comparison {
 // of the same bytes; the drawing is freed after.
 Comparison compareWithPlatform(const std::vector<uint8_t>& bytes, HDC referenceDC);
 
-// The objects of the bytes' import, text measured in a memory device context as a caller
-// measures it; the import is expected to succeed and leave a consistent drawing.
+// The objects of the bytes' import with the option flags, text measured in a memory device
+// context as a caller measures it; the import is expected to succeed and leave a consistent
+// drawing.
 std::vector<Drawn> importMeasured(const std::vector<uint8_t>& bytes,
-                                  VecImportReport* report = nullptr);
+                                  VecImportReport* report = nullptr, int32_t flags = 0);
 
 // Expects the platform to play the bytes, the import to take them, and its picture to score at
 // least `atLeast` against the platform's.

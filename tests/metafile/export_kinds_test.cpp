@@ -147,8 +147,8 @@ TEST(ConvertToEMFKinds, RecordedDirectlyAndPlaysBackAsRendered) {
     ASSERT_TRUE(played.ok);
     ASSERT_TRUE(playMetafile(bytes, &played.bitmap));
     renderDirectly(&d.handle, &direct);
-    // The frame is the 800 x 800 recording area, so the playback is one to one up to the
-    // rounding of hundredths of a millimetre.
+    // The frame is the 800 x 192 area the drawing fills, so the playback is one to one up to
+    // the rounding of hundredths of a millimetre (the score compares the boxes of the ink).
     keepImages("kinds-enhanced", played, direct);
     double s = scoreAgainst(direct, played);
     std::printf("enhanced form played against the renderer: %.3f\n", s);

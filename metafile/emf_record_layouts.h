@@ -112,6 +112,12 @@ constexpr uint32_t regionLength = 24, brush = 28, region = 40;
 namespace paintRgn {
 constexpr uint32_t regionLength = 24, region = 28;
 }
+namespace clipRect {
+constexpr uint32_t rect = 8, length = 24;
+}
+namespace offsetClipRgn {
+constexpr uint32_t offset = 8, length = 16;
+}
 namespace extSelectClipRgn {
 constexpr uint32_t regionLength = 8, mode = 12, region = 16;
 }

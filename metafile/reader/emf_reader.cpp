@@ -33,7 +33,6 @@ enum : uint32_t {
     kTextPdy = 0x2000,
     kStockBit = 0x80000000u,
     kAdvancedGraphics = 2,
-    kRegionCopy = 5,
 };
 
 class Reader {
@@ -45,6 +44,7 @@ class Reader {
   private:
     std::optional<Outcome> shapes(uint32_t type, const Bytes& r, bool* malformed);
     std::optional<Outcome> bitmaps(uint32_t type, const Bytes& r, bool* malformed);
+    Outcome clipping(uint32_t type, const Bytes& r, bool* malformed);
     std::optional<Outcome> dcState(uint32_t type, const Bytes& r, bool* malformed);
     std::optional<Outcome> objects(uint32_t type, const Bytes& r, bool* malformed);
     std::optional<Outcome> paths(uint32_t type, const Bytes& r, bool* malformed);
@@ -669,13 +669,18 @@ std::optional<Outcome> Reader::paths(uint32_t type, const Bytes& r, bool* malfor
         case kAbortPath:
             return playback_.abortPath();
         case kSelectClipPath:
-            return playback_.selectClipPath();
+            if (!playback_.furtherKinds()) return playback_.selectClipPath(0);
+            if (!r.holds(0, layout::value::length)) {
+                *malformed = true;
+                return Outcome::passedOver;
+            }
+            return playback_.selectClipPath(r.u32(layout::value::value));
         default:
             return std::nullopt;
     }
 }
 
-// Regions painted with a brush, and clipping, which is passed over.
+// Regions painted with a brush, and clipping (passed over with only the specified kinds).
 std::optional<Outcome> Reader::regions(uint32_t type, const Bytes& r, bool* malformed) {
     DcState& s = playback_.state();
     // The fixed part of each record must be inside it before anything is read.
@@ -706,9 +711,12 @@ std::optional<Outcome> Reader::regions(uint32_t type, const Bytes& r, bool* malf
         case kIntersectClipRect:
         case kSetMetaRgn:
         case kOffsetClipRgn:
-            playback_.setClipping(true);
-            return Outcome::passedOver;
         case kExtSelectClipRgn:
+            if (playback_.furtherKinds()) return clipping(type, r, malformed);
+            if (type != kExtSelectClipRgn) {
+                playback_.setClipping(true);
+                return Outcome::passedOver;
+            }
             // RGN_COPY of no region ends the clip.
             playback_.setClipping(!(need(layout::extSelectClipRgn::region) &&
                                     r.u32(layout::extSelectClipRgn::regionLength) == 0 &&
@@ -717,6 +725,56 @@ std::optional<Outcome> Reader::regions(uint32_t type, const Bytes& r, bool* malf
         default:
             return std::nullopt;
     }
+}
+
+// The clipping records as clip objects: rectangles in logical units, regions in the
+// recording's device units.
+Outcome Reader::clipping(uint32_t type, const Bytes& r, bool* malformed) {
+    auto need = [&](uint32_t bytes) {
+        if (r.holds(0, bytes)) return true;
+        *malformed = true;
+        return false;
+    };
+    switch (type) {
+        case kExcludeClipRect:
+        case kIntersectClipRect:
+            if (!need(layout::clipRect::length)) return Outcome::passedOver;
+            return playback_.clipRect(boxAt(r, layout::clipRect::rect), type == kExcludeClipRect);
+        case kOffsetClipRgn:
+            if (!need(layout::offsetClipRgn::length)) return Outcome::passedOver;
+            return playback_.offsetClip(Point{double(r.s32(layout::offsetClipRgn::offset)),
+                                              double(r.s32(layout::offsetClipRgn::offset + 4))});
+        case kSetMetaRgn:
+            return playback_.setMetaRegion();
+        default:
+            break;
+    }
+    if (!need(layout::extSelectClipRgn::region)) return Outcome::passedOver;
+    const uint32_t mode = r.u32(layout::extSelectClipRgn::mode);
+    const uint32_t size = r.u32(layout::extSelectClipRgn::regionLength);
+    if (size == 0) {
+        // No region: a copy resets the clip region, any other mode is refused.
+        return mode == kRegionCopy ? playback_.resetClip() : Outcome::exact;
+    }
+    const Bytes data = r.slice(layout::extSelectClipRgn::region, size);
+    const uint32_t count = data.u32(layout::regionData::rectangles);
+    if (size < layout::regionData::smallest || data.size() != size ||
+        !data.holds(layout::regionData::smallest,
+                    uint64_t{layout::regionData::rectangle} * count)) {
+        *malformed = true;
+        return Outcome::passedOver;
+    }
+    BlockArray<double> boxes;
+    if (!boxes.resize(4 * count)) return Outcome::noMemory;
+    for (uint32_t i = 0; i < count; ++i) {
+        const Box b =
+            boxAt(data, layout::regionData::smallest + uint64_t{layout::regionData::rectangle} * i);
+        boxes[4 * i] = b.left;
+        boxes[4 * i + 1] = b.top;
+        boxes[4 * i + 2] = b.right;
+        boxes[4 * i + 3] = b.bottom;
+    }
+    return playback_.clipRegion(mode, boxes.data(), count);
 }
 
 // Texts, one or several to a record.

@@ -255,7 +255,7 @@ TEST(EmfRecorded, BitmapsAreImagesThatShowAsThePlatformPlaysThem) {
     }
 }
 
-TEST(EmfRecorded, CommentsClipsAndRasterOperationsArePassedOverAndCounted) {
+TEST(EmfRecorded, CommentsAndRasterOperationsArePassedOverAndCountedAndClipsKept) {
     const std::vector<uint8_t> bytes = recordEnhanced([](HDC dc) {
         vectest::drawAroundWhatHasNoPlace(dc, [](HDC dc) {
             const char note[] = "a note for some reader";
@@ -268,14 +268,16 @@ TEST(EmfRecorded, CommentsClipsAndRasterOperationsArePassedOverAndCounted) {
     EXPECT_EQ(ofType(drawn, VEC_IMAGE).size(), 1u);  // STRETCHDIBITS, drawn
     EXPECT_EQ(vectest::passedOverCount(report, 81), 0);
     EXPECT_EQ(vectest::passedOverCount(report, 70), 1);  // GDICOMMENT
-    EXPECT_EQ(vectest::passedOverCount(report, 30), 1);  // INTERSECTCLIPRECT
-    // The specified kinds alone pass the bitmap over.
+    EXPECT_EQ(vectest::passedOverCount(report, 30), 0);  // INTERSECTCLIPRECT, a clip object
+    // The specified kinds alone pass the bitmap and the clip over.
     vectest::Imported specified;
     VecImportReport only;
     only.size = sizeof only;
     ASSERT_EQ(vectest::importBytes(bytes, &specified.handle, &only, VEC_IMPORT_SPECIFIED_KINDS),
               VEC_OK);
     EXPECT_EQ(vectest::passedOverCount(only, 81), 1);
+    EXPECT_EQ(vectest::passedOverCount(only, 30), 1);
+    EXPECT_GE(only.approximated, 2);  // the line and what the clip clips
 }
 
 }  // namespace

@@ -322,7 +322,7 @@ TEST(WmfRecorded, BitmapsAreImagesThatShowAsThePlatformPlaysThem) {
     }
 }
 
-TEST(WmfRecorded, ClipsRasterOperationsAndPalettesArePassedOverAndCounted) {
+TEST(WmfRecorded, RasterOperationsAndPalettesArePassedOverAndCountedAndClipsKept) {
     const std::vector<uint8_t> bytes = recordWindows(400, 300, [](HDC dc) {
         vectest::drawAroundWhatHasNoPlace(dc, [](HDC) {});
         struct {
@@ -339,16 +339,18 @@ TEST(WmfRecorded, ClipsRasterOperationsAndPalettesArePassedOverAndCounted) {
     vectest::expectTheShapesAround(drawn, report);
     EXPECT_EQ(ofType(drawn, VEC_IMAGE).size(), 1u);  // STRETCHDIB, drawn
     EXPECT_EQ(vectest::passedOverCount(report, 0x0F43), 0);
-    EXPECT_EQ(vectest::passedOverCount(report, 0x0416), 1);  // INTERSECTCLIPRECT
+    EXPECT_EQ(vectest::passedOverCount(report, 0x0416), 0);  // INTERSECTCLIPRECT, a clip object
     EXPECT_EQ(vectest::passedOverCount(report, 0x00F7), 1);  // CREATEPALETTE
     EXPECT_EQ(vectest::passedOverCount(report, 0x0035), 1);  // REALIZEPALETTE
-    // The specified kinds alone pass the bitmap over.
+    // The specified kinds alone pass the bitmap and the clip over.
     vectest::Imported specified;
     VecImportReport only;
     only.size = sizeof only;
     ASSERT_EQ(vectest::importBytes(bytes, &specified.handle, &only, VEC_IMPORT_SPECIFIED_KINDS),
               VEC_OK);
     EXPECT_EQ(vectest::passedOverCount(only, 0x0F43), 1);
+    EXPECT_EQ(vectest::passedOverCount(only, 0x0416), 1);
+    EXPECT_GE(only.approximated, 2);  // the line and what the clip clips
 }
 
 }  // namespace

@@ -182,7 +182,8 @@ void expectTheShapesAround(const std::vector<Drawn>& drawn, const VecImportRepor
     EXPECT_EQ(ofType(drawn, VEC_POLYGON).size(), 1u);
     EXPECT_EQ(ofType(drawn, VEC_LINE).size(), 1u);
     EXPECT_EQ(ofType(drawn, VEC_ELLIPTICAL).size(), 1u);
-    EXPECT_GE(report.approximated, 2);
+    EXPECT_GE(report.approximated, 1);
+    EXPECT_EQ(ofType(drawn, VEC_CLIP).size(), 1u);
     EXPECT_EQ(report.malformed, 0);
     EXPECT_EQ(report.records, report.exact + report.approximated + report.passedOver);
 }

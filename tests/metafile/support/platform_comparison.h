@@ -53,7 +53,7 @@ void expectLikeThePlatform(const std::vector<uint8_t>& bytes, double atLeast);
 // with an ellipse under it.
 void drawAroundWhatHasNoPlace(HDC dc, const std::function<void(HDC)>& between);
 
-// Expects the rectangle, the line and the ellipse kept, the line and the ellipse counted as
+// Expects the rectangle, the line, the clip and the ellipse kept, the line counted as
 // approximated, no record malformed and every record counted once.
 void expectTheShapesAround(const std::vector<Drawn>& drawn, const VecImportReport& report);
 

@@ -499,13 +499,25 @@ TEST(EmfReader, SavedStatesAndClippingCountAsTheyPlay) {
     box(e, kRectangle, 100, 100, 200, 200);  // green, under the clip
     e.record(kRestoreDc, {static_cast<uint32_t>(-1)});
     box(e, kRectangle, 300, 100, 400, 200);  // white again, no clip
-    VecImportReport report;
-    const auto polygons = ofType(import(e, &report), VEC_POLYGON);
-    ASSERT_EQ(polygons.size(), 2u);
-    EXPECT_EQ(polygons[0].brush.lbColor, kGreen);
-    EXPECT_EQ(polygons[1].brush.lbColor, 0xFFFFFFu);
-    EXPECT_EQ(report.approximated, 1);
-    EXPECT_EQ(report.passedOver, 1);  // the clip itself
+    // With clip objects the clip is drawn as it is; with the specified kinds alone it is passed
+    // over and what it clips approximated.
+    const struct {
+        int32_t flags;
+        int32_t approximated, passedOver;
+        size_t clips;  // a save, the intersection and the restore
+    } cases[] = {{0, 0, 0, 3}, {VEC_IMPORT_SPECIFIED_KINDS, 1, 1, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.flags);
+        VecImportReport report;
+        const auto drawn = import(e, &report, c.flags);
+        const auto polygons = ofType(drawn, VEC_POLYGON);
+        ASSERT_EQ(polygons.size(), 2u);
+        EXPECT_EQ(polygons[0].brush.lbColor, kGreen);
+        EXPECT_EQ(polygons[1].brush.lbColor, 0xFFFFFFu);
+        EXPECT_EQ(report.approximated, c.approximated);
+        EXPECT_EQ(report.passedOver, c.passedOver);
+        EXPECT_EQ(ofType(drawn, VEC_CLIP).size(), c.clips);
+    }
 }
 
 }  // namespace

@@ -439,12 +439,17 @@ TEST(WmfReader, TheReportCountsWhatWasKeptAndPassedOver) {
     w.record(0x0B41, {1, 2, 3});           // a bitmap
     w.record(0x7777, {});                  // a record nobody knows
     VecImportReport report;
-    import(w, &report);
-    EXPECT_EQ(report.format, VEC_FORMAT_PLACEABLE_WMF);
-    EXPECT_EQ(report.records, 8);  // the end record too
+    // With only the specified kinds the clip is passed over and what it clips approximated.
+    import(w, &report, VEC_IMPORT_SPECIFIED_KINDS);
     EXPECT_EQ(report.approximated, 1);
     EXPECT_EQ(report.passedOver, 6);
     EXPECT_EQ(report.exact, 1);
+    import(w, &report);
+    EXPECT_EQ(report.format, VEC_FORMAT_PLACEABLE_WMF);
+    EXPECT_EQ(report.records, 8);  // the end record too
+    EXPECT_EQ(report.approximated, 0);
+    EXPECT_EQ(report.passedOver, 5);
+    EXPECT_EQ(report.exact, 3);  // the clip, the rectangle under it and the end record
     EXPECT_EQ(report.passedOverTypes[0].type, kEscape);
     EXPECT_EQ(report.passedOverTypes[0].count, 2);
     EXPECT_EQ(report.frameKind, VEC_FRAME_PLACEABLE);

@@ -667,7 +667,16 @@ void applyClip(RenderPass& pass, ClipState& clip, const VecClipObject& object,
     CombineRgn(clip.current, clip.current, clip.viewport, RGN_AND);
     DeleteObject(outline);
     RECT r;
-    if (object.operation == VEC_CLIP_INTERSECT && uprightRectangle(f, &r)) {
+    if (object.operation == VEC_CLIP_SET && uprightRectangle(f, &r)) {
+        // The viewport and the rectangle: clip rectangles, which follow the picture's mapping.
+        HRGN everything = CreateRectRgn(-32767, -32767, 32767, 32767);
+        if (everything != nullptr) {
+            SelectClipRgn(dc, everything);
+            DeleteObject(everything);
+        }
+        IntersectClipRect(dc, viewport.left, viewport.top, viewport.right, viewport.bottom);
+        IntersectClipRect(dc, r.left, r.top, r.right, r.bottom);
+    } else if (object.operation == VEC_CLIP_INTERSECT && uprightRectangle(f, &r)) {
         IntersectClipRect(dc, r.left, r.top, r.right, r.bottom);
     } else if (object.operation == VEC_CLIP_EXCLUDE && uprightRectangle(f, &r)) {
         ExcludeClipRect(dc, r.left, r.top, r.right, r.bottom);

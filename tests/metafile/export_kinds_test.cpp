@@ -210,8 +210,9 @@ TEST(ConvertToWMFKinds, EachKindPlaysBackAsRendered) {
     }
 }
 
-// A clip whose outline is one upright rectangle becomes the format's clip rectangle records;
-// any other outline, and every combination that is not an intersection or exclusion, a region.
+// A clip whose outline is one upright rectangle becomes the format's clip rectangle records
+// (a set of one: the viewport's and its own); any other outline, and every combination that is
+// not an intersection, exclusion or set, a region.
 TEST(ConvertToWMFKinds, ClipsBecomeClipRectanglesOrRegions) {
     struct Case {
         const char* name;
@@ -222,7 +223,7 @@ TEST(ConvertToWMFKinds, ClipsBecomeClipRectanglesOrRegions) {
     const Case cases[] = {
         {"intersect a rectangle", VEC_CLIP_INTERSECT, true, kIntersectClipRect},
         {"exclude a rectangle", VEC_CLIP_EXCLUDE, true, kExcludeClipRect},
-        {"set a rectangle", VEC_CLIP_SET, true, kCreateRegion},
+        {"set a rectangle", VEC_CLIP_SET, true, kIntersectClipRect},
         {"intersect a triangle", VEC_CLIP_INTERSECT, false, kCreateRegion},
         {"exclude a triangle", VEC_CLIP_EXCLUDE, false, kCreateRegion},
         {"union of a rectangle", VEC_CLIP_UNION, true, kCreateRegion},
@@ -265,6 +266,11 @@ TEST(ConvertToWMFKinds, ClipsBecomeClipRectanglesOrRegions) {
             EXPECT_EQ(functions.count(kCreateRegion), 1u) << "the clip's";
             EXPECT_EQ(functions.count(kIntersectClipRect), 1u) << "the viewport's";
             EXPECT_EQ(functions.count(kExcludeClipRect), 0u);
+        } else if (c.operation == VEC_CLIP_SET) {
+            // The clip before it let go by a region larger than any device, then the
+            // viewport and the rectangle.
+            EXPECT_EQ(functions.count(kCreateRegion), 1u);
+            EXPECT_EQ(functions.count(kIntersectClipRect), 3u);
         } else {
             EXPECT_EQ(functions.count(c.expected), c.expected == kIntersectClipRect ? 2u : 1u);
             EXPECT_EQ(functions.count(kCreateRegion), 0u);

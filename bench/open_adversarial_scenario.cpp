@@ -3,8 +3,9 @@
 // DIB section), against the platform's playback of the same bytes into the same bitmap. Each
 // family of files repeats one record pattern (tests/support/hostile_metafiles.h): a new colour
 // for every pixel, pen, brush or font, deep nesting of saved states, long texts and large
-// poly-polygons, at 1, 4 and 16 times a base size, so that the rows show whether the time grows
-// in proportion to the bytes.
+// poly-polygons, small bitmaps by every bitmap record, run-length bitmaps that declare a
+// thousand times their bytes in pixels, at 1, 4 and 16 times a base size, so that the rows show
+// whether the time grows in proportion to the bytes.
 #include <windows.h>
 
 #include <cstdio>
@@ -71,6 +72,8 @@ void openAdversarialScenario(Report& report) {
         {"deep nesting", vectest::Hostile::nesting, 10000, 1},
         {"long texts", vectest::Hostile::texts, 100, 3},
         {"large poly-polygons", vectest::Hostile::polyPolygons, 100, 14},
+        {"small bitmaps", vectest::Hostile::bitmaps, 500, 8},
+        {"run-length bombs", vectest::Hostile::runBombs, 16, 0},
     };
     IkBitmap bitmap;
     if (!IkBitmapCreate(&bitmap, kImageSize, kImageSize, 32)) {
@@ -99,9 +102,10 @@ void openAdversarialScenario(Report& report) {
             report.check(result == VEC_OK, "open (adversarial)", "the import read " + row.size);
             report.check(played, "open (adversarial)", "the platform played " + row.size);
             char note[160];
-            std::snprintf(note, sizeof note, "%zu bytes, %d records, %d passed over", bytes.size(),
-                          static_cast<int>(imported.records),
-                          static_cast<int>(imported.passedOver));
+            std::snprintf(
+                note, sizeof note, "%zu bytes, %d records, %d passed over (%d past the budget)",
+                bytes.size(), static_cast<int>(imported.records),
+                static_cast<int>(imported.passedOver), static_cast<int>(imported.overBudget));
             row.note = note;
             if (previousMs > 0) {
                 char growth[96];

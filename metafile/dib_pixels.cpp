@@ -247,7 +247,8 @@ uint64_t dibInfoLength(const Bytes& info, DibUsage usage) {
     return h.tableAt + h.colors * h.entrySize;
 }
 
-DibStatus decodeDib(const Bytes& info, const Bytes& bits, DibUsage usage, DibImage& image) {
+DibStatus decodeDib(const Bytes& info, const Bytes& bits, DibUsage usage, DibImage& image,
+                    ReaderBudget* budget) {
     vecReleaseBlock(image.pixels_);
     image.pixels_ = nullptr;
     image.width_ = image.height_ = 0;
@@ -280,8 +281,12 @@ DibStatus decodeDib(const Bytes& info, const Bytes& bits, DibUsage usage, DibIma
     }
     // An image record holds its pixels in one block of at most 2^31 bytes with its header.
     if (pixelCount > (0x7FFFFFFFu - 32) / 4) return DibStatus::unsupported;
+    if (budget != nullptr && !budget->take(4 * pixelCount)) return DibStatus::overBudget;
     uint32_t* pixels = pixelBlock(h.width, h.height);
-    if (pixels == nullptr) return DibStatus::noMemory;
+    if (pixels == nullptr) {
+        if (budget != nullptr) budget->giveBack(4 * pixelCount);
+        return DibStatus::noMemory;
+    }
 
     if (runs) {
         image.unsetPixels_ = decodeRuns(bits, h, table, pixels) < pixelCount;

@@ -8,13 +8,16 @@
 // Nothing is asked of the kernel before the bytes show the pixels are there: the bits of an
 // uncompressed bitmap must hold every row it declares, and a run-length stream justifies at
 // most kRunPixelsPerByte pixels for each of its bytes, so that a few bytes cannot ask for a
-// huge block.
+// huge block. A run-length stream may still make 1 024 bytes of pixels of each of its bytes,
+// and a monochrome bitmap 128: the block is also charged to the reader's budget when one is
+// given, and the charge stays, as the drawing keeps a copy of the pixels to the end.
 #ifndef KOVEC_METAFILE_DIB_PIXELS_H
 #define KOVEC_METAFILE_DIB_PIXELS_H
 
 #include <cstdint>
 
 #include "metafile/metafile_bytes.h"
+#include "metafile/reader_budget.h"
 
 namespace vec::playback {
 
@@ -26,6 +29,7 @@ enum class DibStatus {
     decoded,
     unsupported,  // well formed, but JPEG or PNG, or more pixels than an image can hold
     malformed,    // a header, table or size that the bytes do not hold
+    overBudget,   // the pixels would take the reader past its budget
     noMemory,
 };
 
@@ -51,7 +55,7 @@ class DibImage {
     uint32_t at(int32_t x, int32_t y) const { return pixels_[int64_t(y) * width_ + x]; }
 
   private:
-    friend DibStatus decodeDib(const Bytes&, const Bytes&, DibUsage, DibImage&);
+    friend DibStatus decodeDib(const Bytes&, const Bytes&, DibUsage, DibImage&, ReaderBudget*);
     uint32_t* pixels_ = nullptr;  // owned block
     int32_t width_ = 0;
     int32_t height_ = 0;
@@ -63,8 +67,10 @@ constexpr uint64_t kRunPixelsPerByte = 256;
 
 // Decodes the bitmap whose header and colour table or masks lie in `info` and whose pixels
 // are `bits` (which may be a part of the same bytes). `image` holds the pixels afterwards
-// only when the answer is decoded; whatever it held before is released.
-DibStatus decodeDib(const Bytes& info, const Bytes& bits, DibUsage usage, DibImage& image);
+// only when the answer is decoded; whatever it held before is released. With a `budget`, the
+// pixel block is taken from it before it is asked for, and kept taken.
+DibStatus decodeDib(const Bytes& info, const Bytes& bits, DibUsage usage, DibImage& image,
+                    ReaderBudget* budget = nullptr);
 
 // The bytes a bitmap's header, colour table and masks take before its bits in a packed
 // bitmap (one span that holds all three, as Windows metafile records carry it); 0 for a

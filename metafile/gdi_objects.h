@@ -41,11 +41,24 @@ struct Pen {
     bool approximated = false;   // caps, joins, user dashes or a pattern the model loses
 };
 
+// The bitmap of a pattern brush where the record that made it holds it: spans of the file's
+// bytes, which stay in place for the whole import. A monochrome brush's bitmap takes the text
+// colour for its 0 bits and the background colour for its 1 bits where it is drawn.
+struct BrushPattern {
+    const uint8_t* info = nullptr;  // header and colour table; null for no pattern
+    const uint8_t* bits = nullptr;
+    uint32_t infoLength = 0;
+    uint32_t bitsLength = 0;
+    uint8_t usage = 0;  // 1 for palette indices
+    bool monochrome = false;
+};
+
 struct Brush {
     uint32_t style = kBrushSolid;
     uint32_t color = 0xFFFFFF;
     uint32_t hatch = 0;
     bool approximated = false;  // a pattern or bitmap brush, kept as one colour
+    BrushPattern pattern;       // its bitmap, where the fills that can draw it take it from
 };
 
 struct Font {

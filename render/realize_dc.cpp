@@ -44,7 +44,16 @@ int32_t vecRealizeDC(HDC dc, const VecHandle* handle, int32_t fillBackground) {
     pass.view = vecBeginViewPass(handle);
     SetBkMode(dc, TRANSPARENT);
     HRGN clip = CreateRectRgnIndirect(&handle->viewport);
-    if (clip != nullptr) SelectClipRgn(dc, clip);
+    if (clip != nullptr) {
+        // A Windows metafile keeps a selected region in the units of the device that plays it,
+        // wherever that puts the picture; a clip rectangle follows the picture's mapping.
+        if (GetObjectType(dc) == OBJ_METADC) {
+            IntersectClipRect(dc, handle->viewport.left, handle->viewport.top,
+                              handle->viewport.right, handle->viewport.bottom);
+        } else {
+            SelectClipRgn(dc, clip);
+        }
+    }
     HGDIOBJ callersPen = SelectObject(dc, GetStockObject(WHITE_PEN));
     HGDIOBJ callersFont = SelectObject(dc, GetStockObject(ANSI_FIXED_FONT));
     HGDIOBJ callersBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));

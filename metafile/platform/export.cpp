@@ -68,11 +68,14 @@ HMETAFILE vecRecordMetafile(VecHandle* handle, int32_t width, int32_t height, bo
     return CloseMetaFile(dc);
 }
 
-// The drawing recorded directly into an enhanced metafile whose frame is `width` x `height`
-// device units of the reference device (the screen without one), mapped as the Windows
-// recording is; null when the metafile cannot be made.
+// The drawing recorded directly into an enhanced metafile mapped as the Windows recording is,
+// `width` x `height` logical units, whose frame is the area the drawing is fitted into there,
+// in device units of the reference device (the screen without one), so that a program that
+// fits the frame into its rectangle shows the drawing, not the empty rest of the square; null
+// when the metafile cannot be made.
 HENHMETAFILE vecRecordEnhancedMetafile(HDC reference, VecHandle* handle, int32_t width,
                                        int32_t height) {
+    const RECT area = fittedArea(*handle, width, height);
     HDC screen = reference == nullptr ? GetDC(nullptr) : nullptr;
     HDC measure = reference != nullptr ? reference : screen;
     RECT frame = {0, 0, 0, 0};
@@ -81,9 +84,9 @@ HENHMETAFILE vecRecordEnhancedMetafile(HDC reference, VecHandle* handle, int32_t
         const int hres = GetDeviceCaps(measure, HORZRES), vres = GetDeviceCaps(measure, VERTRES);
         const int hsize = GetDeviceCaps(measure, HORZSIZE),
                   vsize = GetDeviceCaps(measure, VERTSIZE);
-        if (hres > 0 && vres > 0) {
-            frame.right = MulDiv(width, hsize * 100, hres);
-            frame.bottom = MulDiv(height, vsize * 100, vres);
+        if (hres > 0 && vres > 0 && area.right > 0 && area.bottom > 0) {
+            frame.right = MulDiv(area.right, hsize * 100, hres);
+            frame.bottom = MulDiv(area.bottom, vsize * 100, vres);
         }
     }
     if (screen != nullptr) ReleaseDC(nullptr, screen);
@@ -94,7 +97,6 @@ HENHMETAFILE vecRecordEnhancedMetafile(HDC reference, VecHandle* handle, int32_t
     SetWindowExtEx(dc, width, height, nullptr);
     SetViewportOrgEx(dc, 0, 0, nullptr);
     SetViewportExtEx(dc, width, height, nullptr);
-    const RECT area = fittedArea(*handle, width, height);
     const RECT kept = handle->viewport;
     vecSetViewport(handle, &area);
     vecRealizeDC(dc, handle, 1);

@@ -610,12 +610,28 @@ bool uprightRectangle(const Figures& f, RECT* r) {
     return true;
 }
 
-void applyClip(RenderPass& pass, ClipState& clip, const VecClipObject& object) {
+// The viewport alone as the clip. A region a Windows metafile selects is kept in the units of
+// the device that plays it, wherever that puts the picture, so the viewport is a clip
+// rectangle, which follows the picture's mapping; the clip before it is let go by a region
+// larger than any device (the format has no record that selects none).
+void clipToViewport(HDC dc, ClipState& clip, const RECT& viewport, bool clipped) {
+    CombineRgn(clip.current, clip.viewport, nullptr, RGN_COPY);
+    if (clipped) {
+        HRGN everything = CreateRectRgn(-32767, -32767, 32767, 32767);
+        if (everything != nullptr) {
+            SelectClipRgn(dc, everything);
+            DeleteObject(everything);
+        }
+    }
+    IntersectClipRect(dc, viewport.left, viewport.top, viewport.right, viewport.bottom);
+}
+
+void applyClip(RenderPass& pass, ClipState& clip, const VecClipObject& object,
+               const RECT& viewport) {
     HDC dc = pass.dc;
     switch (object.operation) {
         case VEC_CLIP_RESET:
-            CombineRgn(clip.current, clip.viewport, nullptr, RGN_COPY);
-            SelectClipRgn(dc, clip.current);
+            clipToViewport(dc, clip, viewport, true);
             return;
         case VEC_CLIP_SAVE: {
             HRGN kept = copyRegion(clip.current);
@@ -627,7 +643,11 @@ void applyClip(RenderPass& pass, ClipState& clip, const VecClipObject& object) {
             DeleteObject(clip.current);
             clip.current = clip.saved.back();
             clip.saved.pop();
-            SelectClipRgn(dc, clip.current);
+            if (EqualRgn(clip.current, clip.viewport)) {
+                clipToViewport(dc, clip, viewport, true);
+            } else {
+                SelectClipRgn(dc, clip.current);
+            }
             return;
         default:
             break;
@@ -647,7 +667,16 @@ void applyClip(RenderPass& pass, ClipState& clip, const VecClipObject& object) {
     CombineRgn(clip.current, clip.current, clip.viewport, RGN_AND);
     DeleteObject(outline);
     RECT r;
-    if (object.operation == VEC_CLIP_INTERSECT && uprightRectangle(f, &r)) {
+    if (object.operation == VEC_CLIP_SET && uprightRectangle(f, &r)) {
+        // The viewport and the rectangle: clip rectangles, which follow the picture's mapping.
+        HRGN everything = CreateRectRgn(-32767, -32767, 32767, 32767);
+        if (everything != nullptr) {
+            SelectClipRgn(dc, everything);
+            DeleteObject(everything);
+        }
+        IntersectClipRect(dc, viewport.left, viewport.top, viewport.right, viewport.bottom);
+        IntersectClipRect(dc, r.left, r.top, r.right, r.bottom);
+    } else if (object.operation == VEC_CLIP_INTERSECT && uprightRectangle(f, &r)) {
         IntersectClipRect(dc, r.left, r.top, r.right, r.bottom);
     } else if (object.operation == VEC_CLIP_EXCLUDE && uprightRectangle(f, &r)) {
         ExcludeClipRect(dc, r.left, r.top, r.right, r.bottom);
@@ -682,7 +711,7 @@ int32_t vecRealizeWindowsMetafile(HDC dc, const VecHandle* handle, int32_t fillB
     clip.viewport = CreateRectRgnIndirect(&handle->viewport);
     clip.current = CreateRectRgnIndirect(&handle->viewport);
     if (clip.viewport == nullptr || clip.current == nullptr) return VEC_ERR_FAILURE;
-    SelectClipRgn(dc, clip.viewport);
+    clipToViewport(dc, clip, handle->viewport, false);
     HGDIOBJ callersPen = SelectObject(dc, GetStockObject(WHITE_PEN));
     HGDIOBJ callersFont = SelectObject(dc, GetStockObject(ANSI_FIXED_FONT));
     HGDIOBJ callersBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
@@ -705,7 +734,8 @@ int32_t vecRealizeWindowsMetafile(HDC dc, const VecHandle* handle, int32_t fillB
                 drawImage(pass, *reinterpret_cast<const VecImageObject*>(object));
                 break;
             case VEC_CLIP:
-                applyClip(pass, clip, *reinterpret_cast<const VecClipObject*>(object));
+                applyClip(pass, clip, *reinterpret_cast<const VecClipObject*>(object),
+                          handle->viewport);
                 break;
             case VEC_PLACED_TEXT:
                 drawPlacedText(pass, *reinterpret_cast<const VecPlacedTextObject*>(object));

@@ -201,7 +201,12 @@ bool Playback::counterclockwise() const {
 
 Outcome Playback::drawFigures(const Figures& figures, bool filled, bool approximated) {
     if (inPath_) return path_.append(figures) ? Outcome::exact : Outcome::noMemory;
-    if (filled) {
+    std::optional<Outcome> patterned;
+    if (filled && patternFills()) {
+        patterned = patternFill(figures, state().brush, state().polyFillMode == kWinding);
+        if (patterned == Outcome::noMemory) return Outcome::noMemory;
+    }
+    if (filled && !patterned) {
         const Fill f = fill(&approximated);
         if (!figures.fill(painter_, f, state().polyFillMode == kWinding, kFlatness,
                           &approximated)) {
@@ -371,7 +376,7 @@ Outcome Playback::polyDraw(const Point* points, const uint8_t* types, uint32_t n
 Outcome Playback::polygon(const Point* points, uint32_t n) {
     if (n < 2) return Outcome::exact;
     const Affine m = toDevice();
-    if (!inPath_ && (n == 3 || n == 4)) {
+    if (!inPath_ && (n == 3 || n == 4) && !patternFills()) {
         Point corners[4];
         for (uint32_t i = 0; i < 4; ++i) corners[i] = m.apply(points[i < n ? i : n - 1]);
         if (isConvex(corners, 4)) {
@@ -417,7 +422,7 @@ Outcome Playback::polyPolyline(const Point* points, const uint32_t* counts, uint
 
 Outcome Playback::rectangle(const Box& box) {
     const Affine m = toDevice();
-    if (inPath_) {
+    if (inPath_ || patternFills()) {
         Figures figures;
         if (!addRectangle(figures, box, m)) return Outcome::noMemory;
         return drawFigures(figures, true);
@@ -440,7 +445,7 @@ Outcome Playback::roundRect(const Box& box, Point corner) {
 
 Outcome Playback::ellipse(const Box& box) {
     const Affine m = toDevice();
-    if (!inPath_ && m.axisAligned()) {
+    if (!inPath_ && m.axisAligned() && !patternFills()) {
         bool approximated = false;
         const Stroke st = stroke(&approximated);
         const Fill f = fill(&approximated);
@@ -460,7 +465,9 @@ Outcome Playback::arc(ArcKind kind, const Box& box, Point start, Point end) {
     const ArcSpan span = arcSpan(box, start, end, counterclockwise());
     Figures figures;
     if (!addArc(figures, box, span, kind, m)) return Outcome::noMemory;
-    if (inPath_ || !m.axisAligned()) return drawFigures(figures, kind != ArcKind::open);
+    if (inPath_ || !m.axisAligned() || (kind != ArcKind::open && patternFills())) {
+        return drawFigures(figures, kind != ArcKind::open);
+    }
     // With axes along the device's, the outline is the model's own arc and the straight sides.
     bool approximated = false;
     if (kind != ArcKind::open) {
@@ -527,8 +534,8 @@ Outcome Playback::patBlt(const Box& box, uint32_t rop) {
     if (rop == kBlackness || rop == kWhiteness) {
         brush = Brush();
         brush.color = rop == kBlackness ? 0 : 0xFFFFFF;
-    } else if (rop != kPatCopy) {
-        // Any other operation is an image's.
+    } else if (rop != kPatCopy || drawsPattern(brush)) {
+        // Any other operation is an image's, and so is a pattern brush's.
         ImageCall call;
         call.corners[0] = Point{box.left, box.top};
         call.corners[1] = Point{box.right, box.top};

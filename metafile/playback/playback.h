@@ -6,6 +6,7 @@
 #define KOVEC_METAFILE_PLAYBACK_PLAYBACK_H
 
 #include <cstdint>
+#include <optional>
 
 #include "metafile/affine.h"
 #include "metafile/dib_pixels.h"
@@ -178,6 +179,8 @@ class Playback {
     // counts as passed over, as does the drawing of the path; `outcome` otherwise.
     Outcome withinBudget(Outcome outcome);
     const ReaderBudget& budget() const { return budget_; }
+    // Where the pixels of the bitmaps the records carry are charged.
+    ReaderBudget& budget() { return budget_; }
 
   private:
     Stroke stroke(bool* approximated) const;
@@ -193,6 +196,14 @@ class Playback {
     // call that goes on from the current position starts its figure there, unless the path's
     // figure is open and goes on itself. Null when memory ran out.
     Figures* target(Figures& local, bool fromPosition);
+    // A fill of the figures with the brush's pattern, as an image of the pattern tiled where
+    // the fill covers (playback_pattern.cpp); nothing when the brush has none or the fill is
+    // drawn as before, in the pattern's mean colour (past the budget or the bound on work).
+    std::optional<Outcome> patternFill(const Figures& figures, const Brush& brush, bool winding);
+    bool drawsPattern(const Brush& brush) const;
+    // Whether the shapes' fills are drawn by patternFill: the brush has a pattern and the pen's
+    // mixing mode copies.
+    bool patternFills() const { return drawsPattern(state().brush) && state().rop2 == kRopCopyPen; }
     // Draws `local`, or nothing when the figures went into the path.
     Outcome finish(const Figures& local, bool filled);
     // The finished path filled, stroked or both, and used up.

@@ -71,6 +71,17 @@ Outcome Playback::image(const ImageCall& call) {
         if (readsSource(rop)) return Outcome::passedOver;  // a source operation without one
         const Point corners[4] = {origin, plus(origin, across), plus(plus(origin, across), down),
                                   plus(origin, down)};
+        if (rop == kPatCopy && drawsPattern(state().brush)) {
+            Figures box;
+            if (!box.moveTo(corners[0]) || !box.lineTo(corners[1]) || !box.lineTo(corners[2]) ||
+                !box.lineTo(corners[3])) {
+                return Outcome::noMemory;
+            }
+            box.close();
+            if (std::optional<Outcome> o = patternFill(box, state().brush, false)) {
+                return *o == Outcome::noMemory ? *o : outcome(approximated);
+            }
+        }
         if (rop == kBlackness || rop == kWhiteness || rop == kPatCopy) {
             Fill f = pattern;
             if (rop != kPatCopy) {

@@ -4,9 +4,9 @@
 namespace vec::playback {
 
 std::optional<Outcome> decodeRecordBitmap(const Bytes& info, const Bytes& bits, uint32_t usage,
-                                          DibImage& image, bool* malformed) {
-    switch (
-        decodeDib(info, bits, usage == 1 ? DibUsage::paletteIndices : DibUsage::rgbColors, image)) {
+                                          DibImage& image, ReaderBudget& budget, bool* malformed) {
+    switch (decodeDib(info, bits, usage == 1 ? DibUsage::paletteIndices : DibUsage::rgbColors,
+                      image, &budget)) {
         case DibStatus::decoded:
             return std::nullopt;
         case DibStatus::malformed:
@@ -14,13 +14,15 @@ std::optional<Outcome> decodeRecordBitmap(const Bytes& info, const Bytes& bits, 
             return Outcome::passedOver;
         case DibStatus::unsupported:
             return Outcome::passedOver;
+        case DibStatus::overBudget:
+            return Outcome::overBudget;
         default:
             return Outcome::noMemory;
     }
 }
 
 std::optional<Outcome> decodePackedBitmap(const Bytes& dib, uint32_t usage, DibImage& image,
-                                          bool* malformed) {
+                                          ReaderBudget& budget, bool* malformed) {
     const DibUsage how = usage == 1 ? DibUsage::paletteIndices : DibUsage::rgbColors;
     const uint64_t infoLength = dibInfoLength(dib, how);
     if (infoLength == 0 || infoLength > dib.size()) {
@@ -28,7 +30,7 @@ std::optional<Outcome> decodePackedBitmap(const Bytes& dib, uint32_t usage, DibI
         return Outcome::passedOver;
     }
     return decodeRecordBitmap(dib.slice(0, infoLength),
-                              dib.slice(infoLength, dib.size() - infoLength), usage, image,
+                              dib.slice(infoLength, dib.size() - infoLength), usage, image, budget,
                               malformed);
 }
 

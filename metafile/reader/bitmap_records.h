@@ -15,13 +15,14 @@ namespace vec::playback {
 
 // The bitmap of header `info` and pixels `bits` into `image`: nothing when it was decoded,
 // else the record's outcome (passed over, and counted as malformed when its bytes cannot hold
-// the bitmap it declares; or memory ran out).
+// the bitmap it declares; past the reader's budget, as its pixels are charged to `budget`; or
+// memory ran out).
 std::optional<Outcome> decodeRecordBitmap(const Bytes& info, const Bytes& bits, uint32_t usage,
-                                          DibImage& image, bool* malformed);
+                                          DibImage& image, ReaderBudget& budget, bool* malformed);
 
 // The same for a packed bitmap: header, colour table and pixels in one span.
 std::optional<Outcome> decodePackedBitmap(const Bytes& dib, uint32_t usage, DibImage& image,
-                                          bool* malformed);
+                                          ReaderBudget& budget, bool* malformed);
 
 // The top row of a source rectangle `y` rows from the origin the platform's StretchDIBits and
 // SetDIBitsToDevice count from, and `height` rows high: the bitmap's bottom row, whether its

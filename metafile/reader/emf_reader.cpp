@@ -336,6 +336,12 @@ Outcome Reader::patternBrush(uint32_t type, const Bytes& r) {
     const Bytes header = r.slice(r.u32(at.header), r.u32(at.headerLength));
     const Bytes bits = r.slice(r.u32(at.bits), r.u32(at.bitsLength));
     brush.brush.color = meanColor(header, bits, usage == 1);
+    brush.brush.pattern = BrushPattern{header.data(),
+                                       bits.data(),
+                                       header.size(),
+                                       bits.size(),
+                                       static_cast<uint8_t>(usage == 1),
+                                       type == kCreateMonoBrush && header.u16(14) == 1};
     if (type == kCreateMonoBrush && header.u16(14) == 1) {
         // A monochrome pattern takes the text and background colours where it is drawn.
         const DcState& s = playback_.state();
@@ -849,7 +855,7 @@ std::optional<Outcome> Reader::bitmaps(uint32_t type, const Bytes& r, bool* malf
     auto bitmapAt = [&](const layout::BitmapFields& f, DibImage& image) {
         return decodeRecordBitmap(r.slice(r.u32(f.header), r.u32(f.headerLength)),
                                   r.slice(r.u32(f.bits), r.u32(f.bitsLength)), r.u32(f.usage),
-                                  image, malformed);
+                                  image, playback_.budget(), malformed);
     };
     ImageCall call;
     DibImage pixels, mask;
@@ -871,7 +877,7 @@ std::optional<Outcome> Reader::bitmaps(uint32_t type, const Bytes& r, bool* malf
         }
         if (std::optional<Outcome> o =
                 decodeRecordBitmap(info, r.slice(r.u32(at.bits), r.u32(at.bitsLength)),
-                                   r.u32(at.usage), pixels, malformed)) {
+                                   r.u32(at.usage), pixels, playback_.budget(), malformed)) {
             return *o;
         }
         const Point dest = pointAt(r, dib::dest, false);

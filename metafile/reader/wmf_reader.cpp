@@ -172,7 +172,14 @@ Outcome Reader::patternBrush(uint16_t function, const Words& w) {
     brush.brush.color = kMidGrey;
     if (function == kDibCreatePatternBrush && w.hold(2)) {
         const Bytes dib = w.bytesFrom(2);
-        brush.brush.color = meanColor(dib, packedBits(dib, w.u(1) == 1), w.u(1) == 1);
+        const Bytes bits = packedBits(dib, w.u(1) == 1);
+        brush.brush.color = meanColor(dib, bits, w.u(1) == 1);
+        if (bits.size() > 0) {
+            const uint32_t infoLength = static_cast<uint32_t>(bits.data() - dib.data());
+            brush.brush.pattern = BrushPattern{
+                dib.data(), bits.data(), infoLength, bits.size(), static_cast<uint8_t>(w.u(1) == 1),
+                false};
+        }
     } else if (function == kCreatePatternBrush && w.hold(15)) {
         // A 16-bit bitmap header (14 bytes), 18 reserved bytes, then the bits; a monochrome
         // pattern mixes the text and background colours by its ones.
@@ -595,7 +602,10 @@ std::optional<Outcome> Reader::bitmaps(uint16_t function, const Words& w, bool* 
         scansFrom = w.u(2);
     }
     DibImage pixels;
-    if (std::optional<Outcome> o = decodePackedBitmap(dib, usage, pixels, malformed)) return *o;
+    if (std::optional<Outcome> o =
+            decodePackedBitmap(dib, usage, pixels, playback_.budget(), malformed)) {
+        return *o;
+    }
     call.pixels = &pixels;
     const uint32_t last = fixed - 1;
     if (function == kSetDibToDev) {

@@ -147,8 +147,8 @@ TEST(ConvertToEMFKinds, RecordedDirectlyAndPlaysBackAsRendered) {
     ASSERT_TRUE(played.ok);
     ASSERT_TRUE(playMetafile(bytes, &played.bitmap));
     renderDirectly(&d.handle, &direct);
-    // The frame is the 800 x 800 recording area, so the playback is one to one up to the
-    // rounding of hundredths of a millimetre.
+    // The frame is the 800 x 192 area the drawing fills, so the playback is one to one up to
+    // the rounding of hundredths of a millimetre (the score compares the boxes of the ink).
     keepImages("kinds-enhanced", played, direct);
     double s = scoreAgainst(direct, played);
     std::printf("enhanced form played against the renderer: %.3f\n", s);
@@ -210,8 +210,9 @@ TEST(ConvertToWMFKinds, EachKindPlaysBackAsRendered) {
     }
 }
 
-// A clip whose outline is one upright rectangle becomes the format's clip rectangle records;
-// any other outline, and every combination that is not an intersection or exclusion, a region.
+// A clip whose outline is one upright rectangle becomes the format's clip rectangle records
+// (a set of one: the viewport's and its own); any other outline, and every combination that is
+// not an intersection, exclusion or set, a region.
 TEST(ConvertToWMFKinds, ClipsBecomeClipRectanglesOrRegions) {
     struct Case {
         const char* name;
@@ -222,7 +223,7 @@ TEST(ConvertToWMFKinds, ClipsBecomeClipRectanglesOrRegions) {
     const Case cases[] = {
         {"intersect a rectangle", VEC_CLIP_INTERSECT, true, kIntersectClipRect},
         {"exclude a rectangle", VEC_CLIP_EXCLUDE, true, kExcludeClipRect},
-        {"set a rectangle", VEC_CLIP_SET, true, kCreateRegion},
+        {"set a rectangle", VEC_CLIP_SET, true, kIntersectClipRect},
         {"intersect a triangle", VEC_CLIP_INTERSECT, false, kCreateRegion},
         {"exclude a triangle", VEC_CLIP_EXCLUDE, false, kCreateRegion},
         {"union of a rectangle", VEC_CLIP_UNION, true, kCreateRegion},
@@ -259,13 +260,20 @@ TEST(ConvertToWMFKinds, ClipsBecomeClipRectanglesOrRegions) {
         ASSERT_NE(m, nullptr);
         std::multiset<uint16_t> functions = functionsOf(windowsFileBytes(m));
         DeleteMetaFile(m);
+        // The viewport is a clip rectangle: a region would stay in the units of the device
+        // that plays the metafile, wherever that puts the picture.
         if (c.expected == kCreateRegion) {
-            EXPECT_EQ(functions.count(kCreateRegion), 2u) << "the viewport's and the clip's";
-            EXPECT_EQ(functions.count(kIntersectClipRect), 0u);
+            EXPECT_EQ(functions.count(kCreateRegion), 1u) << "the clip's";
+            EXPECT_EQ(functions.count(kIntersectClipRect), 1u) << "the viewport's";
             EXPECT_EQ(functions.count(kExcludeClipRect), 0u);
+        } else if (c.operation == VEC_CLIP_SET) {
+            // The clip before it let go by a region larger than any device, then the
+            // viewport and the rectangle.
+            EXPECT_EQ(functions.count(kCreateRegion), 1u);
+            EXPECT_EQ(functions.count(kIntersectClipRect), 3u);
         } else {
-            EXPECT_EQ(functions.count(c.expected), 1u);
-            EXPECT_EQ(functions.count(kCreateRegion), 1u) << "the viewport's alone";
+            EXPECT_EQ(functions.count(c.expected), c.expected == kIntersectClipRect ? 2u : 1u);
+            EXPECT_EQ(functions.count(kCreateRegion), 0u);
         }
         Ko_VecFree(&h);
     }

@@ -12,12 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "metafile/support/metafile_helpers.h"
 #include "metafile/support/metafile_records.h"
 #include "metafile/support/platform_comparison.h"
 
 namespace {
 
 using vectest::Drawn;
+using vectest::Imported;
 using vectest::ofType;
 using vectest::recordWindows;
 
@@ -245,43 +247,65 @@ TEST(WmfRecorded, TextIsPlacedByItsAlignmentAndKeepsItsFont) {
     EXPECT_NEAR(vectest::filledArea(drawn, RGB(255, 240, 120)), 4.0 * 140 * 50, 600);
 }
 
-TEST(WmfRecorded, PatternBrushesAreTheirMeanColourAndCountAsApproximated) {
-    VecImportReport report;
-    const auto bytes = recordAndCompare(
-        [](HDC dc) {
-            // A pattern of red and blue columns, from a bitmap of the device's and from a DIB.
-            const uint32_t pixels[4] = {0xFF0000, 0x0000FF, 0xFF0000, 0x0000FF};
-            HBITMAP bitmap = CreateBitmap(2, 2, 1, 32, pixels);
-            HBRUSH fromBitmap = CreatePatternBrush(bitmap);
-            struct {
-                BITMAPINFOHEADER header;
-                uint32_t bits[4];
-            } dib = {};
-            dib.header.biSize = sizeof dib.header;
-            dib.header.biWidth = 2;
-            dib.header.biHeight = 2;
-            dib.header.biPlanes = 1;
-            dib.header.biBitCount = 32;
-            std::memcpy(dib.bits, pixels, sizeof pixels);
-            HBRUSH fromDib = CreateDIBPatternBrushPt(&dib, DIB_RGB_COLORS);
-            SelectObject(dc, fromBitmap);
-            Rectangle(dc, 20, 20, 180, 280);
-            SelectObject(dc, fromDib);
-            Rectangle(dc, 220, 20, 380, 280);
-            SelectObject(dc, GetStockObject(WHITE_BRUSH));
-            DeleteObject(fromBitmap);
-            DeleteObject(fromDib);
-            DeleteObject(bitmap);
-        },
-        0.5);  // one colour for a pattern of two
-    const auto polygons = ofType(imported(bytes, &report), VEC_POLYGON);
-    ASSERT_EQ(polygons.size(), 2u);
-    for (const Drawn& p : polygons) {
-        EXPECT_NEAR(GetRValue(p.brush.lbColor), 127, 1);
-        EXPECT_EQ(GetGValue(p.brush.lbColor), 0);
-        EXPECT_NEAR(GetBValue(p.brush.lbColor), 127, 1);
-    }
-    EXPECT_GE(report.approximated, 4);  // each brush and each rectangle drawn with it
+TEST(WmfRecorded, PatternBrushesAreTiledAsThePlatformTilesThem) {
+    // A pattern of red and blue columns, from a bitmap of the device's and from a DIB, filling
+    // rectangles, an ellipse and a pattern blit; and a monochrome pattern in the text and
+    // background colours. The platform aligns the tiles to its device's pixels, and so must
+    // the import, pixel for pixel: a mean colour would miss half the picture.
+    const std::vector<uint8_t> bytes = recordWindows(400, 300, [](HDC dc) {
+        const uint32_t pixels[4] = {0xFF0000, 0x0000FF, 0xFF0000, 0x0000FF};
+        HBITMAP bitmap = CreateBitmap(2, 2, 1, 32, pixels);
+        HBRUSH fromBitmap = CreatePatternBrush(bitmap);
+        struct {
+            BITMAPINFOHEADER header;
+            uint32_t bits[4];
+        } dib = {};
+        dib.header.biSize = sizeof dib.header;
+        dib.header.biWidth = 2;
+        dib.header.biHeight = 2;
+        dib.header.biPlanes = 1;
+        dib.header.biBitCount = 32;
+        std::memcpy(dib.bits, pixels, sizeof pixels);
+        HBRUSH fromDib = CreateDIBPatternBrushPt(&dib, DIB_RGB_COLORS);
+        const uint16_t stripes[8] = {0xCC, 0xCC, 0x33, 0x33, 0xCC, 0xCC, 0x33, 0x33};
+        HBITMAP mono = CreateBitmap(8, 8, 1, 1, stripes);
+        HBRUSH fromMono = CreatePatternBrush(mono);
+        SelectObject(dc, GetStockObject(NULL_PEN));
+        SelectObject(dc, fromBitmap);
+        Rectangle(dc, 20, 20, 180, 140);
+        SelectObject(dc, fromDib);
+        Rectangle(dc, 220, 20, 380, 140);
+        Ellipse(dc, 20, 160, 180, 280);
+        PatBlt(dc, 220, 160, 70, 120, PATCOPY);
+        SetTextColor(dc, RGB(0, 128, 0));
+        SetBkColor(dc, RGB(255, 255, 0));
+        SelectObject(dc, fromMono);
+        PatBlt(dc, 300, 160, 80, 120, PATCOPY);
+        SelectObject(dc, GetStockObject(WHITE_BRUSH));
+        DeleteObject(fromBitmap);
+        DeleteObject(fromDib);
+        DeleteObject(fromMono);
+        DeleteObject(bitmap);
+        DeleteObject(mono);
+    });
+    ReferenceDC dc;
+    const vectest::Comparison c = vectest::compareWithPlatform(bytes, dc.get());
+    ASSERT_TRUE(c.played);
+    ASSERT_EQ(c.result, VEC_OK);
+    EXPECT_GE(c.score, 0.95);
+    EXPECT_GE(c.samePixels, 0.97) << "the tiles where the platform puts them";
+    // Under the specified kinds the pattern is its mean colour, and counts as approximated.
+    VecImportReport report{};
+    report.size = sizeof report;
+    Imported specified;
+    ASSERT_EQ(vectest::importBytes(bytes, &specified.handle, &report, VEC_IMPORT_SPECIFIED_KINDS),
+              VEC_OK);
+    const auto polygons = ofType(vectest::drawnObjects(specified.handle), VEC_POLYGON);
+    ASSERT_GE(polygons.size(), 2u);
+    EXPECT_NEAR(GetRValue(polygons[0].brush.lbColor), 127, 1);
+    EXPECT_EQ(GetGValue(polygons[0].brush.lbColor), 0);
+    EXPECT_NEAR(GetBValue(polygons[0].brush.lbColor), 127, 1);
+    EXPECT_GE(report.approximated, 4);
 }
 
 TEST(WmfRecorded, BitmapsAreImagesThatShowAsThePlatformPlaysThem) {

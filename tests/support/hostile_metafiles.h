@@ -13,20 +13,33 @@
 namespace vectest {
 
 enum class Hostile : uint8_t {
-    pixels,        // SETPIXEL, each in a colour of its own
-    pens,          // a pen of a colour of its own created, selected, drawn with and deleted
-    brushes,       // the same with a brush and a rectangle
-    fonts,         // the same with a font of a face name of its own and a short text
-    nesting,       // saves in a row (variant % 3 == 1: the text colour changes before each;
-                   // variant / 3 odd: a clip rectangle intersected before each), then as many
-                   // relative restores (variant % 3 == 2: one absolute restore to the first)
-    texts,         // texts of `variant` * 64 + 64 characters
-    polyPolygons,  // poly-polygons of `variant` % 128 + 2 outlines of 64 corners each: rings
-                   // side by side, or (variant 128 and above) stars that cross each other
-    curves,        // a path of curves (EMF; a WMF gets polylines), flattened and filled
-    hugeCounts,    // poly records whose counts claim 2^31 points in a record of a few
+    pixels,         // SETPIXEL, each in a colour of its own
+    pens,           // a pen of a colour of its own created, selected, drawn with and deleted
+    brushes,        // the same with a brush and a rectangle
+    fonts,          // the same with a font of a face name of its own and a short text
+    nesting,        // saves in a row (variant % 3 == 1: the text colour changes before each;
+                    // variant / 3 odd: a clip rectangle intersected before each), then as many
+                    // relative restores (variant % 3 == 2: one absolute restore to the first)
+    texts,          // texts of `variant` * 64 + 64 characters
+    polyPolygons,   // poly-polygons of `variant` % 128 + 2 outlines of 64 corners each: rings
+                    // side by side, or (variant 128 and above) stars that cross each other
+    curves,         // a path of curves (EMF; a WMF gets polylines), flattened and filled
+    hugeCounts,     // poly records whose counts claim 2^31 points in a record of a few
+    bitmaps,        // small bitmaps of a colour of their own, by every bitmap record in turn
+                    // (variant 0 to 7 keeps to one of them, 8 to 15 take them all; 16 added, each
+                    // declares 64 times the rows its bits hold)
+    runBombs,       // run-length bitmaps that declare 256 pixels for each byte of their stream
+                    // (4 KB making 4 MB): 8 bits a pixel, or 4 for an odd variant
+    patterns,       // pattern brushes (device-independent and monochrome) painted by pattern
+                    // blits, rectangle blits and a rectangle
+    clips,          // clipping records (rectangles intersected and excluded, offsets, regions,
+                    // a path) between a save and its restore, and a line drawn under them
+    gradients,      // gradient fills of rectangles (variant even) or triangles (odd); a Windows
+                    // metafile, which has none, gets polygons
+    geometricPens,  // geometric pens of every style, cap and join, and user dashes, drawn with
+    placedTexts,    // texts with the file's advances, an opaque rectangle and clipping
 };
-constexpr int kHostileKinds = 9;
+constexpr int kHostileKinds = 16;
 
 struct HostilePart {
     Hostile kind;

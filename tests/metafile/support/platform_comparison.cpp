@@ -82,6 +82,23 @@ std::vector<uint8_t> recordEnhanced(const std::function<void(HDC)>& draw) {
     return bits;
 }
 
+double samePixels(const IkBitmap& a, const IkBitmap& b) {
+    const fidelity::PixelView pa = pixelsOf(a), pb = pixelsOf(b);
+    int64_t same = 0;
+    for (int32_t y = 0; y < kSide; ++y) {
+        for (int32_t x = 0; x < kSide; ++x) {
+            const uint32_t p = pa.at(x, y), q = pb.at(x, y);
+            bool within = true;
+            for (int shift = 0; shift < 24; shift += 8) {
+                const int d = int(p >> shift & 0xFF) - int(q >> shift & 0xFF);
+                within = within && d <= 40 && d >= -40;
+            }
+            same += within;
+        }
+    }
+    return static_cast<double>(same) / (int64_t{kSide} * kSide);
+}
+
 Comparison compareWithPlatform(const std::vector<uint8_t>& bytes, HDC referenceDC) {
     Comparison c;
     IkBitmap reference, rendered;
@@ -106,6 +123,7 @@ Comparison compareWithPlatform(const std::vector<uint8_t>& bytes, HDC referenceD
         HDC dc = IkOpenBitmapDC(&rendered);
         if (dc != nullptr && Ko_VecRealizeDC(dc, &handle, 1) == VEC_OK) {
             c.score = fidelity::score(pixelsOf(reference), pixelsOf(rendered)).value;
+            c.samePixels = samePixels(reference, rendered);
             writeImages(bytes, reference, rendered);
         }
         if (dc != nullptr) IkReleaseBitmapDC(dc);

@@ -28,6 +28,9 @@ struct Comparison {
     int32_t result = VEC_ERR_FAILURE;  // the import's
     bool played = false;               // the platform made a metafile of the bytes and drew it
     double score = 0;
+    // The share of the pixels that are within 40 in every channel in both pictures: strict
+    // where the score's cells blur, as in fine patterns.
+    double samePixels = 0;
     VecImportReport report{};
 };
 

@@ -188,3 +188,28 @@ TEST(DibPixels, AFailedBlockLeavesNothingAndADecodeReplacesWhatTheImageHeld) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DibPixels, ThePixelsAreChargedToTheBudgetAndABitmapPastItAsksForNoBlock) {
+    // A run-length bitmap of 2048 x 1024 pixels whose stream of 8 192 bytes justifies as many:
+    // 8 MB of pixels from 8 KB, which the budget of an 8 KB file (8 MiB and 8 bytes a byte)
+    // holds once but not twice.
+    std::vector<uint8_t> info = infoHeader(40, 2048, 1024, 8, 1, 2);
+    info.insert(info.end(), {0, 0, 0xFF, 0, 0xFF, 0, 0, 0});
+    std::vector<uint8_t> bits;
+    for (int i = 0; i < 4096; ++i) bits.insert(bits.end(), {255, static_cast<uint8_t>(i % 2)});
+    vec::playback::ReaderBudget budget(bits.size() + info.size());
+    DibImage first, second;
+    ASSERT_EQ(decodeDib(span(info), span(bits), DibUsage::rgbColors, first, &budget),
+              DibStatus::decoded);
+    EXPECT_EQ(budget.held(), 8u * 1024 * 1024) << "the first bitmap's pixels stay charged";
+    const int32_t blocks = IkLiveBlocks();
+    EXPECT_EQ(decodeDib(span(info), span(bits), DibUsage::rgbColors, second, &budget),
+              DibStatus::overBudget);
+    EXPECT_EQ(IkLiveBlocks(), blocks) << "no block for the bitmap past the budget";
+    EXPECT_EQ(second.pixels(), nullptr);
+    EXPECT_EQ(budget.held(), 8u * 1024 * 1024);
+}
+
+}  // namespace

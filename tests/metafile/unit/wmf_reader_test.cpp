@@ -338,7 +338,8 @@ TEST(WmfReader, HatchesOverAnOpaqueBackgroundGetItUnderneath) {
     EXPECT_EQ(polygons[2].brush.lbStyle, 2u);
 }
 
-TEST(WmfReader, APatternBrushIsItsMeanColourAndCountsAsApproximated) {
+TEST(WmfReader, APatternBrushIsItsMeanColourUnderTheSpecifiedKindsAndCountsAsApproximated) {
+    // (Otherwise its fills are images of the pattern: playback_pattern_test.cpp.)
     // A 2 x 1 bitmap of 24 bits: one red pixel and one blue, padded to 4 bytes a row.
     std::vector<int> dib = {0, 0, 40, 0, 2, 0, 1, 0, 1, 24, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
     const uint8_t pixels[8] = {0, 0, 255, 255, 0, 0, 0, 0};
@@ -347,7 +348,7 @@ TEST(WmfReader, APatternBrushIsItsMeanColourAndCountsAsApproximated) {
     w.record(kDibCreatePatternBrush, std::vector<uint16_t>(dib.begin(), dib.end()));
     w.record(kSelectObject, {0}).record(kRectangle, {100, 100, 0, 0});
     VecImportReport report;
-    const auto polygons = ofType(import(w, &report), VEC_POLYGON);
+    const auto polygons = ofType(import(w, &report, VEC_IMPORT_SPECIFIED_KINDS), VEC_POLYGON);
     ASSERT_EQ(polygons.size(), 1u);
     EXPECT_EQ(polygons[0].brush.lbColor, 0x7F007Fu);
     EXPECT_EQ(report.approximated, 2);  // the brush, and the rectangle drawn with it

@@ -81,6 +81,7 @@ Playback::Playback(ImportBuilder& builder, const PlaybackSetup& setup)
       measure_(setup.measure),
       furtherKinds_(setup.furtherKinds) {
     states_.useBudget(&budget_);
+    if (furtherKinds_) painter_.keepExact();
     DcState& s = states_.current();
     s.page = setup.page;
     GdiObject system;
@@ -152,23 +153,69 @@ Stroke Playback::stroke(bool* approximated) const {
     uint32_t style = s.pen.style & kPenStyleMask;
     if (style == kPenNull || s.rop2 == kRopNop) return st;
     if (s.pen.approximated) *approximated = true;
+    // A cosmetic pen draws the platform's own dashes: its own, or alternate pixels, are lost.
+    bool lostStyle = false;
     if (style == kPenUserStyle) {
         style = kPenDash;
-        *approximated = true;
+        lostStyle = true;
     } else if (style == kPenAlternate) {
         style = kPenDot;
-        *approximated = true;
+        lostStyle = true;
     } else if (style > kPenInsideFrame) {
         style = kPenSolid;
     }
     st.visible = true;
     st.pen.lopnStyle = style;
+    st.pen.lopnColor = drawnColor(s.rop2, rgbOf(s.pen.color, approximated), approximated);
+    if (furtherKinds_) {
+        // A pen that scales with the mapping keeps its width in drawing units, unrounded, as a
+        // geometric pen, so that it widens as the platform's does when the picture is shown
+        // larger. A cosmetic pen stays one pixel, and so does an old-style dashed pen that
+        // maps to a pixel or less: the platform draws its dashes as a cosmetic pen's there.
+        const bool extended = (s.pen.style & kPenGeometric) != 0;
+        double w = s.pen.cosmetic ? 0 : s.pen.width * toDevice().scaleX();
+        if (!(w < kWidestPen)) w = kWidestPen;
+        const uint32_t given = s.pen.style & kPenStyleMask;
+        const bool solid = given == kPenSolid || given == kPenInsideFrame;
+        if (s.pen.cosmetic || (!extended && !(w > 1) && !solid)) {
+            if (lostStyle) *approximated = true;
+            return st;
+        }
+        uint32_t line = s.pen.style & kPenStyleMask;
+        GeometricPen& g = st.geometricPen;
+        g.stroke.dashCount = 0;
+        if (!extended || line == kPenInsideFrame || line == kPenAlternate || line > kPenUserStyle)
+            line = kPenSolid;  // a wide pen of the old kind draws solid whatever its style
+        if (line == kPenUserStyle) {
+            const double scale = toDevice().scaleX();
+            bool any = false;
+            for (uint32_t i = 0; i < s.pen.dashCount; ++i) {
+                const double d = s.pen.dashes[i] * scale;
+                g.dashes[i] = static_cast<float>(d < kWidestPen ? d : kWidestPen);
+                any = any || g.dashes[i] > 0;
+            }
+            if (any) {
+                g.stroke.dashCount = static_cast<int32_t>(s.pen.dashCount);
+            } else {
+                line = kPenSolid;
+            }
+        }
+        g.stroke.size = static_cast<int32_t>(sizeof(VecStroke) + 4 * g.stroke.dashCount);
+        g.stroke.color = st.pen.lopnColor;
+        g.stroke.width = static_cast<float>(w);
+        g.stroke.style = line | (extended ? s.pen.style & 0xFF00u : 0u);
+        if ((g.stroke.style & 0x0F00u) > 0x200u) g.stroke.style &= ~0x0F00u;
+        if ((g.stroke.style & 0xF000u) > 0x2000u) g.stroke.style &= ~0xF000u;
+        g.stroke.miterLimit = static_cast<float>(s.miterLimit);
+        st.geometric = true;
+        return st;
+    }
+    if (lostStyle) *approximated = true;
     if (!s.pen.cosmetic && s.pen.width > 0) {
         double w = std::floor(s.pen.width * toDevice().scaleX() + 0.5);
         if (!(w < kWidestPen)) w = kWidestPen;
         st.pen.lopnWidth.x = w > 1 ? static_cast<LONG>(w) : 0;
     }
-    st.pen.lopnColor = drawnColor(s.rop2, rgbOf(s.pen.color, approximated), approximated);
     return st;
 }
 
@@ -197,6 +244,15 @@ bool Playback::counterclockwise() const {
 
 Outcome Playback::drawFigures(const Figures& figures, bool filled, bool approximated) {
     if (inPath_) return path_.append(figures) ? Outcome::exact : Outcome::noMemory;
+    if (furtherKinds_) {
+        const Fill f = filled ? fill(&approximated) : Fill();
+        const Stroke st = stroke(&approximated);
+        if (!painter_.path(figures.points(), figures.types(), figures.size(), st, f,
+                           state().polyFillMode == kWinding)) {
+            return Outcome::noMemory;
+        }
+        return outcome(approximated);
+    }
     if (filled) {
         const Fill f = fill(&approximated);
         if (!figures.fill(painter_, f, state().polyFillMode == kWinding, kFlatness,
@@ -254,6 +310,11 @@ Outcome Playback::lineTo(Point p) {
     if (inPath_) {
         if (!path_.isOpen() && !path_.moveTo(m.apply(from))) return Outcome::noMemory;
         return path_.lineTo(m.apply(p)) ? Outcome::exact : Outcome::noMemory;
+    }
+    if (furtherKinds_) {
+        Figures figures;
+        if (!figures.moveTo(m.apply(from)) || !figures.lineTo(m.apply(p))) return Outcome::noMemory;
+        return drawFigures(figures, false);
     }
     bool approximated = false;
     const Stroke st = stroke(&approximated);
@@ -367,7 +428,7 @@ Outcome Playback::polyDraw(const Point* points, const uint8_t* types, uint32_t n
 Outcome Playback::polygon(const Point* points, uint32_t n) {
     if (n < 2) return Outcome::exact;
     const Affine m = toDevice();
-    if (!inPath_ && (n == 3 || n == 4)) {
+    if (!inPath_ && !furtherKinds_ && (n == 3 || n == 4)) {
         Point corners[4];
         for (uint32_t i = 0; i < 4; ++i) corners[i] = m.apply(points[i < n ? i : n - 1]);
         if (isConvex(corners, 4)) {
@@ -401,6 +462,21 @@ Outcome Playback::polyPolygon(const Point* points, const uint32_t* counts, uint3
 }
 
 Outcome Playback::polyPolyline(const Point* points, const uint32_t* counts, uint32_t lines) {
+    if (furtherKinds_) {
+        // One path of open figures, or figures added to the open path.
+        const Affine m = toDevice();
+        Figures local;
+        Figures& into = inPath_ ? path_ : local;
+        uint32_t at = 0;
+        for (uint32_t k = 0; k < lines; ++k) {
+            for (uint32_t i = 0; i < counts[k]; ++i, ++at) {
+                if (counts[k] < 2) continue;
+                const Point d = m.apply(points[at]);
+                if (!(i == 0 ? into.moveTo(d) : into.lineTo(d))) return Outcome::noMemory;
+            }
+        }
+        return finish(local, false);
+    }
     Outcome worst = Outcome::exact;
     uint32_t at = 0;
     for (uint32_t k = 0; k < lines; ++k) {
@@ -436,7 +512,7 @@ Outcome Playback::roundRect(const Box& box, Point corner) {
 
 Outcome Playback::ellipse(const Box& box) {
     const Affine m = toDevice();
-    if (!inPath_ && m.axisAligned()) {
+    if (!inPath_ && !furtherKinds_ && m.axisAligned()) {
         bool approximated = false;
         const Stroke st = stroke(&approximated);
         const Fill f = fill(&approximated);
@@ -456,7 +532,8 @@ Outcome Playback::arc(ArcKind kind, const Box& box, Point start, Point end) {
     const ArcSpan span = arcSpan(box, start, end, counterclockwise());
     Figures figures;
     if (!addArc(figures, box, span, kind, m)) return Outcome::noMemory;
-    if (inPath_ || !m.axisAligned()) return drawFigures(figures, kind != ArcKind::open);
+    if (inPath_ || furtherKinds_ || !m.axisAligned())
+        return drawFigures(figures, kind != ArcKind::open);
     // With axes along the device's, the outline is the model's own arc and the straight sides.
     bool approximated = false;
     if (kind != ArcKind::open) {
@@ -561,6 +638,23 @@ Outcome Playback::fillRects(const Box* rects, uint32_t n, const Brush& brush) {
     return outcome(approximated);
 }
 
+Outcome Playback::gradient(int32_t mode, const GradientVertex* vertices, uint32_t vertexCount,
+                           const uint32_t* meshes, uint32_t meshCount) {
+    if (!furtherKinds_) return Outcome::passedOver;
+    BlockArray<Point> points;
+    BlockArray<VecGradientColor> colors;
+    if (!points.reserve(vertexCount) || !colors.reserve(vertexCount)) return Outcome::noMemory;
+    const Affine m = toDevice();
+    for (uint32_t i = 0; i < vertexCount; ++i) {
+        const GradientVertex& v = vertices[i];
+        points.push(m.apply(v.at));
+        colors.push(VecGradientColor{v.red, v.green, v.blue, v.alpha});
+    }
+    if (!painter_.gradient(mode, points.data(), colors.data(), vertexCount, meshes, meshCount))
+        return Outcome::noMemory;
+    return outcome(false);
+}
+
 Outcome Playback::beginPath() {
     path_.clear();
     inPath_ = true;
@@ -617,7 +711,23 @@ Outcome Playback::drawPath(bool filled, bool stroked) {
     if (outline) {
         st.visible = st.visible && f.visible;
         st.pen.lopnColor = f.brush.lbColor;
-    } else if (filled) {
+        st.geometricPen.stroke.color = f.brush.lbColor;
+    }
+    if (furtherKinds_) {
+        // A path reaching past the view is flattened where it is cut: no more than a fill's.
+        if (!budget_.fits(kFlattenedPointCost * path_.flattenedSize(kFlatness))) {
+            path_.clear();
+            widened_ = false;
+            return Outcome::overBudget;
+        }
+        if (stroked && filled) path_.closeAll();  // the outline drawn is the filled one's, closed
+        ok = painter_.path(path_.points(), path_.types(), path_.size(), st, outline ? Fill() : f,
+                           state().polyFillMode == kWinding);
+        path_.clear();
+        widened_ = false;
+        return ok ? outcome(approximated) : Outcome::noMemory;
+    }
+    if (!outline && filled) {
         // The flattened outlines are the fill's to hold for a moment.
         if (!budget_.fits(kFlattenedPointCost * path_.flattenedSize(kFlatness))) {
             path_.clear();

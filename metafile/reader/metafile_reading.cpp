@@ -36,7 +36,12 @@ bool looksEnhanced(const Bytes& bytes) {
 bool prepareView(Playback& playback, const ReadSettings& settings, FrameKind frame, Point fitted) {
     if (frame == FrameKind::none) return true;
     if (settings.markFrame && !playback.markFrame(Point{0, 0}, fitted)) return false;
-    if (settings.clipToView) playback.painter().clipTo(viewAround(settings, fitted));
+    // Paths are cut at the frame itself: whatever reached past it would widen the drawing's
+    // box, and fitting the drawing at any size would then place the frame elsewhere.
+    if (settings.clipToView) {
+        playback.painter().clipTo(settings.furtherKinds ? ClipBox{0, 0, fitted.x, fitted.y}
+                                                        : viewAround(settings, fitted));
+    }
     return true;
 }
 

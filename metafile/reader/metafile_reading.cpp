@@ -24,8 +24,10 @@ Point fittedSize(const ReadSettings& settings, double width, double height) {
 ClipBox viewAround(const ReadSettings& settings, Point fitted) {
     // Just short of half a pixel more on each side: a stroke along the view's edge is kept, and
     // whatever the cut leaves there still rounds to the edge's pixel.
-    const double marginX = (settings.viewWidth - fitted.x) / 2 + kEdgeSlack;
-    const double marginY = (settings.viewHeight - fitted.y) / 2 + kEdgeSlack;
+    // Unrounded paths are cut at the view's edge itself.
+    const double slack = settings.furtherKinds ? 0 : kEdgeSlack;
+    const double marginX = (settings.viewWidth - fitted.x) / 2 + slack;
+    const double marginY = (settings.viewHeight - fitted.y) / 2 + slack;
     return ClipBox{-marginX, -marginY, fitted.x + marginX, fitted.y + marginY};
 }
 
@@ -36,12 +38,7 @@ bool looksEnhanced(const Bytes& bytes) {
 bool prepareView(Playback& playback, const ReadSettings& settings, FrameKind frame, Point fitted) {
     if (frame == FrameKind::none) return true;
     if (settings.markFrame && !playback.markFrame(Point{0, 0}, fitted)) return false;
-    // Paths are cut at the frame itself: whatever reached past it would widen the drawing's
-    // box, and fitting the drawing at any size would then place the frame elsewhere.
-    if (settings.clipToView) {
-        playback.painter().clipTo(settings.furtherKinds ? ClipBox{0, 0, fitted.x, fitted.y}
-                                                        : viewAround(settings, fitted));
-    }
+    if (settings.clipToView) playback.painter().clipTo(viewAround(settings, fitted));
     return true;
 }
 

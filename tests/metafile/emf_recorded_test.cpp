@@ -22,8 +22,11 @@ using vectest::recordEnhanced;
 
 constexpr double kFaithful = 0.9;
 
-std::vector<Drawn> imported(const std::vector<uint8_t>& bytes, VecImportReport* report = nullptr) {
-    return vectest::importMeasured(bytes, report);
+// The five specified kinds, whose objects most of these tests read; bitmaps need the further
+// kinds.
+std::vector<Drawn> imported(const std::vector<uint8_t>& bytes, VecImportReport* report = nullptr,
+                            int32_t flags = VEC_IMPORT_SPECIFIED_KINDS) {
+    return vectest::importMeasured(bytes, report, flags);
 }
 
 // The recording of `draw`, checked against the platform's playback of it.
@@ -249,7 +252,7 @@ TEST(EmfRecorded, BitmapsAreImagesThatShowAsThePlatformPlaysThem) {
         SCOPED_TRACE(c.name);
         const std::vector<uint8_t> bytes = recordAndCompare(c.draw, 0.95);
         VecImportReport report;
-        EXPECT_FALSE(ofType(imported(bytes, &report), VEC_IMAGE).empty());
+        EXPECT_FALSE(ofType(imported(bytes, &report, 0), VEC_IMAGE).empty());
         EXPECT_EQ(report.passedOver, 0);
     }
 }
@@ -262,7 +265,7 @@ TEST(EmfRecorded, CommentsClipsAndRasterOperationsArePassedOverAndCounted) {
         });
     });
     VecImportReport report;
-    const std::vector<Drawn> drawn = imported(bytes, &report);
+    const std::vector<Drawn> drawn = imported(bytes, &report, 0);
     vectest::expectTheShapesAround(drawn, report);
     EXPECT_EQ(ofType(drawn, VEC_IMAGE).size(), 1u);  // STRETCHDIBITS, drawn
     EXPECT_EQ(vectest::passedOverCount(report, 81), 0);

@@ -23,8 +23,11 @@ using vectest::recordWindows;
 
 constexpr double kFaithful = 0.9;
 
-std::vector<Drawn> imported(const std::vector<uint8_t>& bytes, VecImportReport* report = nullptr) {
-    return vectest::importMeasured(bytes, report);
+// The five specified kinds, whose objects most of these tests read; bitmaps need the further
+// kinds.
+std::vector<Drawn> imported(const std::vector<uint8_t>& bytes, VecImportReport* report = nullptr,
+                            int32_t flags = VEC_IMPORT_SPECIFIED_KINDS) {
+    return vectest::importMeasured(bytes, report, flags);
 }
 
 // The recording of `draw`, checked against the platform's playback of it.
@@ -288,7 +291,7 @@ TEST(WmfRecorded, BitmapsAreImagesThatShowAsThePlatformPlaysThem) {
         const std::vector<uint8_t> bytes = recordWindows(400, 300, c.draw);
         vectest::expectLikeThePlatform(bytes, 0.95);
         VecImportReport report;
-        const bool images = !ofType(imported(bytes, &report), VEC_IMAGE).empty();
+        const bool images = !ofType(imported(bytes, &report, 0), VEC_IMAGE).empty();
         // The platform records no blit from a bitmap's device context in a Windows metafile:
         // the recording holds its end record alone.
         EXPECT_TRUE(images || report.records == 1);
@@ -309,7 +312,7 @@ TEST(WmfRecorded, ClipsRasterOperationsAndPalettesArePassedOverAndCounted) {
         DeleteObject(made);
     });
     VecImportReport report;
-    const std::vector<Drawn> drawn = imported(bytes, &report);
+    const std::vector<Drawn> drawn = imported(bytes, &report, 0);
     vectest::expectTheShapesAround(drawn, report);
     EXPECT_EQ(ofType(drawn, VEC_IMAGE).size(), 1u);  // STRETCHDIB, drawn
     EXPECT_EQ(vectest::passedOverCount(report, 0x0F43), 0);

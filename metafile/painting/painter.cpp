@@ -104,8 +104,10 @@ bool Painter::path(const Point* points, const uint8_t* types, uint32_t n, const 
 bool Painter::addFigures(const Point* points, const uint8_t* types, uint32_t n,
                          const Stroke& stroke, const Fill& fill, bool winding) {
     if ((!stroke.visible && !fill.visible) || n < 2) return true;
-    BlockArray<VecPoint> drawn;
-    BlockArray<uint8_t> kinds;
+    BlockArray<VecPoint>& drawn = drawn_;
+    BlockArray<uint8_t>& kinds = kinds_;
+    drawn.clear();
+    kinds.clear();
     if (!drawn.reserve(n) || !kinds.reserve(n)) return false;
     auto kindAt = [types](uint32_t i) {
         return static_cast<uint8_t>(types[i] & ~VEC_PT_CLOSEFIGURE);

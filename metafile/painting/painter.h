@@ -11,6 +11,7 @@
 
 #include "kovec.h"
 #include "metafile/affine.h"
+#include "metafile/block_array.h"
 #include "metafile/painting/fill_pieces.h"
 #include "metafile/painting/view_clip.h"
 
@@ -124,6 +125,9 @@ class Painter {
     bool pieceFailed_ = false;  // the builder could not store the last piece
     bool clipping_ = false;
     bool exact_ = false;
+    // A path's points and types as the builder takes them, kept for the next path.
+    BlockArray<VecPoint> drawn_;
+    BlockArray<uint8_t> kinds_;
     ClipBox clip_{};
 };
 

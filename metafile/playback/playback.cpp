@@ -170,14 +170,12 @@ Stroke Playback::stroke(bool* approximated) const {
     if (furtherKinds_) {
         // A pen that scales with the mapping keeps its width in drawing units, unrounded, as a
         // geometric pen, so that it widens as the platform's does when the picture is shown
-        // larger. A cosmetic pen stays one pixel, and so does an old-style dashed pen that
-        // maps to a pixel or less: the platform draws its dashes as a cosmetic pen's there.
+        // larger. A cosmetic pen stays one pixel, and so does a pen of the old kind that maps
+        // to a pixel or less, which the platform draws as a cosmetic one.
         const bool extended = (s.pen.style & kPenGeometric) != 0;
         double w = s.pen.cosmetic ? 0 : s.pen.width * toDevice().scaleX();
         if (!(w < kWidestPen)) w = kWidestPen;
-        const uint32_t given = s.pen.style & kPenStyleMask;
-        const bool solid = given == kPenSolid || given == kPenInsideFrame;
-        if (s.pen.cosmetic || (!extended && !(w > 1) && !solid)) {
+        if (s.pen.cosmetic || (!extended && !(w > 1))) {
             if (lostStyle) *approximated = true;
             return st;
         }
@@ -312,7 +310,7 @@ Outcome Playback::lineTo(Point p) {
         return path_.lineTo(m.apply(p)) ? Outcome::exact : Outcome::noMemory;
     }
     if (furtherKinds_) {
-        Figures figures;
+        Figures& figures = scratch();
         if (!figures.moveTo(m.apply(from)) || !figures.lineTo(m.apply(p))) return Outcome::noMemory;
         return drawFigures(figures, false);
     }
@@ -326,7 +324,7 @@ Outcome Playback::lineTo(Point p) {
 // first point, otherwise the lines continue from the current position.
 Outcome Playback::lineRun(const Point* points, uint32_t n, bool moveFirst, bool closed) {
     const Affine m = toDevice();
-    Figures local;
+    Figures& local = scratch();
     Figures* into = target(local, !moveFirst);
     if (into == nullptr) return Outcome::noMemory;
     for (uint32_t i = 0; i < n; ++i) {
@@ -352,7 +350,7 @@ Outcome Playback::polylineTo(const Point* points, uint32_t n) {
 Outcome Playback::polyBezier(const Point* points, uint32_t n) {
     if (n < 4 || (n - 1) % 3 != 0) return Outcome::exact;  // the platform refuses the call
     const Affine m = toDevice();
-    Figures local;
+    Figures& local = scratch();
     Figures* into = target(local, false);
     if (into == nullptr || !into->moveTo(m.apply(points[0]))) return Outcome::noMemory;
     for (uint32_t i = 1; i + 2 < n; i += 3) {
@@ -366,7 +364,7 @@ Outcome Playback::polyBezier(const Point* points, uint32_t n) {
 Outcome Playback::polyBezierTo(const Point* points, uint32_t n) {
     if (n < 3 || n % 3 != 0) return Outcome::exact;
     const Affine m = toDevice();
-    Figures local;
+    Figures& local = scratch();
     Figures* into = target(local, true);
     if (into == nullptr) return Outcome::noMemory;
     for (uint32_t i = 0; i + 2 < n; i += 3) {
@@ -393,7 +391,7 @@ Outcome Playback::polyDraw(const Point* points, const uint8_t* types, uint32_t n
         }
     }
     const Affine m = toDevice();
-    Figures local;
+    Figures& local = scratch();
     Figures* into = target(local, true);
     if (into == nullptr) return Outcome::noMemory;
     Point figureStart = state().position;
@@ -445,7 +443,7 @@ Outcome Playback::polygon(const Point* points, uint32_t n) {
 
 Outcome Playback::polyPolygon(const Point* points, const uint32_t* counts, uint32_t outlines) {
     const Affine m = toDevice();
-    Figures figures;
+    Figures& figures = scratch();
     uint32_t at = 0;
     for (uint32_t k = 0; k < outlines; ++k) {
         if (counts[k] < 2) {
@@ -465,7 +463,7 @@ Outcome Playback::polyPolyline(const Point* points, const uint32_t* counts, uint
     if (furtherKinds_) {
         // One path of open figures, or figures added to the open path.
         const Affine m = toDevice();
-        Figures local;
+        Figures& local = scratch();
         Figures& into = inPath_ ? path_ : local;
         uint32_t at = 0;
         for (uint32_t k = 0; k < lines; ++k) {
@@ -490,7 +488,7 @@ Outcome Playback::polyPolyline(const Point* points, const uint32_t* counts, uint
 Outcome Playback::rectangle(const Box& box) {
     const Affine m = toDevice();
     if (inPath_) {
-        Figures figures;
+        Figures& figures = scratch();
         if (!addRectangle(figures, box, m)) return Outcome::noMemory;
         return drawFigures(figures, true);
     }
@@ -505,7 +503,7 @@ Outcome Playback::rectangle(const Box& box) {
 }
 
 Outcome Playback::roundRect(const Box& box, Point corner) {
-    Figures figures;
+    Figures& figures = scratch();
     if (!addRoundRect(figures, box, corner, toDevice())) return Outcome::noMemory;
     return drawFigures(figures, true);
 }
@@ -522,7 +520,7 @@ Outcome Playback::ellipse(const Box& box) {
         }
         return outcome(approximated);
     }
-    Figures figures;
+    Figures& figures = scratch();
     if (!addEllipse(figures, box, m)) return Outcome::noMemory;
     return drawFigures(figures, true);
 }
@@ -530,7 +528,7 @@ Outcome Playback::ellipse(const Box& box) {
 Outcome Playback::arc(ArcKind kind, const Box& box, Point start, Point end) {
     const Affine m = toDevice();
     const ArcSpan span = arcSpan(box, start, end, counterclockwise());
-    Figures figures;
+    Figures& figures = scratch();
     if (!addArc(figures, box, span, kind, m)) return Outcome::noMemory;
     if (inPath_ || furtherKinds_ || !m.axisAligned())
         return drawFigures(figures, kind != ArcKind::open);
@@ -565,7 +563,7 @@ Outcome Playback::arc(ArcKind kind, const Box& box, Point start, Point end) {
 
 Outcome Playback::arcTo(const Box& box, Point start, Point end) {
     const ArcSpan span = arcSpan(box, start, end, counterclockwise());
-    Figures local;
+    Figures& local = scratch();
     Figures* into = target(local, true);
     if (into == nullptr || !addArc(*into, box, span, ArcKind::open, toDevice(), true)) {
         return Outcome::noMemory;
@@ -579,7 +577,7 @@ Outcome Playback::angleArc(Point center, double radius, double startDegrees, dou
     const double a = startDegrees * kPi / 180, sweep = sweepDegrees * kPi / 180;
     if (!std::isfinite(a) || !std::isfinite(sweep)) return Outcome::exact;
     const ArcSpan span{a, sweep > 2 * kPi ? 2 * kPi : sweep < -2 * kPi ? -2 * kPi : sweep};
-    Figures local;
+    Figures& local = scratch();
     Figures* into = target(local, true);
     if (into == nullptr || !addArc(*into, box, span, ArcKind::open, toDevice(), true)) {
         return Outcome::noMemory;

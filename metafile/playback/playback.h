@@ -180,8 +180,15 @@ class Playback {
     // The finished path filled, stroked or both, and used up.
     Outcome drawPath(bool filled, bool stroked);
 
+    // The figures of one drawing call, emptied for each: its blocks stay for the next call.
+    Figures& scratch() {
+        shape_.clear();
+        return shape_;
+    }
+
     ImportBuilder& builder_;
     Painter painter_;
+    Figures shape_;
     ReaderBudget budget_;
     StateStack states_;
     Affine outer_;

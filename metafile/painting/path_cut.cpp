@@ -152,7 +152,8 @@ bool cutOutlines(const ClipBox& box, const Point* points, const uint8_t* types, 
         }
         bool closed;
         if (!flattenFigure(points, types, start, end, &line, &closed)) return false;
-        if (closed && !line.push(line[0])) return false;
+        const Point first = line[0];  // pushing may move the block line[0] lies in
+        if (closed && !line.push(first)) return false;
         // Runs of segments inside become open figures; a run goes on while each segment
         // begins where the last one inside ended.
         bool running = false;

@@ -11,8 +11,8 @@
 
 namespace fuzz {
 
-// Every object's vertex and resource references inside their arrays, and an image's source
-// inside its pixels.
+// Every object's vertex and resource references inside their arrays, an image's source inside
+// its pixels, and a gradient's meshes inside its vertices.
 inline bool referencesHold(const VecHandle& h) {
     for (int32_t i = 0; i < h.objects.count; ++i) {
         const auto* object = static_cast<const VecObject*>(Ko_VecArrayGet(&h.objects, i));
@@ -73,6 +73,28 @@ inline bool referencesHold(const VecHandle& h) {
                     int64_t(p->sourceX) + p->sourceWidth > p->width ||
                     int64_t(p->sourceY) + p->sourceHeight > p->height) {
                     return false;
+                }
+                break;
+            }
+            case VEC_PATH: {
+                const auto* o = reinterpret_cast<const VecPathObject*>(object);
+                if (o->pointCount < 2 || !within(h.pens, o->pen)) return false;
+                if (o->brush != -1 && !within(h.brushes, o->brush)) return false;
+                for (int32_t k = 0; k < o->pointCount; ++k) {
+                    if (!vertex(o->vertexIndices[k])) return false;
+                }
+                break;
+            }
+            case VEC_GRADIENT: {
+                const auto* o = reinterpret_cast<const VecGradientObject*>(object);
+                if (o->vertexCount < 1 || o->meshCount < 1) return false;
+                for (int32_t k = 0; k < o->vertexCount; ++k) {
+                    if (!vertex(o->vertexIndices[k])) return false;
+                }
+                const uint32_t corners = o->mode == VEC_GRADIENT_TRIANGLE ? 3 : 2;
+                const uint32_t* meshes = VEC_GRADIENT_MESHES(o);
+                for (uint32_t k = 0; k < corners * uint32_t(o->meshCount); ++k) {
+                    if (meshes[k] >= uint32_t(o->vertexCount)) return false;
                 }
                 break;
             }

@@ -153,8 +153,9 @@ namespace polyTextOut {
 constexpr uint32_t graphicsMode = 24, strings = 36, texts = 40;
 }
 namespace smallTextOut {
-constexpr uint32_t characters = 16, options = 20, textWithoutRect = 36, textWithRect = 52;
-}
+constexpr uint32_t reference = 8, characters = 16, options = 20, graphicsMode = 24, rect = 36;
+constexpr uint32_t textWithoutRect = 36, textWithRect = 52;
+}  // namespace smallTextOut
 
 namespace gradientFill {
 constexpr uint32_t vertices = 24, shapes = 28, mode = 32, vertexArray = 36;

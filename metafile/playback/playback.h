@@ -41,13 +41,16 @@ struct PlaybackSetup {
     bool furtherKinds = true;
 };
 
-// A text call: the string already in the font's code page.
+// A text call: the string already in the font's code page, and as the record gave it when it
+// gave UTF-16.
 struct TextCall {
     Point reference;   // logical
     const char* text;  // `length` bytes (not zero-terminated)
     uint32_t length;
-    const int32_t* dx;  // logical advances, `length` of them, or null
-    uint32_t options;   // the platform's ETO_ flags
+    const uint16_t* wide;  // the record's own `length` UTF-16 units, or null
+    const int32_t* dx;     // logical advances, `length` of them, or null
+    const int32_t* dy;     // with ETO_PDY, the vertical advances beside them; else null
+    uint32_t options;      // the platform's ETO_ flags
     bool hasRect;
     Box rect;          // logical, when hasRect
     bool advanced;     // drawn in the advanced graphics mode: glyphs follow the transform
@@ -179,6 +182,8 @@ class Playback {
     Outcome finish(const Figures& local, bool filled);
     // The finished path filled, stroked or both, and used up.
     Outcome drawPath(bool filled, bool stroked);
+    // A text call as placed texts in drawing units (the further kinds).
+    Outcome placedText(const TextCall& call);
 
     // The figures of one drawing call, emptied for each: its blocks stay for the next call.
     Figures& scratch() {

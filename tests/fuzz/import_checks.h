@@ -78,10 +78,29 @@ inline bool referencesHold(const VecHandle& h) {
             }
             case VEC_PATH: {
                 const auto* o = reinterpret_cast<const VecPathObject*>(object);
-                if (o->pointCount < 2 || !within(h.pens, o->pen)) return false;
-                if (o->brush != -1 && !within(h.brushes, o->brush)) return false;
+                if (o->pointCount < 2 || (o->pen != -1 && !within(h.pens, o->pen)) ||
+                    (o->brush != -1 && !within(h.brushes, o->brush))) {
+                    return false;
+                }
                 for (int32_t k = 0; k < o->pointCount; ++k) {
                     if (!vertex(o->vertexIndices[k])) return false;
+                }
+                break;
+            }
+            case VEC_CLIP: {
+                const auto* o = reinterpret_cast<const VecClipObject*>(object);
+                for (int32_t k = 0; k < o->pointCount; ++k) {
+                    if (!vertex(o->vertexIndices[k])) return false;
+                }
+                break;
+            }
+            case VEC_PLACED_TEXT: {
+                const auto* o = reinterpret_cast<const VecPlacedTextObject*>(object);
+                const VecTextRun* run = o->run;
+                if (!vertex(o->positionVertex) || !within(h.fonts, o->font) || run == nullptr ||
+                    run->length < 1 ||
+                    (run->advanceCount != 0 && run->advanceCount != run->length)) {
+                    return false;
                 }
                 break;
             }

@@ -22,10 +22,8 @@ using vectest::recordEnhanced;
 
 constexpr double kFaithful = 0.9;
 
-// The five specified kinds, whose objects most of these tests read; bitmaps need the further
-// kinds.
 std::vector<Drawn> imported(const std::vector<uint8_t>& bytes, VecImportReport* report = nullptr,
-                            int32_t flags = VEC_IMPORT_SPECIFIED_KINDS) {
+                            int32_t flags = 0) {
     return vectest::importMeasured(bytes, report, flags);
 }
 
@@ -127,7 +125,7 @@ TEST(EmfRecorded, CurvesBecomeSplines) {
         PolyDraw(dc, drawn, types, 5);
         DeleteObject(SelectObject(dc, GetStockObject(BLACK_PEN)));
     });
-    const auto drawn = imported(bytes);
+    const auto drawn = imported(bytes, nullptr, VEC_IMPORT_SPECIFIED_KINDS);
     const auto splines = ofType(drawn, VEC_SPLINE);
     ASSERT_EQ(splines.size(), 3u);
     EXPECT_EQ(splines[0].points.size(), 7u);
@@ -175,7 +173,7 @@ TEST(EmfRecorded, PathsAreFilledStrokedAndKeepTheirHoles) {
         DeleteObject(other);
         DeleteObject(pen);
     });
-    const auto drawn = imported(bytes);
+    const auto drawn = imported(bytes, nullptr, VEC_IMPORT_SPECIFIED_KINDS);
     EXPECT_TRUE(ofType(drawn, VEC_ELLIPTICAL).empty());
     EXPECT_TRUE(ofType(drawn, VEC_SPLINE).empty());  // a filled curve is flattened
     EXPECT_GT(vectest::filledArea(drawn, RGB(0, 0, 200)), 0);
@@ -217,15 +215,15 @@ TEST(EmfRecorded, WideTextIsKeptInTheFontsCodePageOrOneThatHoldsIt) {
         DeleteObject(greek);
         DeleteObject(symbol);
     });
-    // A text may come in runs where the recorded advances stray from the font's own; each
-    // line's runs share its baseline.
+    // The text objects of the specified kinds: a text may come in runs where the recorded
+    // advances stray from the font's own; each line's runs share its baseline.
     struct Line {
         std::string text;
         uint8_t charSet;
         float y;
     };
     std::vector<Line> lines;
-    for (const Drawn& t : ofType(imported(bytes), VEC_TEXT)) {
+    for (const Drawn& t : ofType(imported(bytes, nullptr, VEC_IMPORT_SPECIFIED_KINDS), VEC_TEXT)) {
         if (!lines.empty() && lines.back().y == t.points[0].y &&
             lines.back().charSet == t.font.lfCharSet) {
             lines.back().text += t.text;

@@ -23,10 +23,8 @@ using vectest::recordWindows;
 
 constexpr double kFaithful = 0.9;
 
-// The five specified kinds, whose objects most of these tests read; bitmaps need the further
-// kinds.
 std::vector<Drawn> imported(const std::vector<uint8_t>& bytes, VecImportReport* report = nullptr,
-                            int32_t flags = VEC_IMPORT_SPECIFIED_KINDS) {
+                            int32_t flags = 0) {
     return vectest::importMeasured(bytes, report, flags);
 }
 
@@ -65,7 +63,7 @@ TEST(WmfRecorded, SelectedObjectsAndSavedStatesDraw) {
         DeleteObject(green);
         DeleteObject(hatch);
     });
-    const auto drawn = imported(bytes);
+    const auto drawn = imported(bytes, nullptr, VEC_IMPORT_SPECIFIED_KINDS);
     const auto polygons = ofType(drawn, VEC_POLYGON);
     ASSERT_FALSE(polygons.empty());
     EXPECT_EQ(polygons[0].pen.lopnColor, RGB(255, 0, 0));
@@ -180,7 +178,7 @@ TEST(WmfRecorded, EachShapeAndAPolyPolygonsHole) {
         DeleteObject(first);
         DeleteObject(second);
     });
-    const auto drawn = imported(bytes);
+    const auto drawn = imported(bytes, nullptr, VEC_IMPORT_SPECIFIED_KINDS);
     EXPECT_EQ(ofType(drawn, VEC_ELLIPTICAL).size(), 4u);  // the ellipse, pie, chord and arc
     EXPECT_EQ(ofType(drawn, VEC_SPLINE).size(), 4u);      // the rounded corners
     // The zigzag's 4, the round rectangle's 4 sides, the pie's 2 radii, the chord's chord,
@@ -226,7 +224,8 @@ TEST(WmfRecorded, TextIsPlacedByItsAlignmentAndKeepsItsFont) {
         DeleteObject(serif);
         DeleteObject(turned);
     });
-    const auto drawn = imported(bytes);
+    // The text objects of the specified kinds.
+    const auto drawn = imported(bytes, nullptr, VEC_IMPORT_SPECIFIED_KINDS);
     const auto texts = ofType(drawn, VEC_TEXT);
     ASSERT_GE(texts.size(), 8u);
     EXPECT_EQ(texts[0].text, "left top");
@@ -275,7 +274,7 @@ TEST(WmfRecorded, PatternBrushesAreTheirMeanColourAndCountAsApproximated) {
             DeleteObject(bitmap);
         },
         0.5);  // one colour for a pattern of two
-    const auto polygons = ofType(imported(bytes, &report), VEC_POLYGON);
+    const auto polygons = ofType(imported(bytes, &report, VEC_IMPORT_SPECIFIED_KINDS), VEC_POLYGON);
     ASSERT_EQ(polygons.size(), 2u);
     for (const Drawn& p : polygons) {
         EXPECT_NEAR(GetRValue(p.brush.lbColor), 127, 1);

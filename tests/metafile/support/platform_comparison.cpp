@@ -188,8 +188,8 @@ std::vector<Drawn> importMeasured(const std::vector<uint8_t>& bytes, VecImportRe
     ReferenceDC dc;
     VecImportOptions options = {};
     options.size = sizeof options;
-    options.flags = flags;
     options.referenceDC = dc.get();
+    options.flags = flags;
     if (report != nullptr) report->size = sizeof *report;
     EXPECT_EQ(Ko_VecImportMetafile(&drawing.handle, bytes.data(),
                                    static_cast<int32_t>(bytes.size()), &options, report),

@@ -41,8 +41,9 @@ Comparison compareWithPlatform(const std::vector<uint8_t>& bytes, HDC referenceD
 // picture of the bytes or the import fails.
 double pixelMismatch(const std::vector<uint8_t>& bytes, int32_t side, int32_t reach = 1);
 
-// The objects of the bytes' import, text measured in a memory device context as a caller
-// measures it; the import is expected to succeed and leave a consistent drawing.
+// The objects of the bytes' import with the option flags, text measured in a memory device
+// context as a caller measures it; the import is expected to succeed and leave a consistent
+// drawing.
 std::vector<Drawn> importMeasured(const std::vector<uint8_t>& bytes,
                                   VecImportReport* report = nullptr, int32_t flags = 0);
 

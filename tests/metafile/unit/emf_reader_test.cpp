@@ -389,7 +389,7 @@ TEST(EmfReader, WideTextIsKeptInACodePageThatHoldsIt) {
         e.record(kSetBkMode, {1});
         textOut(e, 100, 100, c.text);
         VecImportReport report;
-        const auto texts = ofType(import(e, &report), VEC_TEXT);
+        const auto texts = ofType(import(e, &report, VEC_IMPORT_SPECIFIED_KINDS), VEC_TEXT);
         ASSERT_EQ(texts.size(), 1u);
         EXPECT_EQ(texts[0].text, c.bytes);
         EXPECT_EQ(texts[0].font.lfCharSet, c.keptCharSet);
@@ -423,7 +423,8 @@ TEST(EmfReader, GlyphsTurnWithTheWorldTransformInTheAdvancedModeOnly) {
         emrText(words, 100, 100, u"up", 0, 76);
         for (uint32_t w : wideWords(u"up")) words.push_back(w);
         e.record(kExtTextOutW, words);
-        const auto texts = ofType(import(e, nullptr, VEC_IMPORT_KEEP_OUTSIDE), VEC_TEXT);
+        const auto texts = ofType(
+            import(e, nullptr, VEC_IMPORT_KEEP_OUTSIDE | VEC_IMPORT_SPECIFIED_KINDS), VEC_TEXT);
         ASSERT_EQ(texts.size(), 1u);
         EXPECT_EQ(texts[0].angle, c.degrees);
     }
@@ -445,7 +446,7 @@ TEST(EmfReader, TextRecordsPlaceEveryString) {
     // Glyph indices are no characters: passed over.
     textOut(e, 100, 500, u"\u0024\u0025", 0x10);
     VecImportReport report;
-    const auto texts = ofType(import(e, &report), VEC_TEXT);
+    const auto texts = ofType(import(e, &report, VEC_IMPORT_SPECIFIED_KINDS), VEC_TEXT);
     ASSERT_EQ(texts.size(), 2u);
     EXPECT_EQ(texts[0].text, "ab");
     EXPECT_EQ(texts[1].text, "cd");

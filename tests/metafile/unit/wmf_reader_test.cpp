@@ -158,7 +158,7 @@ TEST(WmfReader, SavedStatesComeBackRelativeAndAbsolute) {
     text(200);
     w.record(kRestoreDc, {1});
     text(300);
-    const auto texts = ofType(import(w), VEC_TEXT);
+    const auto texts = ofType(import(w, nullptr, VEC_IMPORT_SPECIFIED_KINDS), VEC_TEXT);
     ASSERT_EQ(texts.size(), 4u);
     EXPECT_EQ(texts[0].color, kGreen);
     EXPECT_EQ(texts[1].color, kBlue);
@@ -373,7 +373,7 @@ TEST(WmfReader, TextIsPlacedByItsAlignment) {
         font(w, -20, "Arial");
         w.record(kSelectObject, {0}).record(kSetTextAlign, {c.align});
         w.record(kTextOut, {2, 'H' | 'H' << 8, 100, 400});
-        const auto texts = ofType(import(w), VEC_TEXT);
+        const auto texts = ofType(import(w, nullptr, VEC_IMPORT_SPECIFIED_KINDS), VEC_TEXT);
         ASSERT_EQ(texts.size(), 1u);
         EXPECT_EQ(texts[0].text, "HH");
         EXPECT_NEAR(texts[0].points[0].x, c.x, 1);
@@ -401,7 +401,8 @@ TEST(WmfReader, TheEscapementTurnsTheTextTheOtherWayUnderAMirroringMapping) {
         w.record(kSetWindowExt, {c.windowY, c.windowX});
         font(w, -20, "Arial", 450);
         w.record(kSelectObject, {0}).record(kTextOut, {1, 'x', 10, 10});
-        const auto texts = ofType(import(w, nullptr, VEC_IMPORT_KEEP_OUTSIDE), VEC_TEXT);
+        const auto texts = ofType(
+            import(w, nullptr, VEC_IMPORT_KEEP_OUTSIDE | VEC_IMPORT_SPECIFIED_KINDS), VEC_TEXT);
         ASSERT_EQ(texts.size(), 1u);
         EXPECT_EQ(texts[0].angle, c.degrees);
     }
@@ -417,7 +418,7 @@ TEST(WmfReader, ExtendedTextHonoursItsOptionsAdvancesAndThePosition) {
     // background keeps their boxes out of the picture.
     w.record(kSetBkMode, {1}).record(kSetTextAlign, {1}).record(kMoveTo, {300, 100});
     w.record(kTextOut, {1, 'H', 0, 0}).record(kTextOut, {1, 'H', 0, 0});
-    const auto drawn = import(w);
+    const auto drawn = import(w, nullptr, VEC_IMPORT_SPECIFIED_KINDS);
     const auto polygons = ofType(drawn, VEC_POLYGON);
     ASSERT_EQ(polygons.size(), 1u);
     EXPECT_EQ(polygons[0].brush.lbColor, kGreen);

@@ -673,8 +673,11 @@ typedef struct VecImportOptions {
     int32_t flags;      /* VEC_IMPORT_... */
     HDC referenceDC;    /* borrowed: measure text in this device context (MM_TEXT), or null to
                          * estimate text sizes from the fonts */
-    int32_t viewWidth;  /* the view in pixels the drawing is made for: pen widths and text
-                         * sizes come out right when it is shown fitted at that size; 0: 800 */
+    int32_t viewWidth;  /* the view the frame is fitted into, in drawing units (0: 800), and
+                         * cut at unless VEC_IMPORT_KEEP_OUTSIDE. Paths keep unrounded points and
+                         * pens that scale, so that the drawing matches the platform shown
+                         * fitted at any size; under VEC_IMPORT_SPECIFIED_KINDS the units are
+                         * whole pixels, right when shown fitted at this size */
     int32_t viewHeight; /* 0: 800 */
 } VecImportOptions;
 

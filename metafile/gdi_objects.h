@@ -39,6 +39,10 @@ struct Pen {
     bool cosmetic = true;        // one device pixel whatever the mapping (width 0 too)
     uint32_t color = 0;          // COLORREF
     bool approximated = false;   // caps, joins, user dashes or a pattern the model loses
+    // PS_USERSTYLE's dash and gap lengths, logical units for a geometric pen.
+    static constexpr uint32_t kMostDashes = 16;
+    uint32_t dashCount = 0;
+    float dashes[kMostDashes] = {};
 };
 
 // The bitmap of a pattern brush where the record that made it holds it: spans of the file's

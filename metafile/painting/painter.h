@@ -11,6 +11,7 @@
 
 #include "kovec.h"
 #include "metafile/affine.h"
+#include "metafile/block_array.h"
 #include "metafile/painting/fill_pieces.h"
 #include "metafile/painting/view_clip.h"
 
@@ -19,10 +20,19 @@ namespace vec::playback {
 class ImportBuilder;
 struct ImageSpec;
 
-// A pen as the drawing keeps it: its width in device pixels (0 for one pixel).
+// A geometric pen as a path keeps it: the stroke record and its dash lengths after it.
+struct GeometricPen {
+    VecStroke stroke{};
+    float dashes[16] = {};
+};
+
+// A pen as the drawing keeps it: its width in device pixels (0 for one pixel), or, for a path
+// that keeps geometric pens, the geometric pen whose width and dashes scale with the drawing.
 struct Stroke {
     bool visible = false;
     LOGPEN pen{};
+    bool geometric = false;
+    GeometricPen geometricPen;
 };
 
 // A brush as the drawing keeps it. A hatch drawn over an opaque background gets the
@@ -59,7 +69,22 @@ class Painter {
         clipping_ = true;
     }
 
+    // From now on points keep their fractions rather than the whole pixels of the view, and
+    // the drawing calls give paths: a stroke keeps its pen's kind, a fill its rule.
+    void keepExact() { exact_ = true; }
+    bool exact() const { return exact_; }
+
     // Each returns false when memory ran out.
+    // Figures with the platform's point types (moves, lines, curves in threes and the close
+    // flag) as one path, outlined and filled by the rule; what lies partly outside the view is
+    // cut to it geometrically (filled rings cut as areas, outlines into open pieces), so that
+    // nothing of it reaches past the view.
+    bool path(const Point* points, const uint8_t* types, uint32_t n, const Stroke& stroke,
+              const Fill& fill, bool winding);
+    // A gradient over vertices in the device's coordinates: rectangles (mode 0, 1) or
+    // triangles (2), meshes naming vertices by position.
+    bool gradient(int32_t mode, const Point* points, const VecGradientColor* colors, uint32_t n,
+                  const uint32_t* meshes, uint32_t meshCount);
     bool line(Point a, Point b, const Stroke& stroke);
     // n points; `closed` adds the line from the last back to the first.
     bool polyline(const Point* points, uint32_t n, bool closed, const Stroke& stroke);
@@ -103,8 +128,16 @@ class Painter {
     bool frameCorner(Point corner);
 
     static VecPoint drawingPoint(Point p);
+    // The drawing point as this painter keeps it: rounded, or exact.
+    VecPoint pointOf(Point p) const;
 
   private:
+    // The figures, with figures that draw nothing left out, as one path object (and its
+    // background first, under a hatch on an opaque background).
+    bool addFigures(const Point* points, const uint8_t* types, uint32_t n, const Stroke& stroke,
+                    const Fill& fill, bool winding);
+    bool addGradientPart(int32_t mode, const Point* points, const VecGradientColor* colors,
+                         uint32_t n, const uint32_t* meshes, uint32_t meshCount);
     static bool addPiece(void* painter, const Point (&corners)[4]);
     // A convex area cut by the clip, filled as pieces with the current piece pen and brush.
     bool addCutPiece(const Point* corners, uint32_t n);
@@ -118,6 +151,10 @@ class Painter {
     LOGBRUSH pieceBrush_{};
     bool pieceFailed_ = false;  // the builder could not store the last piece
     bool clipping_ = false;
+    bool exact_ = false;
+    // A path's points and types as the builder takes them, kept for the next path.
+    BlockArray<VecPoint> drawn_;
+    BlockArray<uint8_t> kinds_;
     ClipBox clip_{};
 };
 

@@ -82,6 +82,7 @@ Playback::Playback(ImportBuilder& builder, const PlaybackSetup& setup)
       furtherKinds_(setup.furtherKinds),
       remakeAllowance_(setup.inputBytes / 2 + 65536) {
     states_.useBudget(&budget_);
+    if (furtherKinds_) painter_.keepExact();
     DcState& s = states_.current();
     s.page = setup.page;
     GdiObject system;
@@ -156,23 +157,67 @@ Stroke Playback::stroke(bool* approximated) const {
     uint32_t style = s.pen.style & kPenStyleMask;
     if (style == kPenNull || s.rop2 == kRopNop) return st;
     if (s.pen.approximated) *approximated = true;
+    // A cosmetic pen draws the platform's own dashes: its own, or alternate pixels, are lost.
+    bool lostStyle = false;
     if (style == kPenUserStyle) {
         style = kPenDash;
-        *approximated = true;
+        lostStyle = true;
     } else if (style == kPenAlternate) {
         style = kPenDot;
-        *approximated = true;
+        lostStyle = true;
     } else if (style > kPenInsideFrame) {
         style = kPenSolid;
     }
     st.visible = true;
     st.pen.lopnStyle = style;
+    st.pen.lopnColor = drawnColor(s.rop2, rgbOf(s.pen.color, approximated), approximated);
+    if (furtherKinds_) {
+        // A pen that scales with the mapping keeps its width in drawing units, unrounded, as a
+        // geometric pen, so that it widens as the platform's does when the picture is shown
+        // larger. A cosmetic pen stays one pixel, and so does a pen of the old kind that maps
+        // to a pixel or less, which the platform draws as a cosmetic one.
+        const bool extended = (s.pen.style & kPenGeometric) != 0;
+        double w = s.pen.cosmetic ? 0 : s.pen.width * toDevice().scaleX();
+        if (!(w < kWidestPen)) w = kWidestPen;
+        if (s.pen.cosmetic || (!extended && !(w > 1))) {
+            if (lostStyle) *approximated = true;
+            return st;
+        }
+        uint32_t line = s.pen.style & kPenStyleMask;
+        GeometricPen& g = st.geometricPen;
+        g.stroke.dashCount = 0;
+        if (!extended || line == kPenInsideFrame || line == kPenAlternate || line > kPenUserStyle)
+            line = kPenSolid;  // a wide pen of the old kind draws solid whatever its style
+        if (line == kPenUserStyle) {
+            const double scale = toDevice().scaleX();
+            bool any = false;
+            for (uint32_t i = 0; i < s.pen.dashCount; ++i) {
+                const double d = s.pen.dashes[i] * scale;
+                g.dashes[i] = static_cast<float>(d < kWidestPen ? d : kWidestPen);
+                any = any || g.dashes[i] > 0;
+            }
+            if (any) {
+                g.stroke.dashCount = static_cast<int32_t>(s.pen.dashCount);
+            } else {
+                line = kPenSolid;
+            }
+        }
+        g.stroke.size = static_cast<int32_t>(sizeof(VecStroke) + 4 * g.stroke.dashCount);
+        g.stroke.color = st.pen.lopnColor;
+        g.stroke.width = static_cast<float>(w);
+        g.stroke.style = line | (extended ? s.pen.style & 0xFF00u : 0u);
+        if ((g.stroke.style & 0x0F00u) > 0x200u) g.stroke.style &= ~0x0F00u;
+        if ((g.stroke.style & 0xF000u) > 0x2000u) g.stroke.style &= ~0xF000u;
+        g.stroke.miterLimit = static_cast<float>(s.miterLimit);
+        st.geometric = true;
+        return st;
+    }
+    if (lostStyle) *approximated = true;
     if (!s.pen.cosmetic && s.pen.width > 0) {
         double w = std::floor(s.pen.width * toDevice().scaleX() + 0.5);
         if (!(w < kWidestPen)) w = kWidestPen;
         st.pen.lopnWidth.x = w > 1 ? static_cast<LONG>(w) : 0;
     }
-    st.pen.lopnColor = drawnColor(s.rop2, rgbOf(s.pen.color, approximated), approximated);
     return st;
 }
 
@@ -205,6 +250,15 @@ Outcome Playback::drawFigures(const Figures& figures, bool filled, bool approxim
     if (filled && patternFills()) {
         patterned = patternFill(figures, state().brush, state().polyFillMode == kWinding);
         if (patterned == Outcome::noMemory) return Outcome::noMemory;
+    }
+    if (furtherKinds_) {
+        const Fill f = filled && !patterned ? fill(&approximated) : Fill();
+        const Stroke st = stroke(&approximated);
+        if (!painter_.path(figures.points(), figures.types(), figures.size(), st, f,
+                           state().polyFillMode == kWinding)) {
+            return Outcome::noMemory;
+        }
+        return outcome(approximated);
     }
     if (filled && !patterned) {
         const Fill f = fill(&approximated);
@@ -264,6 +318,11 @@ Outcome Playback::lineTo(Point p) {
         if (!path_.isOpen() && !path_.moveTo(m.apply(from))) return Outcome::noMemory;
         return path_.lineTo(m.apply(p)) ? Outcome::exact : Outcome::noMemory;
     }
+    if (furtherKinds_) {
+        Figures& figures = scratch();
+        if (!figures.moveTo(m.apply(from)) || !figures.lineTo(m.apply(p))) return Outcome::noMemory;
+        return drawFigures(figures, false);
+    }
     bool approximated = false;
     const Stroke st = stroke(&approximated);
     if (!painter_.line(m.apply(from), m.apply(p), st)) return Outcome::noMemory;
@@ -274,7 +333,7 @@ Outcome Playback::lineTo(Point p) {
 // first point, otherwise the lines continue from the current position.
 Outcome Playback::lineRun(const Point* points, uint32_t n, bool moveFirst, bool closed) {
     const Affine m = toDevice();
-    Figures local;
+    Figures& local = scratch();
     Figures* into = target(local, !moveFirst);
     if (into == nullptr) return Outcome::noMemory;
     for (uint32_t i = 0; i < n; ++i) {
@@ -300,7 +359,7 @@ Outcome Playback::polylineTo(const Point* points, uint32_t n) {
 Outcome Playback::polyBezier(const Point* points, uint32_t n) {
     if (n < 4 || (n - 1) % 3 != 0) return Outcome::exact;  // the platform refuses the call
     const Affine m = toDevice();
-    Figures local;
+    Figures& local = scratch();
     Figures* into = target(local, false);
     if (into == nullptr || !into->moveTo(m.apply(points[0]))) return Outcome::noMemory;
     for (uint32_t i = 1; i + 2 < n; i += 3) {
@@ -314,7 +373,7 @@ Outcome Playback::polyBezier(const Point* points, uint32_t n) {
 Outcome Playback::polyBezierTo(const Point* points, uint32_t n) {
     if (n < 3 || n % 3 != 0) return Outcome::exact;
     const Affine m = toDevice();
-    Figures local;
+    Figures& local = scratch();
     Figures* into = target(local, true);
     if (into == nullptr) return Outcome::noMemory;
     for (uint32_t i = 0; i + 2 < n; i += 3) {
@@ -341,7 +400,7 @@ Outcome Playback::polyDraw(const Point* points, const uint8_t* types, uint32_t n
         }
     }
     const Affine m = toDevice();
-    Figures local;
+    Figures& local = scratch();
     Figures* into = target(local, true);
     if (into == nullptr) return Outcome::noMemory;
     Point figureStart = state().position;
@@ -376,7 +435,7 @@ Outcome Playback::polyDraw(const Point* points, const uint8_t* types, uint32_t n
 Outcome Playback::polygon(const Point* points, uint32_t n) {
     if (n < 2) return Outcome::exact;
     const Affine m = toDevice();
-    if (!inPath_ && (n == 3 || n == 4) && !patternFills()) {
+    if (!inPath_ && !furtherKinds_ && (n == 3 || n == 4) && !patternFills()) {
         Point corners[4];
         for (uint32_t i = 0; i < 4; ++i) corners[i] = m.apply(points[i < n ? i : n - 1]);
         if (isConvex(corners, 4)) {
@@ -393,7 +452,7 @@ Outcome Playback::polygon(const Point* points, uint32_t n) {
 
 Outcome Playback::polyPolygon(const Point* points, const uint32_t* counts, uint32_t outlines) {
     const Affine m = toDevice();
-    Figures figures;
+    Figures& figures = scratch();
     uint32_t at = 0;
     for (uint32_t k = 0; k < outlines; ++k) {
         if (counts[k] < 2) {
@@ -410,6 +469,21 @@ Outcome Playback::polyPolygon(const Point* points, const uint32_t* counts, uint3
 }
 
 Outcome Playback::polyPolyline(const Point* points, const uint32_t* counts, uint32_t lines) {
+    if (furtherKinds_) {
+        // One path of open figures, or figures added to the open path.
+        const Affine m = toDevice();
+        Figures& local = scratch();
+        Figures& into = inPath_ ? path_ : local;
+        uint32_t at = 0;
+        for (uint32_t k = 0; k < lines; ++k) {
+            for (uint32_t i = 0; i < counts[k]; ++i, ++at) {
+                if (counts[k] < 2) continue;
+                const Point d = m.apply(points[at]);
+                if (!(i == 0 ? into.moveTo(d) : into.lineTo(d))) return Outcome::noMemory;
+            }
+        }
+        return finish(local, false);
+    }
     Outcome worst = Outcome::exact;
     uint32_t at = 0;
     for (uint32_t k = 0; k < lines; ++k) {
@@ -423,7 +497,7 @@ Outcome Playback::polyPolyline(const Point* points, const uint32_t* counts, uint
 Outcome Playback::rectangle(const Box& box) {
     const Affine m = toDevice();
     if (inPath_ || patternFills()) {
-        Figures figures;
+        Figures& figures = scratch();
         if (!addRectangle(figures, box, m)) return Outcome::noMemory;
         return drawFigures(figures, true);
     }
@@ -438,14 +512,14 @@ Outcome Playback::rectangle(const Box& box) {
 }
 
 Outcome Playback::roundRect(const Box& box, Point corner) {
-    Figures figures;
+    Figures& figures = scratch();
     if (!addRoundRect(figures, box, corner, toDevice())) return Outcome::noMemory;
     return drawFigures(figures, true);
 }
 
 Outcome Playback::ellipse(const Box& box) {
     const Affine m = toDevice();
-    if (!inPath_ && m.axisAligned() && !patternFills()) {
+    if (!inPath_ && !furtherKinds_ && m.axisAligned() && !patternFills()) {
         bool approximated = false;
         const Stroke st = stroke(&approximated);
         const Fill f = fill(&approximated);
@@ -455,7 +529,7 @@ Outcome Playback::ellipse(const Box& box) {
         }
         return outcome(approximated);
     }
-    Figures figures;
+    Figures& figures = scratch();
     if (!addEllipse(figures, box, m)) return Outcome::noMemory;
     return drawFigures(figures, true);
 }
@@ -463,9 +537,9 @@ Outcome Playback::ellipse(const Box& box) {
 Outcome Playback::arc(ArcKind kind, const Box& box, Point start, Point end) {
     const Affine m = toDevice();
     const ArcSpan span = arcSpan(box, start, end, counterclockwise());
-    Figures figures;
+    Figures& figures = scratch();
     if (!addArc(figures, box, span, kind, m)) return Outcome::noMemory;
-    if (inPath_ || !m.axisAligned() || (kind != ArcKind::open && patternFills())) {
+    if (inPath_ || furtherKinds_ || !m.axisAligned() || (kind != ArcKind::open && patternFills())) {
         return drawFigures(figures, kind != ArcKind::open);
     }
     // With axes along the device's, the outline is the model's own arc and the straight sides.
@@ -499,7 +573,7 @@ Outcome Playback::arc(ArcKind kind, const Box& box, Point start, Point end) {
 
 Outcome Playback::arcTo(const Box& box, Point start, Point end) {
     const ArcSpan span = arcSpan(box, start, end, counterclockwise());
-    Figures local;
+    Figures& local = scratch();
     Figures* into = target(local, true);
     if (into == nullptr || !addArc(*into, box, span, ArcKind::open, toDevice(), true)) {
         return Outcome::noMemory;
@@ -513,7 +587,7 @@ Outcome Playback::angleArc(Point center, double radius, double startDegrees, dou
     const double a = startDegrees * kPi / 180, sweep = sweepDegrees * kPi / 180;
     if (!std::isfinite(a) || !std::isfinite(sweep)) return Outcome::exact;
     const ArcSpan span{a, sweep > 2 * kPi ? 2 * kPi : sweep < -2 * kPi ? -2 * kPi : sweep};
-    Figures local;
+    Figures& local = scratch();
     Figures* into = target(local, true);
     if (into == nullptr || !addArc(*into, box, span, ArcKind::open, toDevice(), true)) {
         return Outcome::noMemory;
@@ -572,6 +646,23 @@ Outcome Playback::fillRects(const Box* rects, uint32_t n, const Brush& brush) {
     return outcome(approximated);
 }
 
+Outcome Playback::gradient(int32_t mode, const GradientVertex* vertices, uint32_t vertexCount,
+                           const uint32_t* meshes, uint32_t meshCount) {
+    if (!furtherKinds_) return Outcome::passedOver;
+    BlockArray<Point> points;
+    BlockArray<VecGradientColor> colors;
+    if (!points.reserve(vertexCount) || !colors.reserve(vertexCount)) return Outcome::noMemory;
+    const Affine m = toDevice();
+    for (uint32_t i = 0; i < vertexCount; ++i) {
+        const GradientVertex& v = vertices[i];
+        points.push(m.apply(v.at));
+        colors.push(VecGradientColor{v.red, v.green, v.blue, v.alpha});
+    }
+    if (!painter_.gradient(mode, points.data(), colors.data(), vertexCount, meshes, meshCount))
+        return Outcome::noMemory;
+    return outcome(false);
+}
+
 Outcome Playback::beginPath() {
     path_.clear();
     inPath_ = true;
@@ -628,7 +719,23 @@ Outcome Playback::drawPath(bool filled, bool stroked) {
     if (outline) {
         st.visible = st.visible && f.visible;
         st.pen.lopnColor = f.brush.lbColor;
-    } else if (filled) {
+        st.geometricPen.stroke.color = f.brush.lbColor;
+    }
+    if (furtherKinds_) {
+        // A path reaching past the view is flattened where it is cut: no more than a fill's.
+        if (!budget_.fits(kFlattenedPointCost * path_.flattenedSize(kFlatness))) {
+            path_.clear();
+            widened_ = false;
+            return Outcome::overBudget;
+        }
+        if (stroked && filled) path_.closeAll();  // the outline drawn is the filled one's, closed
+        ok = painter_.path(path_.points(), path_.types(), path_.size(), st, outline ? Fill() : f,
+                           state().polyFillMode == kWinding);
+        path_.clear();
+        widened_ = false;
+        return ok ? outcome(approximated) : Outcome::noMemory;
+    }
+    if (!outline && filled) {
         // The flattened outlines are the fill's to hold for a moment.
         if (!budget_.fits(kFlattenedPointCost * path_.flattenedSize(kFlatness))) {
             path_.clear();

@@ -81,6 +81,12 @@ struct ImageCall {
     uint32_t maskRop = 0x00AA0029;  // leave the destination
 };
 
+// A vertex of a gradient: logical coordinates and 16-bit colour channels.
+struct GradientVertex {
+    Point at;
+    uint16_t red, green, blue, alpha;
+};
+
 class Playback {
   public:
     Playback(ImportBuilder& builder, const PlaybackSetup& setup);
@@ -124,6 +130,9 @@ class Playback {
     Outcome setBackgroundMode(uint32_t mode);
     Outcome setPolyFillMode(uint32_t mode);
     Outcome setRop2(uint32_t rop);
+    void setMiterLimit(double limit) {
+        if (limit >= 1 && limit < 1e6) state().miterLimit = limit;
+    }
 
     Outcome moveTo(Point p);
     Outcome lineTo(Point p);
@@ -151,6 +160,10 @@ class Playback {
     // Rectangles in logical units painted with a brush (a region's scans).
     Outcome fillRects(const Box* rects, uint32_t n, const Brush& brush);
     Outcome text(const TextCall& call);
+    // Rectangles (mode 0 across, 1 down) or triangles (2) over the vertices, meshes naming
+    // them by position; drawn with the further kinds only.
+    Outcome gradient(int32_t mode, const GradientVertex* vertices, uint32_t vertexCount,
+                     const uint32_t* meshes, uint32_t meshCount);
 
     Outcome beginPath();
     Outcome endPath();
@@ -225,8 +238,15 @@ class Playback {
     // A text call as placed texts in drawing units (the further kinds).
     Outcome placedText(const TextCall& call);
 
+    // The figures of one drawing call, emptied for each: its blocks stay for the next call.
+    Figures& scratch() {
+        shape_.clear();
+        return shape_;
+    }
+
     ImportBuilder& builder_;
     Painter painter_;
+    Figures shape_;
     ReaderBudget budget_;
     StateStack states_;
     Affine outer_;

@@ -54,6 +54,7 @@ struct DcState {
     int32_t polyFillMode = kAlternate;
     int32_t rop2 = kRopCopyPen;
     int32_t arcDirection = kCounterclockwise;
+    double miterLimit = 10;  // of a geometric pen's miter joins, in half widths
     uint32_t textAlign = 0;
     int32_t textCharExtra = 0;  // logical units added after each character
     Point position{0, 0};       // the current position, in logical units

@@ -59,6 +59,7 @@ class Reader {
     Outcome region(const Bytes& r, uint32_t sizeAt, uint32_t dataAt, const Brush& brush,
                    bool* malformed);
     Outcome extCreatePen(const Bytes& r);
+    Outcome gradientFill(const Bytes& r, bool* malformed);
     Outcome patternBrush(uint32_t type, const Bytes& r);
 
     Playback& playback_;
@@ -316,12 +317,28 @@ Outcome Reader::extCreatePen(const Bytes& r) {
     p.color = r.u32(layout::extCreatePen::color);
     const uint32_t brushStyle = r.u32(layout::extCreatePen::brushStyle);
     if (brushStyle == kBrushNull) p.style = (p.style & ~kPenStyleMask) | kPenNull;
+    const uint32_t line = p.style & kPenStyleMask;
+    if (line == kPenUserStyle) {
+        const uint32_t entries = r.u32(layout::extCreatePen::styleEntries);
+        if (entries <= Pen::kMostDashes && r.holds(layout::extCreatePen::styleEntry, 4 * entries)) {
+            p.dashCount = entries;
+            for (uint32_t i = 0; i < entries; ++i)
+                p.dashes[i] = static_cast<float>(r.u32(layout::extCreatePen::styleEntry + 4 * i));
+        }
+    }
     const bool wide = !p.cosmetic && p.width > 1;
-    p.approximated =
-        (brushStyle != kBrushSolid && brushStyle != kBrushNull) ||
-        (wide && (p.style & 0xFF00) != 0) ||
-        (!p.cosmetic && (p.style & kPenStyleMask) != kPenSolid &&
-         (p.style & kPenStyleMask) != kPenNull && (p.style & kPenStyleMask) != kPenInsideFrame);
+    if (playback_.furtherKinds()) {
+        // Geometric pens keep their caps, joins and dashes; a cosmetic pen its dash style, but
+        // not dashes of its own or a pattern.
+        p.approximated = (brushStyle != kBrushSolid && brushStyle != kBrushNull) ||
+                         (p.cosmetic && line == kPenUserStyle) ||
+                         (!p.cosmetic && line == kPenUserStyle && p.dashCount == 0);
+    } else {
+        p.approximated =
+            (brushStyle != kBrushSolid && brushStyle != kBrushNull) ||
+            (wide && (p.style & 0xFF00) != 0) ||
+            (!p.cosmetic && line != kPenSolid && line != kPenNull && line != kPenInsideFrame);
+    }
     const Outcome stored = create(r.u32(layout::object::index), pen);
     return stored == Outcome::exact && p.approximated ? Outcome::approximated : stored;
 }
@@ -351,6 +368,41 @@ Outcome Reader::patternBrush(uint32_t type, const Bytes& r) {
     return stored == Outcome::exact ? Outcome::approximated : stored;
 }
 
+// GRADIENTFILL: coloured vertices, then rectangles of two or triangles of three of them.
+Outcome Reader::gradientFill(const Bytes& r, bool* malformed) {
+    using namespace layout::gradientFill;
+    const uint32_t vertexCount = r.u32(vertices);
+    const uint32_t meshCount = r.u32(layout::gradientFill::shapes);
+    const uint32_t mode = r.u32(layout::gradientFill::mode);
+    if (mode > 2) return Outcome::passedOver;  // the platform refuses the call
+    const uint64_t corners = mode == 2 ? 3 : 2;
+    const uint64_t vertexBytes = uint64_t{vertexCount} * vertex;
+    if (!r.holds(vertexArray, vertexBytes) ||
+        !r.holds(vertexArray + vertexBytes, uint64_t{meshCount} * corners * 4)) {
+        *malformed = true;
+        return Outcome::passedOver;
+    }
+    if (vertexCount == 0 || meshCount == 0) return Outcome::exact;
+    BlockArray<GradientVertex> points;
+    BlockArray<uint32_t> meshes;
+    if (!points.reserve(vertexCount) || !meshes.reserve(meshCount * corners))
+        return Outcome::noMemory;
+    for (uint32_t i = 0; i < vertexCount; ++i) {
+        const uint64_t at = vertexArray + uint64_t{i} * vertex;
+        points.push(GradientVertex{Point{double(r.s32(at)), double(r.s32(at + 4))}, r.u16(at + 8),
+                                   r.u16(at + 10), r.u16(at + 12), r.u16(at + 14)});
+    }
+    const uint64_t meshAt = vertexArray + vertexBytes;
+    for (uint64_t i = 0; i < meshCount * corners; ++i) {
+        const uint32_t index = r.u32(meshAt + 4 * i);
+        // A mesh naming a vertex the record lacks: the platform draws nothing of the call.
+        if (index >= vertexCount) return Outcome::passedOver;
+        meshes.push(index);
+    }
+    return playback_.gradient(static_cast<int32_t>(mode), points.data(), vertexCount, meshes.data(),
+                              meshCount);
+}
+
 // Lines, curves, closed shapes, pixels and rectangle blits: drawn through the playback.
 std::optional<Outcome> Reader::shapes(uint32_t type, const Bytes& r, bool* malformed) {
     // The fixed part of each record must be inside it before anything is read.
@@ -374,6 +426,10 @@ std::optional<Outcome> Reader::shapes(uint32_t type, const Bytes& r, bool* malfo
         case kPolylineTo16:
             return need(layout::poly::points) ? points(type, r, true, malformed)
                                               : Outcome::passedOver;
+        case kGradientFill:
+            if (!playback_.furtherKinds()) return std::nullopt;
+            return need(layout::gradientFill::vertexArray) ? gradientFill(r, malformed)
+                                                           : Outcome::passedOver;
         case kPolyPolyline:
         case kPolyPolygon:
             return need(layout::polyPoly::counts) ? polyPoly(type, r, false, malformed)
@@ -483,8 +539,16 @@ std::optional<Outcome> Reader::dcState(uint32_t type, const Bytes& r, bool* malf
         case kSetMapperFlags:
         case kSetStretchBltMode:
         case kSetColorAdjustment:
-        case kSetMiterLimit:
             return Outcome::exact;
+        case kSetMiterLimit: {
+            if (!need(layout::value::length)) return Outcome::passedOver;
+            // Recorded as a float; some writers store a whole number instead.
+            const float limit = r.f32(layout::value::value);
+            playback_.setMiterLimit(std::isfinite(limit) && limit >= 1
+                                        ? limit
+                                        : static_cast<double>(r.u32(layout::value::value)));
+            return Outcome::exact;
+        }
         case kSetBkMode:
             return need(layout::value::length)
                        ? playback_.setBackgroundMode(r.u32(layout::value::value))

@@ -24,8 +24,10 @@ Point fittedSize(const ReadSettings& settings, double width, double height) {
 ClipBox viewAround(const ReadSettings& settings, Point fitted) {
     // Just short of half a pixel more on each side: a stroke along the view's edge is kept, and
     // whatever the cut leaves there still rounds to the edge's pixel.
-    const double marginX = (settings.viewWidth - fitted.x) / 2 + kEdgeSlack;
-    const double marginY = (settings.viewHeight - fitted.y) / 2 + kEdgeSlack;
+    // Unrounded paths are cut at the view's edge itself.
+    const double slack = settings.furtherKinds ? 0 : kEdgeSlack;
+    const double marginX = (settings.viewWidth - fitted.x) / 2 + slack;
+    const double marginY = (settings.viewHeight - fitted.y) / 2 + slack;
     return ClipBox{-marginX, -marginY, fitted.x + marginX, fitted.y + marginY};
 }
 

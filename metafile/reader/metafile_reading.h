@@ -40,8 +40,9 @@ struct ReadResult {
 // The size a frame of `width` by `height` takes fitted into the view, proportions kept.
 Point fittedSize(const ReadSettings& settings, double width, double height);
 
-// The view around a frame of the fitted size placed at the origin (the frame centred in it), and
-// a little more, short of where a point would round to the next pixel.
+// The view around a frame of the fitted size placed at the origin (the frame centred in it), and,
+// for the specified kinds' whole pixels, a little more, short of where a point would round to
+// the next pixel.
 ClipBox viewAround(const ReadSettings& settings, Point fitted);
 
 // The frame's corner marks and the view's clip on the playback, as the settings ask, once the

@@ -11,8 +11,9 @@
 
 namespace fuzz {
 
-// Every object's vertex and resource references inside their arrays, an image's source
-// inside its pixels, and every clip restore after a save it restores.
+// Every object's vertex and resource references inside their arrays, an image's source inside
+// its pixels, a gradient's meshes inside its vertices, and every clip restore after a save it
+// restores.
 inline bool referencesHold(const VecHandle& h) {
     int32_t openSaves = 0;
     for (int32_t i = 0; i < h.objects.count; ++i) {
@@ -113,8 +114,14 @@ inline bool referencesHold(const VecHandle& h) {
             }
             case VEC_GRADIENT: {
                 const auto* o = reinterpret_cast<const VecGradientObject*>(object);
+                if (o->vertexCount < 1 || o->meshCount < 1) return false;
                 for (int32_t k = 0; k < o->vertexCount; ++k) {
                     if (!vertex(o->vertexIndices[k])) return false;
+                }
+                const uint32_t corners = o->mode == VEC_GRADIENT_TRIANGLE ? 3 : 2;
+                const uint32_t* meshes = VEC_GRADIENT_MESHES(o);
+                for (uint32_t k = 0; k < corners * uint32_t(o->meshCount); ++k) {
+                    if (meshes[k] >= uint32_t(o->vertexCount)) return false;
                 }
                 break;
             }

@@ -125,7 +125,7 @@ TEST(EmfRecorded, CurvesBecomeSplines) {
         PolyDraw(dc, drawn, types, 5);
         DeleteObject(SelectObject(dc, GetStockObject(BLACK_PEN)));
     });
-    const auto drawn = imported(bytes);
+    const auto drawn = imported(bytes, nullptr, VEC_IMPORT_SPECIFIED_KINDS);
     const auto splines = ofType(drawn, VEC_SPLINE);
     ASSERT_EQ(splines.size(), 3u);
     EXPECT_EQ(splines[0].points.size(), 7u);
@@ -173,7 +173,7 @@ TEST(EmfRecorded, PathsAreFilledStrokedAndKeepTheirHoles) {
         DeleteObject(other);
         DeleteObject(pen);
     });
-    const auto drawn = imported(bytes);
+    const auto drawn = imported(bytes, nullptr, VEC_IMPORT_SPECIFIED_KINDS);
     EXPECT_TRUE(ofType(drawn, VEC_ELLIPTICAL).empty());
     EXPECT_TRUE(ofType(drawn, VEC_SPLINE).empty());  // a filled curve is flattened
     EXPECT_GT(vectest::filledArea(drawn, RGB(0, 0, 200)), 0);
@@ -250,7 +250,7 @@ TEST(EmfRecorded, BitmapsAreImagesThatShowAsThePlatformPlaysThem) {
         SCOPED_TRACE(c.name);
         const std::vector<uint8_t> bytes = recordAndCompare(c.draw, 0.95);
         VecImportReport report;
-        EXPECT_FALSE(ofType(imported(bytes, &report), VEC_IMAGE).empty());
+        EXPECT_FALSE(ofType(imported(bytes, &report, 0), VEC_IMAGE).empty());
         EXPECT_EQ(report.passedOver, 0);
     }
 }
@@ -263,7 +263,7 @@ TEST(EmfRecorded, CommentsAndRasterOperationsArePassedOverAndCountedAndClipsKept
         });
     });
     VecImportReport report;
-    const std::vector<Drawn> drawn = imported(bytes, &report);
+    const std::vector<Drawn> drawn = imported(bytes, &report, 0);
     vectest::expectTheShapesAround(drawn, report);
     EXPECT_EQ(ofType(drawn, VEC_IMAGE).size(), 1u);  // STRETCHDIBITS, drawn
     EXPECT_EQ(vectest::passedOverCount(report, 81), 0);

@@ -96,7 +96,7 @@ TEST(HostileFiles, TheDeepestNestingOfOneStateCostsNothing) {
     ASSERT_EQ(r.status, VEC_OK);
     EXPECT_EQ(r.report.records, 1000005);
     EXPECT_EQ(r.report.passedOver, 0);
-    EXPECT_EQ(vectest::ofType(vectest::drawnObjects(imported.handle), VEC_LINE).size(), 1u);
+    EXPECT_EQ(vectest::ofType(vectest::drawnObjects(imported.handle), VEC_PATH).size(), 1u);
 }
 
 TEST(HostileFiles, SavesPastTheBudgetArePassedOverNamedAndTheRestPlays) {
@@ -113,7 +113,7 @@ TEST(HostileFiles, SavesPastTheBudgetArePassedOverNamedAndTheRestPlays) {
         EXPECT_EQ(passedOverOfType(r.report, restore), saves) << "each with its restore";
         EXPECT_EQ(r.report.overBudget, 2 * saves);
         EXPECT_EQ(r.report.passedOver, r.report.overBudget);
-        const auto lines = vectest::ofType(vectest::drawnObjects(imported.handle), VEC_LINE);
+        const auto lines = vectest::ofType(vectest::drawnObjects(imported.handle), VEC_PATH);
         ASSERT_EQ(lines.size(), 1u) << "the line at the deepest level";
         EXPECT_EQ(lines[0].pen.lopnColor, 0u);
     }
@@ -157,7 +157,7 @@ TEST(HostileFiles, APathPastTheBudgetIsPassedOverAndNamed) {
     Imported after;
     const Result a = import(after, hostileMetafile(parts, true));
     ASSERT_EQ(a.status, VEC_OK);
-    EXPECT_EQ(vectest::ofType(vectest::drawnObjects(after.handle), VEC_LINE).size(), 1u);
+    EXPECT_EQ(vectest::ofType(vectest::drawnObjects(after.handle), VEC_PATH).size(), 1u);
 }
 
 // The bytes the drawing's images keep.

@@ -65,7 +65,7 @@ TEST(WmfRecorded, SelectedObjectsAndSavedStatesDraw) {
         DeleteObject(green);
         DeleteObject(hatch);
     });
-    const auto drawn = imported(bytes);
+    const auto drawn = imported(bytes, nullptr, VEC_IMPORT_SPECIFIED_KINDS);
     const auto polygons = ofType(drawn, VEC_POLYGON);
     ASSERT_FALSE(polygons.empty());
     EXPECT_EQ(polygons[0].pen.lopnColor, RGB(255, 0, 0));
@@ -180,7 +180,7 @@ TEST(WmfRecorded, EachShapeAndAPolyPolygonsHole) {
         DeleteObject(first);
         DeleteObject(second);
     });
-    const auto drawn = imported(bytes);
+    const auto drawn = imported(bytes, nullptr, VEC_IMPORT_SPECIFIED_KINDS);
     EXPECT_EQ(ofType(drawn, VEC_ELLIPTICAL).size(), 4u);  // the ellipse, pie, chord and arc
     EXPECT_EQ(ofType(drawn, VEC_SPLINE).size(), 4u);      // the rounded corners
     // The zigzag's 4, the round rectangle's 4 sides, the pie's 2 radii, the chord's chord,
@@ -314,7 +314,7 @@ TEST(WmfRecorded, BitmapsAreImagesThatShowAsThePlatformPlaysThem) {
         const std::vector<uint8_t> bytes = recordWindows(400, 300, c.draw);
         vectest::expectLikeThePlatform(bytes, 0.95);
         VecImportReport report;
-        const bool images = !ofType(imported(bytes, &report), VEC_IMAGE).empty();
+        const bool images = !ofType(imported(bytes, &report, 0), VEC_IMAGE).empty();
         // The platform records no blit from a bitmap's device context in a Windows metafile:
         // the recording holds its end record alone.
         EXPECT_TRUE(images || report.records == 1);
@@ -335,7 +335,7 @@ TEST(WmfRecorded, RasterOperationsAndPalettesArePassedOverAndCountedAndClipsKept
         DeleteObject(made);
     });
     VecImportReport report;
-    const std::vector<Drawn> drawn = imported(bytes, &report);
+    const std::vector<Drawn> drawn = imported(bytes, &report, 0);
     vectest::expectTheShapesAround(drawn, report);
     EXPECT_EQ(ofType(drawn, VEC_IMAGE).size(), 1u);  // STRETCHDIB, drawn
     EXPECT_EQ(vectest::passedOverCount(report, 0x0F43), 0);

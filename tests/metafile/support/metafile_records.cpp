@@ -309,6 +309,24 @@ std::vector<Drawn> drawnObjects(const VecHandle& h) {
                 takePen(h, o->pen, &d);
                 break;
             }
+            case VEC_PATH: {
+                const auto* o = reinterpret_cast<const VecPathObject*>(object);
+                const uint8_t* types = VEC_PATH_TYPES(o->vertexIndices, o->pointCount);
+                for (int32_t k = 0; k < o->pointCount; ++k) {
+                    d.points.push_back(vertex(h, o->vertexIndices[k]));
+                    d.types.push_back(types[k]);
+                }
+                takePen(h, o->pen, &d);
+                if (o->brush >= 0) takeBrush(h, o->brush, &d);
+                d.fillRule = o->fillRule;
+                if (o->stroke != nullptr) {
+                    d.hasStroke = true;
+                    d.stroke = *o->stroke;
+                    const float* dashes = VEC_STROKE_DASHES(o->stroke);
+                    d.dashes.assign(dashes, dashes + o->stroke->dashCount);
+                }
+                break;
+            }
             default:
                 break;
         }

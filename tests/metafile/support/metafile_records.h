@@ -105,6 +105,12 @@ struct Drawn {
     std::string text;
     int32_t angle = 0;
     COLORREF color = 0;
+    // path: the point types beside the points, the fill rule and the geometric pen if any
+    std::vector<uint8_t> types;
+    int32_t fillRule = 0;
+    bool hasStroke = false;
+    VecStroke stroke{};
+    std::vector<float> dashes;
 };
 
 // The drawing's objects in order, the empty texts that mark the frame left out.

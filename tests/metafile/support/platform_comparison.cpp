@@ -134,6 +134,72 @@ Comparison compareWithPlatform(const std::vector<uint8_t>& bytes, HDC referenceD
     return c;
 }
 
+double pixelMismatch(const std::vector<uint8_t>& bytes, int32_t side, int32_t reach) {
+    IkBitmap reference, rendered;
+    if (IkBitmapCreate(&reference, side, side, 32) != 1) return -1;
+    if (IkBitmapCreate(&rendered, side, side, 32) != 1) {
+        IkBitmapFree(&reference);
+        return -1;
+    }
+    double mismatch = -1;
+    VecHandle handle;
+    Ko_VecInit(&handle);
+    ReferenceDC measure;
+    VecImportOptions options = {};
+    options.size = sizeof options;
+    options.referenceDC = measure.get();
+    if (playMetafile(bytes, &reference) &&
+        Ko_VecImportMetafile(&handle, bytes.data(), static_cast<int32_t>(bytes.size()), &options,
+                             nullptr) == VEC_OK) {
+        handle.viewport = RECT{0, 0, side, side};
+        Ko_VecSetViewMode(&handle, VEC_SIZE_FIT);
+        Ko_VecSetBackgroundColor(&handle, RGB(255, 255, 255));
+        HDC dc = IkOpenBitmapDC(&rendered);
+        if (dc != nullptr && Ko_VecRealizeDC(dc, &handle, 1) == VEC_OK) {
+            const fidelity::PixelView a = pixelsOf(reference), b = pixelsOf(rendered);
+            auto like = [](uint32_t p, uint32_t q) {
+                for (int shift = 0; shift < 24; shift += 8) {
+                    const int d = static_cast<int>((p >> shift) & 0xFF) -
+                                  static_cast<int>((q >> shift) & 0xFF);
+                    if (d > fidelity::kColorTolerance || d < -fidelity::kColorTolerance)
+                        return false;
+                }
+                return true;
+            };
+            auto unmatched = [&](const fidelity::PixelView& from, const fidelity::PixelView& in,
+                                 int64_t* ink) {
+                int64_t lost = 0;
+                for (int32_t y = 0; y < side; ++y) {
+                    for (int32_t x = 0; x < side; ++x) {
+                        const uint32_t p = from.at(x, y);
+                        if (!fidelity::isInk(p)) continue;
+                        ++*ink;
+                        bool found = false;
+                        for (int32_t dy = -reach; dy <= reach && !found; ++dy) {
+                            for (int32_t dx = -reach; dx <= reach && !found; ++dx) {
+                                const int32_t u = x + dx, v = y + dy;
+                                found = u >= 0 && v >= 0 && u < side && v < side &&
+                                        like(p, in.at(u, v));
+                            }
+                        }
+                        lost += !found;
+                    }
+                }
+                return lost;
+            };
+            int64_t ink = 0;
+            const int64_t lost = unmatched(a, b, &ink) + unmatched(b, a, &ink);
+            mismatch = ink > 0 ? static_cast<double>(lost) / static_cast<double>(ink) : 0;
+            writeImages(bytes, reference, rendered);
+        }
+        if (dc != nullptr) IkReleaseBitmapDC(dc);
+    }
+    Ko_VecFree(&handle);
+    IkBitmapFree(&rendered);
+    IkBitmapFree(&reference);
+    return mismatch;
+}
+
 std::vector<Drawn> importMeasured(const std::vector<uint8_t>& bytes, VecImportReport* report,
                                   int32_t flags) {
     Imported drawing;
@@ -179,9 +245,13 @@ void drawAroundWhatHasNoPlace(HDC dc, const std::function<void(HDC)>& between) {
 }
 
 void expectTheShapesAround(const std::vector<Drawn>& drawn, const VecImportReport& report) {
-    EXPECT_EQ(ofType(drawn, VEC_POLYGON).size(), 1u);
-    EXPECT_EQ(ofType(drawn, VEC_LINE).size(), 1u);
-    EXPECT_EQ(ofType(drawn, VEC_ELLIPTICAL).size(), 1u);
+    if (ofType(drawn, VEC_PATH).empty()) {
+        EXPECT_EQ(ofType(drawn, VEC_POLYGON).size(), 1u);
+        EXPECT_EQ(ofType(drawn, VEC_LINE).size(), 1u);
+        EXPECT_EQ(ofType(drawn, VEC_ELLIPTICAL).size(), 1u);
+    } else {
+        EXPECT_EQ(ofType(drawn, VEC_PATH).size(), 3u) << "the shapes as paths";
+    }
     EXPECT_GE(report.approximated, 1);
     EXPECT_EQ(ofType(drawn, VEC_CLIP).size(), 1u);
     EXPECT_EQ(report.malformed, 0);

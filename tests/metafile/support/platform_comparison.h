@@ -38,6 +38,12 @@ struct Comparison {
 // of the same bytes; the drawing is freed after.
 Comparison compareWithPlatform(const std::vector<uint8_t>& bytes, HDC referenceDC);
 
+// The share of the ink pixels of either picture, the import rendered fitted into `side` by
+// `side` and the platform's playback at that size, that find no pixel of a like colour (each
+// channel within 60) at most `reach` pixels away in the other; -1 when the platform plays no
+// picture of the bytes or the import fails.
+double pixelMismatch(const std::vector<uint8_t>& bytes, int32_t side, int32_t reach = 1);
+
 // The objects of the bytes' import with the option flags, text measured in a memory device
 // context as a caller measures it; the import is expected to succeed and leave a consistent
 // drawing.

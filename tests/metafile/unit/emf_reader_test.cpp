@@ -151,7 +151,10 @@ EmfBytes& textOut(EmfBytes& e, int x, int y, const std::u16string& text, uint32_
 
 std::vector<Drawn> import(const EmfBytes& e, VecImportReport* report = nullptr, int32_t flags = 0) {
     Imported drawing;
-    EXPECT_EQ(vectest::importBytes(e.bytes(), &drawing.handle, report, flags), VEC_OK);
+    // The five specified kinds, whose pieces these tests read; paths have tests of their own.
+    EXPECT_EQ(vectest::importBytes(e.bytes(), &drawing.handle, report,
+                                   flags | VEC_IMPORT_SPECIFIED_KINDS),
+              VEC_OK);
     EXPECT_TRUE(vectest::drawingIsConsistent(drawing.handle));
     return drawnObjects(drawing.handle);
 }

@@ -92,7 +92,7 @@ Result importImages(const std::vector<uint8_t>& bytes, int32_t flags = 0) {
     EXPECT_TRUE(vectest::drawingIsConsistent(drawing.handle));
     r.images = imagesOf(drawing.handle);
     for (const vectest::Drawn& d : vectest::drawnObjects(drawing.handle)) {
-        r.polygons += d.type == VEC_POLYGON;
+        r.polygons += d.type == VEC_POLYGON || d.type == VEC_PATH;  // a pattern's copy
     }
     return r;
 }

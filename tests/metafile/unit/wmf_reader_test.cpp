@@ -96,7 +96,10 @@ WmfBytes& font(WmfBytes& w, int height, const std::string& face, int escapement 
 
 std::vector<Drawn> import(const WmfBytes& w, VecImportReport* report = nullptr, int32_t flags = 0) {
     Imported drawing;
-    EXPECT_EQ(vectest::importBytes(w.bytes(), &drawing.handle, report, flags), VEC_OK);
+    // The five specified kinds, whose pieces these tests read; paths have tests of their own.
+    EXPECT_EQ(vectest::importBytes(w.bytes(), &drawing.handle, report,
+                                   flags | VEC_IMPORT_SPECIFIED_KINDS),
+              VEC_OK);
     EXPECT_TRUE(vectest::drawingIsConsistent(drawing.handle));
     return drawnObjects(drawing.handle);
 }

@@ -140,7 +140,7 @@ TEST(HostileFiles, ClipsAtEveryLevelStayPairedWithTheirSavesPastTheBudget) {
         EXPECT_GT(saves, 1000);
         EXPECT_EQ(restores, saves);
         EXPECT_GE(clips, saves);
-        EXPECT_EQ(vectest::ofType(vectest::drawnObjects(h), VEC_LINE).size(), 1u);
+        EXPECT_EQ(vectest::ofType(vectest::drawnObjects(h), VEC_PATH).size(), 1u);
     }
 }
 
@@ -221,7 +221,7 @@ TEST(HostileFiles, RunLengthBombsStayWithinTheBudget) {
             EXPECT_EQ(images + r.report.overBudget, 200);
             EXPECT_EQ(passedOverOfType(r.report, enhanced ? 81 : 0x0F43), r.report.overBudget);
             EXPECT_LE(imageBytes(imported.handle), 8 * bytes.size() + (8u << 20));
-            EXPECT_EQ(vectest::ofType(vectest::drawnObjects(imported.handle), VEC_LINE).size(), 1u);
+            EXPECT_EQ(vectest::ofType(vectest::drawnObjects(imported.handle), VEC_PATH).size(), 1u);
         }
     }
 }

@@ -149,6 +149,14 @@ EmfBytes& textOut(EmfBytes& e, int x, int y, const std::u16string& text, uint32_
     return e.record(kExtTextOutW, words);
 }
 
+// With the flags as given: the further kinds unless they say otherwise.
+std::vector<Drawn> importWith(const EmfBytes& e, VecImportReport* report, int32_t flags) {
+    Imported drawing;
+    EXPECT_EQ(vectest::importBytes(e.bytes(), &drawing.handle, report, flags), VEC_OK);
+    EXPECT_TRUE(vectest::drawingIsConsistent(drawing.handle));
+    return drawnObjects(drawing.handle);
+}
+
 std::vector<Drawn> import(const EmfBytes& e, VecImportReport* report = nullptr, int32_t flags = 0) {
     Imported drawing;
     // The five specified kinds, whose pieces these tests read; paths have tests of their own.
@@ -512,8 +520,8 @@ TEST(EmfReader, SavedStatesAndClippingCountAsTheyPlay) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.flags);
         VecImportReport report;
-        const auto drawn = import(e, &report, c.flags);
-        const auto polygons = ofType(drawn, VEC_POLYGON);
+        const auto drawn = importWith(e, &report, c.flags);
+        const auto polygons = ofType(drawn, c.flags == 0 ? VEC_PATH : VEC_POLYGON);
         ASSERT_EQ(polygons.size(), 2u);
         EXPECT_EQ(polygons[0].brush.lbColor, kGreen);
         EXPECT_EQ(polygons[1].brush.lbColor, 0xFFFFFFu);

@@ -84,7 +84,7 @@ struct Image {
 
 struct Imports {
     std::vector<Image> images;
-    int32_t polygons = 0;
+    int32_t polygons = 0;  // polygons, or paths with the further kinds
     VecImportReport report{};
 };
 
@@ -97,7 +97,7 @@ Imports importOf(const std::vector<uint8_t>& bytes, int32_t flags = 0) {
     const VecHandle& h = drawing.handle;
     for (int32_t i = 0; i < h.objects.count; ++i) {
         const auto* object = static_cast<const VecObject*>(Ko_VecArrayGet(&h.objects, i));
-        r.polygons += object->type == VEC_POLYGON;
+        r.polygons += object->type == VEC_POLYGON || object->type == VEC_PATH;
         if (object->type != VEC_IMAGE) continue;
         const auto* image = reinterpret_cast<const VecImageObject*>(object);
         Image p;

@@ -94,6 +94,14 @@ WmfBytes& font(WmfBytes& w, int height, const std::string& face, int escapement 
     return w.record(kCreateFont, p);
 }
 
+// With the flags as given: the further kinds unless they say otherwise.
+std::vector<Drawn> importWith(const WmfBytes& w, VecImportReport* report, int32_t flags) {
+    Imported drawing;
+    EXPECT_EQ(vectest::importBytes(w.bytes(), &drawing.handle, report, flags), VEC_OK);
+    EXPECT_TRUE(vectest::drawingIsConsistent(drawing.handle));
+    return drawnObjects(drawing.handle);
+}
+
 std::vector<Drawn> import(const WmfBytes& w, VecImportReport* report = nullptr, int32_t flags = 0) {
     Imported drawing;
     // The five specified kinds, whose pieces these tests read; paths have tests of their own.
@@ -443,11 +451,11 @@ TEST(WmfReader, TheReportCountsWhatWasKeptAndPassedOver) {
     w.record(0x7777, {});                  // a record nobody knows
     VecImportReport report;
     // With only the specified kinds the clip is passed over and what it clips approximated.
-    import(w, &report, VEC_IMPORT_SPECIFIED_KINDS);
+    importWith(w, &report, VEC_IMPORT_SPECIFIED_KINDS);
     EXPECT_EQ(report.approximated, 1);
     EXPECT_EQ(report.passedOver, 6);
     EXPECT_EQ(report.exact, 1);
-    import(w, &report);
+    importWith(w, &report, 0);
     EXPECT_EQ(report.format, VEC_FORMAT_PLACEABLE_WMF);
     EXPECT_EQ(report.records, 8);  // the end record too
     EXPECT_EQ(report.approximated, 0);

@@ -672,7 +672,8 @@ typedef struct VecImportOptions {
     int32_t size;
     int32_t flags;      /* VEC_IMPORT_... */
     HDC referenceDC;    /* borrowed: measure text in this device context (MM_TEXT), or null to
-                         * estimate text sizes from the fonts */
+                         * measure it in one of the import's own (estimated where none can be
+                         * made) */
     int32_t viewWidth;  /* the view in pixels the drawing is made for: pen widths and text
                          * sizes come out right when it is shown fitted at that size; 0: 800 */
     int32_t viewHeight; /* 0: 800 */

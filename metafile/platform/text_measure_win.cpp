@@ -1,5 +1,7 @@
-// text_measure_win.cpp: text measured in the caller's reference device context, with the font
-// made as the platform would make it for the text. The last font made is kept for the next
+// text_measure_win.cpp: text measured in the caller's reference device context, or where the
+// caller gives none in a memory device context of the import's own (made for it and deleted
+// with it), with the font made as the platform would make it for the text: the sizes are then
+// those of the fonts the platform draws the text with. The last font made is kept for the next
 // text, since consecutive texts mostly share one.
 #include <windows.h>
 
@@ -14,9 +16,11 @@ namespace {
 
 class DeviceMeasure final : public TextMeasure {
   public:
-    explicit DeviceMeasure(HDC dc) : dc_(dc) {}
+    DeviceMeasure(HDC dc, bool owned) : dc_(dc), owned_(owned) {}
     ~DeviceMeasure() override {
+        // Each measure puts the previous font back, so neither is selected here.
         if (font_ != nullptr) DeleteObject(font_);
+        if (owned_) DeleteDC(dc_);
     }
 
     bool measure(const LOGFONTA& font, const char* text, uint32_t length, TextMetrics* out,
@@ -55,6 +59,7 @@ class DeviceMeasure final : public TextMeasure {
 
   private:
     HDC dc_;
+    bool owned_;
     HFONT font_ = nullptr;
     LOGFONTA made_{};
 };
@@ -64,8 +69,11 @@ static_assert(sizeof(DeviceMeasure) <= kMeasureStorage, "the storage holds the m
 }  // namespace
 
 TextMeasure* deviceTextMeasure(HDC dc, void* storage) {
-    if (dc == nullptr) return nullptr;
-    return new (storage) DeviceMeasure(dc);
+    if (dc != nullptr) return new (storage) DeviceMeasure(dc, false);
+    // A memory device context starts in MM_TEXT, as the reference one must be.
+    HDC own = CreateCompatibleDC(nullptr);
+    if (own == nullptr) return nullptr;
+    return new (storage) DeviceMeasure(own, true);
 }
 
 }  // namespace vec::playback

@@ -317,6 +317,13 @@ uint32_t toCodePage(const uint16_t* text, uint32_t count, int32_t codePage, char
     return missing;
 }
 
+uint16_t characterOf(uint8_t byte, int32_t codePage) {
+    if (codePage == kSymbol) return static_cast<uint16_t>(0xF000 + byte);
+    if (byte < 0x80) return byte;
+    const CodePage* page = pageOf(codePage);
+    return page != nullptr ? page->high[byte - 0x80] : 0;
+}
+
 int32_t codePageHolding(const uint16_t* text, uint32_t count, int32_t preferred) {
     auto holds = [&](int32_t codePage) {
         for (uint32_t i = 0; i < count; ++i) {

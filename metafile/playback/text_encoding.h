@@ -23,6 +23,10 @@ uint8_t charSetOf(int32_t codePage);
 // characters, which would end the string, become spaces.
 uint32_t toCodePage(const uint16_t* text, uint32_t count, int32_t codePage, char* out);
 
+// The character of a byte in the code page (the symbol set's bytes are its private-use
+// characters); 0 where the code page has none or is not supported.
+uint16_t characterOf(uint8_t byte, int32_t codePage);
+
 // The first supported code page holding every character of the text, tried in the order the
 // platform's font fallback prefers (the given one first); -1 when none holds them all.
 int32_t codePageHolding(const uint16_t* text, uint32_t count, int32_t preferred);

@@ -2,9 +2,11 @@
 // face the platform would draw the LOGFONT with, found by fontconfig (host/font_match.h), sized
 // and measured by FreeType as the platform sizes and measures it. The import makes one measure
 // and destroys it at its end; the measure owns its fontconfig configuration (loaded at the
-// first text, so that an import without text never reads the font set), its FreeType library,
-// whose memory comes from the imaging kernel, and the faces it opened. Built without FreeType
-// and fontconfig, there is no measure and the import estimates.
+// first text, so that an import without text never reads the font set), its FreeType library
+// and the last faces it opened, all released at its end. Neither library can be given the
+// imaging kernel's blocks and fail soundly where one is refused, so they keep their own memory;
+// the measure itself takes no block, and so never turns a refused block into another picture.
+// Built without FreeType and fontconfig, there is no measure and the import estimates.
 #include "metafile/playback/text_measure.h"
 
 #if defined(KOVEC_WITH_FREETYPE)
@@ -12,15 +14,12 @@
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
-#include FT_MODULE_H
 #include FT_TRUETYPE_TABLES_H
 
 #include <cstring>
 #include <new>
 
 #include "host/font_match.h"
-#include "kernel/kernel.h"
-#include "metafile/block_array.h"
 #include "metafile/playback/text_encoding.h"
 
 namespace vec::playback {
@@ -29,6 +28,7 @@ namespace {
 constexpr uint8_t kSymbolCharSet = 2;
 constexpr int32_t kBold = 600;  // a weight from which the platform draws bold
 constexpr double kDefaultCell = 16;
+constexpr uint32_t kFaces = 8;  // kept open at once; a file rarely uses more fonts in a row
 
 // What of a LOGFONT chooses the face.
 struct FaceKey {
@@ -64,16 +64,6 @@ struct Face {
     int32_t advance[256];
 };
 
-void* allocateBlock(FT_Memory, long bytes) {
-    return vecAllocateBytes(static_cast<uint64_t>(bytes));
-}
-void releaseBlock(FT_Memory, void* block) {
-    vecReleaseBlock(block);
-}
-void* reallocateBlock(FT_Memory, long, long bytes, void* block) {
-    return vecReallocateBytes(block, static_cast<uint64_t>(bytes));
-}
-
 // a * b / c of positive values rounded to the nearest whole number, as the platform's MulDiv.
 int64_t mulDiv(int64_t a, int64_t b, int64_t c) {
     return c > 0 ? (a * b + c / 2) / c : 0;
@@ -81,18 +71,12 @@ int64_t mulDiv(int64_t a, int64_t b, int64_t c) {
 
 class FaceMeasure final : public TextMeasure {
   public:
-    FaceMeasure() {
-        memory_.user = nullptr;
-        memory_.alloc = allocateBlock;
-        memory_.free = releaseBlock;
-        memory_.realloc = reallocateBlock;
-    }
+    FaceMeasure() = default;
     ~FaceMeasure() override {
-        for (uint32_t i = 0; i < faces_.size(); ++i) {
+        for (uint32_t i = 0; i < faceCount_; ++i) {
             if (faces_[i].face != nullptr) FT_Done_Face(faces_[i].face);
         }
-        faces_.release();
-        if (library_ != nullptr) FT_Done_Library(library_);
+        if (library_ != nullptr) FT_Done_FreeType(library_);
         if (config_ != nullptr) FcConfigDestroy(config_);
     }
 
@@ -151,19 +135,19 @@ class FaceMeasure final : public TextMeasure {
         failed_ = true;
         config_ = FcInitLoadConfigAndFonts();
         if (config_ == nullptr) return false;
-        if (FT_New_Library(&memory_, &library_) != 0) {
+        if (FT_Init_FreeType(&library_) != 0) {
             library_ = nullptr;
             return false;
         }
-        FT_Add_Default_Modules(library_);
         failed_ = false;
         return true;
     }
 
-    // The face for the font, opened at its first use; null when there is none.
+    // The face for the font, opened at its first use (in the place of the face opened longest
+    // ago once kFaces are open); null when there is none.
     Face* faceFor(const LOGFONTA& font) {
         const FaceKey key(font);
-        for (uint32_t i = 0; i < faces_.size(); ++i) {
+        for (uint32_t i = 0; i < faceCount_; ++i) {
             Face& face = faces_[i];
             if (face.key == key) return face.face != nullptr ? &face : nullptr;
         }
@@ -183,11 +167,16 @@ class FaceMeasure final : public TextMeasure {
             const int32_t page = codePageOf(font.lfCharSet);
             made.codePage = page >= 0 && font.lfCharSet != kSymbolCharSet ? page : 1252;
         }
-        if (!faces_.push(made)) {
-            if (made.face != nullptr) FT_Done_Face(made.face);
-            return nullptr;
+        Face* place;
+        if (faceCount_ < kFaces) {
+            place = &faces_[faceCount_++];
+        } else {
+            place = &faces_[nextPlace_];
+            nextPlace_ = (nextPlace_ + 1) % kFaces;
+            if (place->face != nullptr) FT_Done_Face(place->face);
         }
-        return made.face != nullptr ? &faces_.back() : nullptr;
+        *place = made;
+        return made.face != nullptr ? place : nullptr;
     }
 
     bool sizeFace(Face* face, FT_UInt ppem) {
@@ -221,11 +210,12 @@ class FaceMeasure final : public TextMeasure {
         return true;
     }
 
-    FT_MemoryRec_ memory_;
     FT_Library library_ = nullptr;
     FcConfig* config_ = nullptr;
     bool failed_ = false;
-    BlockArray<Face> faces_;
+    Face faces_[kFaces];
+    uint32_t faceCount_ = 0;
+    uint32_t nextPlace_ = 0;  // the place the next face takes once all are open
 };
 
 static_assert(sizeof(FaceMeasure) <= kMeasureStorage, "the storage holds the measure");

@@ -8,11 +8,12 @@
 #include <cstring>
 #include <new>
 
-#include "metafile/block_array.h"
 #include "metafile/playback/text_measure.h"
 
 namespace vec::playback {
 namespace {
+
+constexpr uint32_t kPiece = 256;  // characters measured at once
 
 class DeviceMeasure final : public TextMeasure {
   public:
@@ -35,23 +36,26 @@ class DeviceMeasure final : public TextMeasure {
         HGDIOBJ previous = SelectObject(dc_, font_);
         if (previous == nullptr || previous == HGDI_ERROR) return false;
         TEXTMETRICA metrics;
-        SIZE size{0, 0};
-        BlockArray<INT> extents;
         bool measured = GetTextMetricsA(dc_, &metrics) != 0;
-        if (measured && length > 0) {
-            // The extent after each character: the advances are their differences.
-            measured = extents.reserve(length) &&
-                       GetTextExtentExPointA(dc_, text, static_cast<int>(length), 0, nullptr,
-                                             extents.data(), &size) != 0;
+        // The extent after each character, in pieces on the stack: the platform adds advances
+        // without kerning, so the pieces' extents add up to the whole's; the last piece's own
+        // width keeps what a synthesized face adds to the whole once.
+        INT extents[kPiece];
+        double width = 0;
+        for (uint32_t from = 0; measured && from < length; from += kPiece) {
+            const uint32_t n = length - from < kPiece ? length - from : kPiece;
+            SIZE size{0, 0};
+            measured = GetTextExtentExPointA(dc_, text + from, static_cast<int>(n), 0, nullptr,
+                                             extents, &size) != 0;
+            if (!measured) break;
+            for (uint32_t i = 0; advances != nullptr && i < n; ++i) {
+                advances[from + i] = extents[i] - (i > 0 ? extents[i - 1] : 0);
+            }
+            width += from + n < length ? extents[n - 1] : size.cx;
         }
         SelectObject(dc_, previous);
         if (!measured) return false;
-        if (advances != nullptr) {
-            for (uint32_t i = 0; i < length; ++i) {
-                advances[i] = extents.data()[i] - (i > 0 ? extents.data()[i - 1] : 0);
-            }
-        }
-        out->width = size.cx;
+        out->width = width;
         out->height = metrics.tmHeight;
         out->ascent = metrics.tmAscent;
         return true;

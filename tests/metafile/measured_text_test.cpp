@@ -73,28 +73,36 @@ TEST(MeasuredText, TheTableIsWhatThePlatformMeasures) {
     }
 }
 
-// Texts in three fonts, each aligned so that its width moves it, in a Windows metafile, whose
-// text records give no advances.
+// Texts in faces the platform has and lacks, plain, bold and given a width, each aligned so
+// that its width moves it, in a Windows metafile, whose text records give no advances.
 std::vector<uint8_t> textsWithoutAdvances() {
     Metafile metafile(recordMetafile([](HDC dc) {
         const struct {
             const char* face;
             int height;
+            int width;
+            int weight;
             UINT align;
-        } texts[] = {{"Arial", -20, TA_RIGHT},
-                     {"Times New Roman", 31, TA_CENTER},
-                     {"Courier New", -13, TA_LEFT},
-                     {"No Such Face", -17, TA_RIGHT}};
+        } texts[] = {
+            {"Arial", -20, 0, FW_NORMAL, TA_RIGHT},
+            {"Times New Roman", 31, 0, FW_BOLD, TA_CENTER},
+            {"Courier New", -13, 0, FW_NORMAL, TA_LEFT},
+            {"No Such Face", -17, 0, FW_NORMAL, TA_RIGHT},
+            {"DejaVu Sans", -23, 0, FW_BOLD, TA_RIGHT},
+            {"DejaVu Serif", 27, 0, FW_NORMAL, TA_CENTER},
+            {"DejaVu Sans Mono", -9, 0, FW_NORMAL, TA_RIGHT},
+            {"DejaVu Sans", -30, 7, FW_NORMAL, TA_RIGHT},
+        };
         int y = 40;
         for (const auto& t : texts) {
-            HFONT font = CreateFontA(t.height, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0,
-                                     FF_DONTCARE, t.face);
+            HFONT font = CreateFontA(t.height, t.width, 0, 0, t.weight, 0, 0, 0, ANSI_CHARSET, 0, 0,
+                                     0, FF_DONTCARE, t.face);
             HGDIOBJ previous = SelectObject(dc, font);
             SetTextAlign(dc, t.align);
             TextOutA(dc, 300, y, "Hamburgefonstiv WAVE 0123", 25);
             SelectObject(dc, previous);
             DeleteObject(font);
-            y += 60;
+            y += 50;
         }
     }));
     return bitsOf(metafile.get());
@@ -150,7 +158,7 @@ TEST(MeasuredText, AnImportWithoutAReferenceDcMeasuresAsOneWithIt) {
         texts +=
             line.find(" box ") != std::string::npos || line.find(" advances") != std::string::npos;
     }
-    EXPECT_GE(texts, 4);
+    EXPECT_GE(texts, 8);
 }
 
 }  // namespace

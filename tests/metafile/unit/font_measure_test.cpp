@@ -1,7 +1,7 @@
 // The import's measure of text with the machine's fonts where there is no platform (the host
 // build with fontconfig and FreeType): the widths, advances and cells the platform measured
-// for the committed table, its faces kept per measure, and the estimate's turn when it cannot
-// measure.
+// for the committed table, in whatever order its faces and sizes come (more faces than the
+// measure keeps open among them), and the estimate's turn when it cannot measure.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -9,7 +9,6 @@
 #include <fstream>
 #include <string>
 
-#include "ImagingKernel.h"
 #include "metafile/playback/text_measure.h"
 #include "metafile/support/measured_texts.h"
 #include "support/temp_file.h"
@@ -98,15 +97,12 @@ TEST(FontMeasure, FacesAndSizesTakenInAnyOrderMeasureAlike) {
     }
 }
 
-// Where no face can be had the measure says so and the import estimates: fontconfig given a
-// set without fonts, and the imaging kernel refusing the blocks FreeType asks for, at each of
-// its requests in turn. Nothing is kept either way.
+// Where no face can be had (fontconfig given a set without fonts) the measure says so, and the
+// import estimates.
 TEST(FontMeasure, WithoutAFaceTheTextIsLeftToTheEstimate) {
     if (Measure().get() == nullptr) GTEST_SKIP() << "built without fontconfig and FreeType";
     std::vector<MeasuredText> table = committedTable();
     ASSERT_FALSE(table.empty());
-    const MeasuredText& wanted = table[0];
-
     const char* before = std::getenv("FONTCONFIG_FILE");
     const std::string kept = before != nullptr ? before : "";
     const TempFile empty("<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n");
@@ -114,31 +110,13 @@ TEST(FontMeasure, WithoutAFaceTheTextIsLeftToTheEstimate) {
     {
         Measure none;
         bool ok = true;
-        measured(none.get(), wanted, &ok);
+        measured(none.get(), table[0], &ok);
         EXPECT_FALSE(ok);
     }
     if (before != nullptr) {
         setenv("FONTCONFIG_FILE", kept.c_str(), 1);
     } else {
         unsetenv("FONTCONFIG_FILE");
-    }
-
-    // Until the measure succeeds a number of times in a row: the requests are past its last.
-    int inARow = 0;
-    for (int32_t n = 1; inARow < 10; ++n) {
-        const int32_t blocks = IkLiveBlocks();
-        bool ok = false;
-        MeasuredText got;
-        {
-            Measure failing;
-            IkFailAfter(n, 1);
-            got = measured(failing.get(), wanted, &ok);
-            IkFailAfter(0, 0);
-        }
-        ASSERT_EQ(IkLiveBlocks(), blocks) << "failing from request " << n;
-        // A measure that had its blocks gives the platform's numbers.
-        if (ok) EXPECT_EQ(measuredTextLine(got), measuredTextLine(wanted));
-        inARow = ok ? inARow + 1 : 0;
     }
 }
 

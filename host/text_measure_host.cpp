@@ -3,9 +3,11 @@
 // and measured by FreeType as the platform sizes and measures it. The import makes one measure
 // and destroys it at its end; the measure owns its fontconfig configuration (loaded at the
 // first text, so that an import without text never reads the font set), its FreeType library
-// and the last faces it opened, all released at its end. Neither library can be given the
+// and the font files it opened, all released at its end. Neither library can be given the
 // imaging kernel's blocks and fail soundly where one is refused, so they keep their own memory;
 // the measure itself takes no block, and so never turns a refused block into another picture.
+// Its cost is bounded whatever a file holds: each font file is opened once, and an import
+// looks up at most kMostMatches fonts (those after are estimated).
 // Built without FreeType and fontconfig, there is no measure and the import estimates.
 #include "metafile/playback/text_measure.h"
 
@@ -28,7 +30,9 @@ namespace {
 constexpr uint8_t kSymbolCharSet = 2;
 constexpr int32_t kBold = 600;  // a weight from which the platform draws bold
 constexpr double kDefaultCell = 16;
-constexpr uint32_t kFaces = 8;  // kept open at once; a file rarely uses more fonts in a row
+constexpr uint32_t kFonts = 32;         // fonts whose faces and advances are kept at once
+constexpr uint32_t kFiles = 24;         // font files open at once: a file names few faces
+constexpr uint32_t kMostMatches = 256;  // fonts looked up in one import
 
 // What of a LOGFONT chooses the face.
 struct FaceKey {
@@ -52,17 +56,32 @@ struct FaceKey {
     }
 };
 
-// An opened face (null when none was found: the font is then estimated) and the advances of
-// the 256 bytes at the size it was last set to (-1 not yet loaded).
-struct Face {
-    FaceKey key;
+// An opened font file's face, named by a hash of its path and its index, at the size last set.
+struct File {
+    uint64_t name;
     FT_Face face;
+    FT_UInt ppem;
+};
+
+// A font looked up: its file (-1 when none was found: the font is then estimated) and the
+// advances of the 256 bytes at `ppem` (-1 not yet loaded; those past 0x7FFF are not kept).
+struct Font {
+    FaceKey key;
+    int32_t file;
     bool fakeBold;
     bool symbolMap;
     int32_t codePage;
     FT_UInt ppem;
-    int32_t advance[256];
+    int16_t advance[256];
 };
+
+uint64_t nameOf(const FontFile& file) {
+    uint64_t hash = 14695981039346656037u;  // FNV-1a
+    for (const char* c = file.path; *c != '\0'; ++c) {
+        hash = (hash ^ static_cast<unsigned char>(*c)) * 1099511628211u;
+    }
+    return (hash ^ static_cast<uint32_t>(file.index)) * 1099511628211u;
+}
 
 // a * b / c of positive values rounded to the nearest whole number, as the platform's MulDiv.
 int64_t mulDiv(int64_t a, int64_t b, int64_t c) {
@@ -73,18 +92,17 @@ class FaceMeasure final : public TextMeasure {
   public:
     FaceMeasure() = default;
     ~FaceMeasure() override {
-        for (uint32_t i = 0; i < faceCount_; ++i) {
-            if (faces_[i].face != nullptr) FT_Done_Face(faces_[i].face);
-        }
+        for (uint32_t i = 0; i < fileCount_; ++i) FT_Done_Face(files_[i].face);
         if (library_ != nullptr) FT_Done_FreeType(library_);
         if (config_ != nullptr) FcConfigDestroy(config_);
     }
 
     bool measure(const LOGFONTA& font, const char* text, uint32_t length, TextMetrics* out,
                  double* advances) override {
-        Face* face = faceFor(font);
-        if (face == nullptr) return false;
-        FT_Face f = face->face;
+        Font* made = fontFor(font);
+        if (made == nullptr) return false;
+        File& file = files_[made->file];
+        FT_Face f = file.face;
         const TT_OS2* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(f, FT_SFNT_OS2));
         const int64_t upem = f->units_per_EM > 0 ? f->units_per_EM : 2048;
         int64_t ascender = f->ascender, descender = -f->descender;
@@ -103,7 +121,10 @@ class FaceMeasure final : public TextMeasure {
         }
         if (ppem < 1) ppem = 1;
         if (ppem > 0x7FFF) return false;
-        if (!sizeFace(face, static_cast<FT_UInt>(ppem))) return false;
+        if (made->ppem != ppem) {
+            made->ppem = static_cast<FT_UInt>(ppem);
+            for (int16_t& advance : made->advance) advance = -1;
+        }
         // A width asks for that average character width: each advance is scaled from the
         // face's own by it and rounded up, as the platform scales a font made wider or narrower.
         int64_t wanted = 0, average = 0;
@@ -116,8 +137,8 @@ class FaceMeasure final : public TextMeasure {
         double width = 0;
         for (uint32_t i = 0; i < length; ++i) {
             const auto byte = static_cast<unsigned char>(text[i]);
-            if (face->advance[byte] < 0 && !loadAdvance(face, byte)) return false;
-            int64_t advance = face->advance[byte];
+            int64_t advance = made->advance[byte];
+            if (advance < 0 && !loadAdvance(made, file, byte, &advance)) return false;
             if (wanted > 0) advance = (advance * wanted + average - 1) / average;
             if (advances != nullptr) advances[i] = static_cast<double>(advance);
             width += static_cast<double>(advance);
@@ -143,79 +164,93 @@ class FaceMeasure final : public TextMeasure {
         return true;
     }
 
-    // The face for the font, opened at its first use (in the place of the face opened longest
-    // ago once kFaces are open); null when there is none.
-    Face* faceFor(const LOGFONTA& font) {
+    // The font, looked up at its first use (in the place of the one looked up longest ago
+    // once kFonts are kept); null when it has no face.
+    Font* fontFor(const LOGFONTA& font) {
         const FaceKey key(font);
-        for (uint32_t i = 0; i < faceCount_; ++i) {
-            Face& face = faces_[i];
-            if (face.key == key) return face.face != nullptr ? &face : nullptr;
+        for (uint32_t i = 0; i < fontCount_; ++i) {
+            if (fonts_[i].key == key) return fonts_[i].file >= 0 ? &fonts_[i] : nullptr;
         }
-        if (!ready()) return nullptr;
-        Face made;
+        if (matches_ == kMostMatches || !ready()) return nullptr;
+        ++matches_;
+        Font made;
         std::memset(&made, 0, sizeof made);
         made.key = key;
-        FontFile file;
-        if (matchFontFile(config_, font, &file) &&
-            FT_New_Face(library_, file.path, file.index, &made.face) != 0) {
-            made.face = nullptr;
-        }
-        if (made.face != nullptr) {
-            made.fakeBold = font.lfWeight >= kBold && file.weight < kBold;
-            made.symbolMap = FT_Select_Charmap(made.face, FT_ENCODING_MS_SYMBOL) == 0;
-            if (!made.symbolMap) FT_Select_Charmap(made.face, FT_ENCODING_UNICODE);
+        FontFile found;
+        made.file = matchFontFile(config_, font, &found) ? fileFor(found) : -1;
+        if (made.file >= 0) {
+            FT_Face f = files_[made.file].face;
+            made.fakeBold = font.lfWeight >= kBold && found.weight < kBold;
+            made.symbolMap = f->charmap != nullptr && f->charmap->encoding == FT_ENCODING_MS_SYMBOL;
             const int32_t page = codePageOf(font.lfCharSet);
             made.codePage = page >= 0 && font.lfCharSet != kSymbolCharSet ? page : 1252;
         }
-        Face* place;
-        if (faceCount_ < kFaces) {
-            place = &faces_[faceCount_++];
+        Font* place;
+        if (fontCount_ < kFonts) {
+            place = &fonts_[fontCount_++];
         } else {
-            place = &faces_[nextPlace_];
-            nextPlace_ = (nextPlace_ + 1) % kFaces;
-            if (place->face != nullptr) FT_Done_Face(place->face);
+            place = &fonts_[nextFont_];
+            nextFont_ = (nextFont_ + 1) % kFonts;
         }
         *place = made;
-        return made.face != nullptr ? place : nullptr;
+        return made.file >= 0 ? place : nullptr;
     }
 
-    bool sizeFace(Face* face, FT_UInt ppem) {
-        if (face->ppem == ppem) return true;
-        if (FT_Set_Pixel_Sizes(face->face, 0, ppem) != 0) {
-            face->ppem = 0;
-            return false;
+    // The open file's place, the file opened at its first use; -1 when it cannot be, or when
+    // kFiles are open.
+    int32_t fileFor(const FontFile& found) {
+        const uint64_t name = nameOf(found);
+        for (uint32_t i = 0; i < fileCount_; ++i) {
+            if (files_[i].name == name) return static_cast<int32_t>(i);
         }
-        face->ppem = ppem;
-        for (int32_t& advance : face->advance) advance = -1;
-        return true;
+        if (fileCount_ == kFiles) return -1;
+        FT_Face face = nullptr;
+        if (FT_New_Face(library_, found.path, found.index, &face) != 0) return -1;
+        // A symbol face's own character map, else Unicode.
+        if (FT_Select_Charmap(face, FT_ENCODING_MS_SYMBOL) != 0) {
+            FT_Select_Charmap(face, FT_ENCODING_UNICODE);
+        }
+        files_[fileCount_] = File{name, face, 0};
+        return static_cast<int32_t>(fileCount_++);
     }
 
     // The advance of a byte in whole pixels: the design advance at the size, rounded as the
-    // platform rounds it (FreeType's default hinting leaves advances so), one more for a bold made
-    // from a regular face. A character the face lacks takes its missing glyph's.
-    bool loadAdvance(Face* face, unsigned char byte) {
-        FT_Face f = face->face;
+    // platform rounds it (FreeType's default hinting leaves advances so), one more for a bold
+    // made from a regular face. A character the face lacks takes its missing glyph's.
+    bool loadAdvance(Font* font, File& file, unsigned char byte, int64_t* out) {
+        FT_Face f = file.face;
+        if (file.ppem != font->ppem) {
+            if (FT_Set_Pixel_Sizes(f, 0, font->ppem) != 0) {
+                file.ppem = 0;
+                return false;
+            }
+            file.ppem = font->ppem;
+        }
         FT_UInt glyph = 0;
-        if (face->symbolMap) {
+        if (font->symbolMap) {
             glyph = FT_Get_Char_Index(f, 0xF000u + byte);
             if (glyph == 0) glyph = FT_Get_Char_Index(f, byte);
         } else {
-            const uint16_t c = characterOf(byte, face->codePage);
+            const uint16_t c = characterOf(byte, font->codePage);
             if (c != 0) glyph = FT_Get_Char_Index(f, c);
         }
         if (FT_Load_Glyph(f, glyph, FT_LOAD_DEFAULT) != 0) return false;
         int64_t advance = (f->glyph->advance.x + 32) >> 6;
-        if (face->fakeBold && advance > 0) ++advance;
-        face->advance[byte] = static_cast<int32_t>(advance);
+        if (font->fakeBold && advance > 0) ++advance;
+        if (advance <= 0x7FFF) font->advance[byte] = static_cast<int16_t>(advance);
+        *out = advance;
         return true;
     }
 
     FT_Library library_ = nullptr;
     FcConfig* config_ = nullptr;
     bool failed_ = false;
-    Face faces_[kFaces];
-    uint32_t faceCount_ = 0;
-    uint32_t nextPlace_ = 0;  // the place the next face takes once all are open
+    uint32_t matches_ = 0;
+    File files_[kFiles];
+    uint32_t fileCount_ = 0;
+    Font fonts_[kFonts];
+    uint32_t fontCount_ = 0;
+    uint32_t nextFont_ = 0;  // the place the next font takes once all are kept
 };
 
 static_assert(sizeof(FaceMeasure) <= kMeasureStorage, "the storage holds the measure");

@@ -38,7 +38,7 @@ void estimateText(const LOGFONTA& font, const char* text, uint32_t length, TextM
 // The import's measure, made in `storage` (room for kMeasureStorage bytes, lasting as long as
 // the measure; the caller destroys it): in the reference device context `dc`, or where it is
 // null in what the build has of its own to measure with; null where there is nothing.
-constexpr uint32_t kMeasureStorage = 12288;
+constexpr uint32_t kMeasureStorage = 24576;
 TextMeasure* deviceTextMeasure(HDC dc, void* storage);
 
 }  // namespace vec::playback

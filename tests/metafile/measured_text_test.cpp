@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "kovec.h"
@@ -74,32 +75,41 @@ TEST(MeasuredText, TheTableIsWhatThePlatformMeasures) {
 }
 
 // Texts in faces the platform has and lacks, plain, bold and given a width, each aligned so
-// that its width moves it, in a Windows metafile, whose text records give no advances.
+// that its width moves it.
+struct TextFont {
+    const char* face;
+    int height;
+    int width;
+    int weight;
+    UINT align;
+};
+constexpr TextFont kTextFonts[] = {
+    {"Arial", -20, 0, FW_NORMAL, TA_RIGHT},
+    {"Times New Roman", 31, 0, FW_BOLD, TA_CENTER},
+    {"Courier New", -13, 0, FW_NORMAL, TA_LEFT},
+    {"No Such Face", -17, 0, FW_NORMAL, TA_RIGHT},
+    {"DejaVu Sans", -23, 0, FW_BOLD, TA_RIGHT},
+    {"DejaVu Serif", 27, 0, FW_NORMAL, TA_CENTER},
+    {"DejaVu Sans Mono", -9, 0, FW_NORMAL, TA_RIGHT},
+    {"DejaVu Sans", -30, 7, FW_NORMAL, TA_RIGHT},
+};
+constexpr const char* kText = "Hamburgefonstiv WAVE 0123";
+
+HFONT fontOf(const TextFont& t) {
+    return CreateFontA(t.height, t.width, 0, 0, t.weight, 0, 0, 0, ANSI_CHARSET, 0, 0, 0,
+                       FF_DONTCARE, t.face);
+}
+
+// The texts in a Windows metafile, whose text records give no advances, one under the other
+// in logical units the import takes as its pixels.
 std::vector<uint8_t> textsWithoutAdvances() {
     Metafile metafile(recordMetafile([](HDC dc) {
-        const struct {
-            const char* face;
-            int height;
-            int width;
-            int weight;
-            UINT align;
-        } texts[] = {
-            {"Arial", -20, 0, FW_NORMAL, TA_RIGHT},
-            {"Times New Roman", 31, 0, FW_BOLD, TA_CENTER},
-            {"Courier New", -13, 0, FW_NORMAL, TA_LEFT},
-            {"No Such Face", -17, 0, FW_NORMAL, TA_RIGHT},
-            {"DejaVu Sans", -23, 0, FW_BOLD, TA_RIGHT},
-            {"DejaVu Serif", 27, 0, FW_NORMAL, TA_CENTER},
-            {"DejaVu Sans Mono", -9, 0, FW_NORMAL, TA_RIGHT},
-            {"DejaVu Sans", -30, 7, FW_NORMAL, TA_RIGHT},
-        };
         int y = 40;
-        for (const auto& t : texts) {
-            HFONT font = CreateFontA(t.height, t.width, 0, 0, t.weight, 0, 0, 0, ANSI_CHARSET, 0, 0,
-                                     0, FF_DONTCARE, t.face);
+        for (const TextFont& t : kTextFonts) {
+            HFONT font = fontOf(t);
             HGDIOBJ previous = SelectObject(dc, font);
             SetTextAlign(dc, t.align);
-            TextOutA(dc, 300, y, "Hamburgefonstiv WAVE 0123", 25);
+            TextOutA(dc, 300, y, kText, static_cast<int>(std::strlen(kText)));
             SelectObject(dc, previous);
             DeleteObject(font);
             y += 50;
@@ -159,6 +169,28 @@ TEST(MeasuredText, AnImportWithoutAReferenceDcMeasuresAsOneWithIt) {
             line.find(" box ") != std::string::npos || line.find(" advances") != std::string::npos;
     }
     EXPECT_GE(texts, 8);
+
+    // Where the drawing keeps the texts' widths, they are the platform's.
+    std::vector<float> widths;
+    for (int32_t i = 0; i < own.handle.objects.count; ++i) {
+        auto* object = static_cast<const VecObject*>(Ko_VecArrayGet(&own.handle.objects, i));
+        if (object->type == VEC_TEXT) {
+            widths.push_back(reinterpret_cast<const VecTextObject*>(object)->extent.x);
+        }
+    }
+    if (widths.size() == std::size(kTextFonts)) {
+        HDC screen = CreateCompatibleDC(nullptr);
+        for (size_t i = 0; i < widths.size(); ++i) {
+            HFONT font = fontOf(kTextFonts[i]);
+            HGDIOBJ previous = SelectObject(screen, font);
+            SIZE size{0, 0};
+            GetTextExtentPoint32A(screen, kText, static_cast<int>(std::strlen(kText)), &size);
+            SelectObject(screen, previous);
+            DeleteObject(font);
+            EXPECT_EQ(widths[i], static_cast<float>(size.cx)) << kTextFonts[i].face;
+        }
+        DeleteDC(screen);
+    }
 }
 
 }  // namespace

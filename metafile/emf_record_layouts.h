@@ -112,6 +112,12 @@ constexpr uint32_t regionLength = 24, brush = 28, region = 40;
 namespace paintRgn {
 constexpr uint32_t regionLength = 24, region = 28;
 }
+namespace clipRect {
+constexpr uint32_t rect = 8, length = 24;
+}
+namespace offsetClipRgn {
+constexpr uint32_t offset = 8, length = 16;
+}
 namespace extSelectClipRgn {
 constexpr uint32_t regionLength = 8, mode = 12, region = 16;
 }
@@ -153,8 +159,9 @@ namespace polyTextOut {
 constexpr uint32_t graphicsMode = 24, strings = 36, texts = 40;
 }
 namespace smallTextOut {
-constexpr uint32_t characters = 16, options = 20, textWithoutRect = 36, textWithRect = 52;
-}
+constexpr uint32_t reference = 8, characters = 16, options = 20, graphicsMode = 24, rect = 36;
+constexpr uint32_t textWithoutRect = 36, textWithRect = 52;
+}  // namespace smallTextOut
 
 namespace gradientFill {
 constexpr uint32_t vertices = 24, shapes = 28, mode = 32, vertexArray = 36;

@@ -74,6 +74,7 @@ struct GdiObject {
     Pen pen;
     Brush brush;
     Font font;
+    uint32_t region = 0;  // a region's rectangles as the playback keeps them, or 0
 };
 
 // The stock objects an enhanced metafile names by index, as the platform makes them; false for

@@ -34,6 +34,21 @@ struct Fill {
     COLORREF background = 0;
 };
 
+// A run of placed text as the painter takes it, in the playback's device (pixels, y down).
+struct PlacedRun {
+    Point reference;
+    const uint16_t* text = nullptr;  // `length` UTF-16 units
+    int32_t length = 0;
+    const float* advances = nullptr;  // `length` of them in pixels, or null for the font's own
+    COLORREF color = 0;
+    LOGFONTA font{};         // face, weight, style, character set and pitch; its sizes are not read
+    double height = 0;       // as lfHeight: below 0 the character height, above 0 the cell height
+    double width = 0;        // the average character width, 0 for the face's own
+    int32_t align = 0;       // VEC_ALIGN_...
+    int32_t escapement = 0;  // tenths of a degree counterclockwise on the device
+    int32_t orientation = 0;  // the same, of each character
+};
+
 class Painter {
   public:
     explicit Painter(ImportBuilder& builder) : builder_(builder) {}
@@ -65,6 +80,18 @@ class Painter {
     // height in pixels; `font` describes it with its height in pixels.
     bool text(Point position, Point size, int32_t angle, COLORREF color, const char* text,
               const LOGFONTA& font);
+
+    // A placed text (painter_text.cpp): a run of UTF-16 text on one baseline through its
+    // reference point, its sizes and advances in pixels, kept at the points as they are (not
+    // rounded) so that it scales with the view; left out when its `cell` (its box on the
+    // device, as far as it may reach) is wholly out of the view.
+    bool placedText(const PlacedRun& run, const Point (&cell)[4]);
+    // Four corners filled in the colour with no pen, at the points as they are: a text's
+    // background.
+    bool textBackground(const Point (&corners)[4], COLORREF color);
+    // The clip narrowed to the four corners for the texts after it, until closeTextClip.
+    bool openTextClip(const Point (&corners)[4]);
+    bool closeTextClip();
 
     // An image with its source's top-left, top-right and bottom-left corners at `corners`;
     // left out when nothing of it is in the view. `pattern`: the brush of an operation that

@@ -79,7 +79,8 @@ Playback::Playback(ImportBuilder& builder, const PlaybackSetup& setup)
       budget_(setup.inputBytes),
       outer_(setup.outer),
       measure_(setup.measure),
-      furtherKinds_(setup.furtherKinds) {
+      furtherKinds_(setup.furtherKinds),
+      remakeAllowance_(setup.inputBytes / 2 + 65536) {
     states_.useBudget(&budget_);
     DcState& s = states_.current();
     s.page = setup.page;
@@ -111,7 +112,9 @@ void Playback::select(const GdiObject& object) {
 }
 
 Outcome Playback::save() {
-    switch (states_.save()) {
+    const StateStack::Saved saved = states_.save();
+    if (saved != StateStack::Saved::noMemory) clipLevelSaved();
+    switch (saved) {
         case StateStack::Saved::kept:
             return Outcome::exact;
         case StateStack::Saved::overBudget:
@@ -124,8 +127,9 @@ Outcome Playback::save() {
 
 // A level the platform refuses changes nothing, as it changes nothing there.
 Outcome Playback::restore(int32_t level) {
-    return states_.restore(level) == StateStack::Restored::overBudget ? Outcome::overBudget
-                                                                      : Outcome::exact;
+    const bool kept = states_.restore(level) != StateStack::Restored::overBudget;
+    if (clipLevelsRestored() == Outcome::noMemory) return Outcome::noMemory;
+    return kept ? Outcome::exact : Outcome::overBudget;
 }
 
 Outcome Playback::withinBudget(Outcome outcome) {
@@ -646,15 +650,6 @@ Outcome Playback::widenPath() {
     if (inPath_) return Outcome::exact;
     widened_ = true;
     return Outcome::approximated;
-}
-
-Outcome Playback::selectClipPath() {
-    if (inPath_) return Outcome::passedOver;
-    path_.clear();
-    widened_ = false;
-    pathDropped_ = false;
-    state().clipped = true;
-    return Outcome::passedOver;
 }
 
 bool Playback::markFrame(Point topLeft, Point bottomRight) {

@@ -14,6 +14,7 @@
 #include "metafile/playback/path_figures.h"
 #include "metafile/playback/playback_state.h"
 #include "metafile/playback/shape_geometry.h"
+#include "model/object_inputs.h"
 
 namespace vec::playback {
 
@@ -41,13 +42,16 @@ struct PlaybackSetup {
     bool furtherKinds = true;
 };
 
-// A text call: the string already in the font's code page.
+// A text call: the string already in the font's code page, and as the record gave it when it
+// gave UTF-16.
 struct TextCall {
     Point reference;   // logical
     const char* text;  // `length` bytes (not zero-terminated)
     uint32_t length;
-    const int32_t* dx;  // logical advances, `length` of them, or null
-    uint32_t options;   // the platform's ETO_ flags
+    const uint16_t* wide;  // the record's own `length` UTF-16 units, or null
+    const int32_t* dx;     // logical advances, `length` of them, or null
+    const int32_t* dy;     // with ETO_PDY, the vertical advances beside them; else null
+    uint32_t options;      // the platform's ETO_ flags
     bool hasRect;
     Box rect;          // logical, when hasRect
     bool advanced;     // drawn in the advanced graphics mode: glyphs follow the transform
@@ -92,8 +96,27 @@ class Playback {
     void select(const GdiObject& object);
     Outcome save();
     Outcome restore(int32_t level);
-    // Clipping is passed over; what is drawn while a clip holds counts as approximated.
+    // With only the specified kinds clipping is passed over, and what is drawn while a clip
+    // holds counts as approximated.
     void setClipping(bool on) { state().clipped = on; }
+    // Clipping as clip objects (playback_clip.cpp), each record as the platform combines it
+    // with the clip in force; with only the specified kinds passed over as above. A rectangle
+    // in logical units, the difference with it or the intersection.
+    Outcome clipRect(const Box& box, bool exclude);
+    // A region of `count` boxes (left, top, right, bottom) in the recording's device units,
+    // combined by the mode (kRegionAnd to kRegionCopy).
+    Outcome clipRegion(uint32_t mode, const double* boxes, uint32_t count);
+    // A copy of no region: back to the meta region, or unclipped.
+    Outcome resetClip();
+    // The clip region moved by a distance in logical units, which only the page mapping scales.
+    Outcome offsetClip(Point offset);
+    // The clip region joins the meta region.
+    Outcome setMetaRegion();
+    // A Windows metafile's region object, kept for its selection: its number, or 0 when the
+    // budget or memory could not keep it.
+    uint32_t keepRegion(const double* boxes, uint32_t count, bool* noMemory);
+    // The region becomes the clip region, as a copy.
+    Outcome selectRegion(uint32_t region);
     // The state records: a value the platform does not know leaves the state as it is. A raster
     // operation other than copy, no-op, black and white is passed over, and what is drawn under
     // it counts as approximated.
@@ -137,8 +160,16 @@ class Playback {
     Outcome strokeAndFillPath();
     Outcome flattenPath();
     Outcome widenPath();
-    // The path becomes the clip: passed over, and the path is used up as the platform uses it.
-    Outcome selectClipPath();
+    // The path combined with the clip by the mode, its figures filled by the fill mode; used
+    // up as the platform uses it.
+    Outcome selectClipPath(uint32_t mode);
+
+    // From now on clip outlines are cut to the box (the frame, in the playback's device): a clip
+    // marks nothing itself, so its outline never widens the drawing past the frame's corners.
+    void cutClipsTo(const ClipBox& box) {
+        clipFrame_ = box;
+        cutClips_ = true;
+    }
 
     // The frame's corners in the playback's device, marked in the drawing.
     bool markFrame(Point topLeft, Point bottomRight);
@@ -166,6 +197,22 @@ class Playback {
     Outcome finish(const Figures& local, bool filled);
     // The finished path filled, stroked or both, and used up.
     Outcome drawPath(bool filled, bool stroked);
+    // A clip object, the level's clip saved first where this is its first change.
+    bool addClipObject(int32_t operation, const VecPoint* points, const uint8_t* types,
+                       uint32_t count, int32_t fillRule);
+    // The outline combined with the clip in force by the mode (an empty region for count 0).
+    Outcome combineClip(uint32_t mode, const VecPoint* points, const uint8_t* types, uint32_t count,
+                        int32_t fillRule);
+    // A step kept and made the state's clip.
+    Outcome clipStep(const ClipStep& step, const VecPoint* points, const uint8_t* types);
+    // The clip objects that make the clip ending at the step from unclipped.
+    Outcome remakeClip(int32_t newest);
+    // After a save: the new level's clip is not saved yet. After a restore: the drawing's
+    // saves made above the restored state restored with it.
+    void clipLevelSaved();
+    Outcome clipLevelsRestored();
+    // A text call as placed texts in drawing units (the further kinds).
+    Outcome placedText(const TextCall& call);
 
     ImportBuilder& builder_;
     Painter painter_;
@@ -179,6 +226,13 @@ class Playback {
     uint64_t pathCharged_ = 0;  // the budget the path's blocks hold
     bool pathDropped_ = false;  // the open path went past the budget and was let go
     bool furtherKinds_ = true;
+    ClipSteps clipSteps_{budget_};
+    ClipSaveCount clipSaves_;
+    ClipBox clipFrame_{};
+    bool cutClips_ = false;
+    // The steps and points clips may be made again from, in all: a clip object's worth for
+    // each two bytes of input, and a fixed allowance.
+    uint64_t remakeAllowance_;
 };
 
 }  // namespace vec::playback

@@ -12,6 +12,7 @@
 #include "metafile/block_array.h"
 #include "metafile/gdi_objects.h"
 #include "metafile/playback/mapping.h"
+#include "metafile/playback/playback_clip.h"
 #include "metafile/reader_budget.h"
 
 namespace vec::playback {
@@ -56,7 +57,10 @@ struct DcState {
     uint32_t textAlign = 0;
     int32_t textCharExtra = 0;  // logical units added after each character
     Point position{0, 0};       // the current position, in logical units
-    bool clipped = false;       // a clip is in force (passed over)
+    // A clip is in force that the drawing does not hold as it is (with only the specified
+    // kinds, any clip: clipping is passed over then).
+    bool clipped = false;
+    ClipScope clip;
     PageMapping page;
     Affine world;
 };

@@ -10,17 +10,13 @@
 #include "metafile/block_array.h"
 #include "metafile/playback/playback.h"
 #include "metafile/playback/text_measure.h"
+#include "metafile/playback/text_placement.h"
 
 namespace vec::playback {
 namespace {
 
 // How far a run of characters may stray from the places its advances give them, in pixels.
 constexpr double kRunSlack = 1.5;
-
-enum : uint32_t {
-    kTextOpaque = 0x0002,
-    kTextClipped = 0x0004,
-};
 
 // A device length as a whole number of pixels, kept within what a LOGFONT holds.
 LONG pixels(double v) {
@@ -30,41 +26,15 @@ LONG pixels(double v) {
     return static_cast<LONG>(r);
 }
 
-// The font as the platform asks for it in device pixels, its escapement not yet set. In the
-// compatible mode the glyphs keep the device's axes and only their sizes follow the mapping; in
-// the advanced mode they turn with the transform as well.
-LOGFONTA deviceFont(const Font& f, const Affine& m, uint8_t charSet) {
-    LOGFONTA font;
-    std::memset(&font, 0, sizeof font);
-    font.lfHeight = pixels(f.height * m.scaleY());
-    if (f.height != 0 && font.lfHeight == 0) font.lfHeight = f.height < 0 ? -1 : 1;
-    font.lfWidth = pixels(std::fabs(f.width * m.scaleX()));
-    font.lfWeight = f.weight;
-    font.lfItalic = f.italic;
-    font.lfUnderline = f.underline;
-    font.lfStrikeOut = f.strikeOut;
-    font.lfCharSet = charSet;
-    font.lfOutPrecision = f.outPrecision;
-    font.lfClipPrecision = f.clipPrecision;
-    font.lfQuality = f.quality;
-    font.lfPitchAndFamily = f.pitchAndFamily;
-    std::memcpy(font.lfFaceName, f.face, sizeof font.lfFaceName);
-    font.lfFaceName[sizeof font.lfFaceName - 1] = '\0';
-    return font;
-}
+enum : uint32_t {
+    kTextOpaque = 0x0002,
+    kTextClipped = 0x0004,
+};
 
 // The baseline's angle on the device in whole degrees, 0 to 359; `approximated` is set when the
-// exact angle is not a whole degree. The escapement turns the baseline counterclockwise in
-// logical space (y down). In the advanced mode the mapping turns that direction onto the device
-// wholly; in the compatible mode the text still runs left to right on the device, turned the
-// other way round when the mapping mirrors one axis and not the other.
+// exact angle is not a whole degree.
 double baselineDegrees(const Font& f, const Affine& m, bool advanced, bool* approximated) {
-    const double e = f.escapement * kPi / 1800;
-    const Point logical{std::cos(e), -std::sin(e)};
-    const bool mirrors = (m.m11 < 0) != (m.m22 < 0);
-    const Point turned =
-        advanced ? m.applyLinear(logical) : Point{logical.x, mirrors ? -logical.y : logical.y};
-    const double exact = std::atan2(-turned.y, turned.x) * 180 / kPi;
+    const double exact = deviceDegrees(f.escapement, m, advanced);
     // The drawing keeps whole degrees.
     double degrees = std::floor(exact + 0.5);
     if (!std::isfinite(degrees)) degrees = 0;
@@ -194,12 +164,50 @@ bool paintRuns(Painter& painter, const TextCall& call, COLORREF color, const LOG
     return true;
 }
 
+}  // namespace
+
+// In the compatible mode the glyphs keep the device's axes and only their sizes follow the
+// mapping; in the advanced mode they turn with the transform as well.
+LOGFONTA deviceFont(const Font& f, const Affine& m, uint8_t charSet) {
+    LOGFONTA font;
+    std::memset(&font, 0, sizeof font);
+    font.lfHeight = pixels(f.height * m.scaleY());
+    if (f.height != 0 && font.lfHeight == 0) font.lfHeight = f.height < 0 ? -1 : 1;
+    font.lfWidth = pixels(std::fabs(f.width * m.scaleX()));
+    font.lfWeight = f.weight;
+    font.lfItalic = f.italic;
+    font.lfUnderline = f.underline;
+    font.lfStrikeOut = f.strikeOut;
+    font.lfCharSet = charSet;
+    font.lfOutPrecision = f.outPrecision;
+    font.lfClipPrecision = f.clipPrecision;
+    font.lfQuality = f.quality;
+    font.lfPitchAndFamily = f.pitchAndFamily;
+    std::memcpy(font.lfFaceName, f.face, sizeof font.lfFaceName);
+    font.lfFaceName[sizeof font.lfFaceName - 1] = '\0';
+    return font;
+}
+
+// The escapement turns the baseline counterclockwise in logical space (y down). In the advanced
+// mode the mapping turns that direction onto the device wholly; in the compatible mode the text
+// still runs left to right on the device, turned the other way round when the mapping mirrors
+// one axis and not the other.
+double deviceDegrees(int32_t tenths, const Affine& m, bool advanced) {
+    const double e = tenths * kPi / 1800;
+    const Point logical{std::cos(e), -std::sin(e)};
+    const bool mirrors = (m.m11 < 0) != (m.m22 < 0);
+    const Point turned =
+        advanced ? m.applyLinear(logical) : Point{logical.x, mirrors ? -logical.y : logical.y};
+    return std::atan2(-turned.y, turned.x) * 180 / kPi;
+}
+
 // The current position past the text in the writing direction, back in logical units; the
 // reference itself when the mapping cannot be inverted.
-Point positionPast(Point reference, const Affine& m, uint32_t textAlign, const Cell& c) {
+Point positionPast(Point reference, const Affine& m, uint32_t textAlign, Point along,
+                   double width) {
     const double advance = (textAlign & kAlignHorizontal) == kAlignCenter  ? 0
-                           : (textAlign & kAlignHorizontal) == kAlignRight ? -c.width
-                                                                           : c.width;
+                           : (textAlign & kAlignHorizontal) == kAlignRight ? -width
+                                                                           : width;
     Affine inverse = m;
     const double det = m.determinant();
     if (!std::isfinite(det) || det == 0) return reference;
@@ -207,13 +215,12 @@ Point positionPast(Point reference, const Affine& m, uint32_t textAlign, const C
     inverse.m12 = -m.m12 / det;
     inverse.m21 = -m.m21 / det;
     inverse.m22 = m.m11 / det;
-    const Point back = inverse.applyLinear(Point{c.along.x * advance, c.along.y * advance});
+    const Point back = inverse.applyLinear(Point{along.x * advance, along.y * advance});
     return Point{reference.x + back.x, reference.y + back.y};
 }
 
-}  // namespace
-
 Outcome Playback::text(const TextCall& call) {
+    if (furtherKinds_) return placedText(call);
     const DcState& s = state();
     const Affine m = toDevice();
     bool approximated = call.substituted || (call.options & kTextClipped) != 0;
@@ -242,7 +249,9 @@ Outcome Playback::text(const TextCall& call) {
                    starts.data())) {
         return Outcome::noMemory;
     }
-    if (fromPosition) state().position = positionPast(reference, m, s.textAlign, cell);
+    if (fromPosition) {
+        state().position = positionPast(reference, m, s.textAlign, cell.along, cell.width);
+    }
     return outcome(approximated);
 }
 

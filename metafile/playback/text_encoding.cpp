@@ -324,6 +324,28 @@ uint16_t characterOf(uint8_t byte, int32_t codePage) {
     return page != nullptr ? page->high[byte - 0x80] : 0;
 }
 
+uint32_t fromCodePage(const char* bytes, uint32_t count, int32_t codePage, uint16_t* out) {
+    const CodePage* page = codePage == kSymbol ? nullptr : pageOf(codePage);
+    const bool known = codePage == kSymbol || page != nullptr;
+    if (page == nullptr) page = &kPages[0];
+    uint32_t guessed = 0;
+    for (uint32_t i = 0; i < count; ++i) {
+        const auto b = static_cast<uint8_t>(bytes[i]);
+        uint16_t c = b;
+        if (b == 0) {
+            c = ' ';
+        } else if (codePage == kSymbol) {
+            // Kept as they are: a symbol face maps them to its glyphs, and a face standing in
+            // for one it lacks draws them as the platform then does.
+        } else if (b >= 0x80) {
+            if (page->high[b - 0x80] != 0) c = page->high[b - 0x80];
+            if (!known) ++guessed;
+        }
+        out[i] = c;
+    }
+    return guessed;
+}
+
 int32_t codePageHolding(const uint16_t* text, uint32_t count, int32_t preferred) {
     auto holds = [&](int32_t codePage) {
         for (uint32_t i = 0; i < count; ++i) {

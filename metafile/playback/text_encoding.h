@@ -27,6 +27,15 @@ uint32_t toCodePage(const uint16_t* text, uint32_t count, int32_t codePage, char
 // characters); 0 where the code page has none or is not supported.
 uint16_t characterOf(uint8_t byte, int32_t codePage);
 
+// Converts `count` bytes in the code page into `out` (room for count units), as the platform
+// reads a byte string: the symbol set's bytes keep their values (U+0000 to U+00FF), which the
+// platform draws with a symbol face's glyphs (as U+F000 to U+F0FF) and, where a face without them
+// stands in for it, as that face's code page has them; a byte a code page leaves undefined keeps
+// its value too. A code page not supported (-1) is read
+// as Windows-1252, and the bytes above 0x7F it held are counted: the return value. Zero bytes
+// become spaces.
+uint32_t fromCodePage(const char* bytes, uint32_t count, int32_t codePage, uint16_t* out);
+
 // The first supported code page holding every character of the text, tried in the order the
 // platform's font fallback prefers (the given one first); -1 when none holds them all.
 int32_t codePageHolding(const uint16_t* text, uint32_t count, int32_t preferred);

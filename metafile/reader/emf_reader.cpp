@@ -28,10 +28,11 @@ using namespace emf;
 
 enum : uint32_t {
     kTextGlyphIndex = 0x0010,
+    kTextNoRect = 0x0100,      // a small text out without its rectangle
+    kTextSmallChars = 0x0200,  // a small text out of 8-bit characters
     kTextPdy = 0x2000,
     kStockBit = 0x80000000u,
     kAdvancedGraphics = 2,
-    kRegionCopy = 5,
 };
 
 class Reader {
@@ -43,6 +44,7 @@ class Reader {
   private:
     std::optional<Outcome> shapes(uint32_t type, const Bytes& r, bool* malformed);
     std::optional<Outcome> bitmaps(uint32_t type, const Bytes& r, bool* malformed);
+    Outcome clipping(uint32_t type, const Bytes& r, bool* malformed);
     std::optional<Outcome> dcState(uint32_t type, const Bytes& r, bool* malformed);
     std::optional<Outcome> objects(uint32_t type, const Bytes& r, bool* malformed);
     std::optional<Outcome> paths(uint32_t type, const Bytes& r, bool* malformed);
@@ -53,6 +55,7 @@ class Reader {
     Outcome polyPoly(uint32_t type, const Bytes& r, bool small, bool* malformed);
     Outcome polyDraw(const Bytes& r, bool small, bool* malformed);
     Outcome text(uint32_t type, const Bytes& r, uint32_t at, bool advanced, bool* malformed);
+    Outcome smallText(const Bytes& r, bool* malformed);
     Outcome region(const Bytes& r, uint32_t sizeAt, uint32_t dataAt, const Brush& brush,
                    bool* malformed);
     Outcome extCreatePen(const Bytes& r);
@@ -70,6 +73,23 @@ Point pointAt(const Bytes& r, uint64_t at, bool small) {
 Box boxAt(const Bytes& r, uint64_t at) {
     return Box{double(r.s32(at)), double(r.s32(at + 4)), double(r.s32(at + 8)),
                double(r.s32(at + 12))};
+}
+
+// UTF-16 text as the call takes it: the units themselves, and their bytes (room for count and
+// a zero) in the code page of the font's character set, or of the first that holds them, whose
+// character set the call then names.
+void inCodePage(const uint16_t* units, uint32_t count, uint8_t fontCharSet, TextCall* call,
+                char* bytes) {
+    call->charSet = fontCharSet;
+    int32_t page = codePageOf(fontCharSet);
+    const int32_t holding = codePageHolding(units, count, page);
+    if (holding >= 0 && holding != page) {
+        page = holding;
+        call->charSet = charSetOf(page);
+    }
+    if (page < 0) page = 1252;
+    call->substituted = toCodePage(units, count, page, bytes) > 0 || call->charSet != fontCharSet;
+    call->wide = units;
 }
 
 Affine transformAt(const Bytes& r, uint64_t at) {
@@ -192,22 +212,15 @@ Outcome Reader::text(uint32_t type, const Bytes& r, uint32_t at, bool advanced, 
     if (call.options & kTextGlyphIndex) return Outcome::passedOver;  // glyphs, not characters
     BlockArray<char> bytes;
     BlockArray<int32_t> dx;
+    BlockArray<int32_t> dy;
+    BlockArray<uint16_t> units;
     if (!bytes.reserve(static_cast<uint64_t>(count) + 1)) return Outcome::noMemory;
     const Font& font = playback_.state().font;
     call.charSet = font.charSet;
     if (wide) {
-        BlockArray<uint16_t> units;
         if (!units.reserve(count)) return Outcome::noMemory;
         for (uint32_t i = 0; i < count; ++i) units.push(r.u16(stringAt + 2ull * i));
-        int32_t page = codePageOf(font.charSet);
-        const int32_t holding = codePageHolding(units.data(), count, page);
-        if (holding >= 0 && holding != page) {
-            page = holding;
-            call.charSet = charSetOf(page);
-        }
-        if (page < 0) page = 1252;
-        call.substituted =
-            toCodePage(units.data(), count, page, bytes.data()) > 0 || call.charSet != font.charSet;
+        inCodePage(units.data(), count, font.charSet, &call, bytes.data());
     } else {
         for (uint32_t i = 0; i < count; ++i) {
             bytes.data()[i] = static_cast<char>(r.u8(stringAt + i));
@@ -217,7 +230,51 @@ Outcome Reader::text(uint32_t type, const Bytes& r, uint32_t at, bool advanced, 
         if (!dx.reserve(count)) return Outcome::noMemory;
         for (uint32_t i = 0; i < count; ++i) dx.push(r.s32(dxAt + i * dxSize));
         call.dx = dx.data();
+        if (dxSize == 8) {
+            if (!dy.reserve(count)) return Outcome::noMemory;
+            for (uint32_t i = 0; i < count; ++i) dy.push(r.s32(dxAt + i * dxSize + 4));
+            call.dy = dy.data();
+        }
     }
+    call.text = bytes.data();
+    call.length = count;
+    return playback_.text(call);
+}
+
+// EMR_SMALLTEXTOUT: the reference point, the count, the options, the graphics mode, the
+// rectangle unless ETO_NO_RECT says there is none, and the string: with ETO_SMALL_CHARS one byte
+// a character, the low byte of its UTF-16 unit (not a code page's byte), else UTF-16. No
+// advances. The specified kinds pass it over, as they always have.
+Outcome Reader::smallText(const Bytes& r, bool* malformed) {
+    namespace small = layout::smallTextOut;
+    if (!playback_.furtherKinds()) return Outcome::passedOver;
+    if (!r.holds(0, small::textWithoutRect)) {
+        *malformed = true;
+        return Outcome::passedOver;
+    }
+    TextCall call{};
+    call.options = r.u32(small::options);
+    const uint32_t count = r.u32(small::characters);
+    call.hasRect = (call.options & kTextNoRect) == 0;
+    const uint32_t stringAt = call.hasRect ? small::textWithRect : small::textWithoutRect;
+    const bool narrow = (call.options & kTextSmallChars) != 0;
+    if (!r.holds(stringAt, count * (narrow ? 1ull : 2ull))) {
+        *malformed = true;
+        return Outcome::passedOver;
+    }
+    if (call.options & kTextGlyphIndex) return Outcome::passedOver;  // glyphs, not characters
+    call.reference = pointAt(r, small::reference, false);
+    if (call.hasRect) call.rect = boxAt(r, small::rect);
+    call.advanced = r.u32(small::graphicsMode) == kAdvancedGraphics;
+    BlockArray<uint16_t> units;
+    BlockArray<char> bytes;
+    if (!units.reserve(uint64_t{count} + 1) || !bytes.reserve(uint64_t{count} + 1)) {
+        return Outcome::noMemory;
+    }
+    for (uint32_t i = 0; i < count; ++i) {
+        units.push(narrow ? r.u8(stringAt + i) : r.u16(stringAt + 2ull * i));
+    }
+    inCodePage(units.data(), count, playback_.state().font.charSet, &call, bytes.data());
     call.text = bytes.data();
     call.length = count;
     return playback_.text(call);
@@ -606,13 +663,18 @@ std::optional<Outcome> Reader::paths(uint32_t type, const Bytes& r, bool* malfor
         case kAbortPath:
             return playback_.abortPath();
         case kSelectClipPath:
-            return playback_.selectClipPath();
+            if (!playback_.furtherKinds()) return playback_.selectClipPath(0);
+            if (!r.holds(0, layout::value::length)) {
+                *malformed = true;
+                return Outcome::passedOver;
+            }
+            return playback_.selectClipPath(r.u32(layout::value::value));
         default:
             return std::nullopt;
     }
 }
 
-// Regions painted with a brush, and clipping, which is passed over.
+// Regions painted with a brush, and clipping (passed over with only the specified kinds).
 std::optional<Outcome> Reader::regions(uint32_t type, const Bytes& r, bool* malformed) {
     DcState& s = playback_.state();
     // The fixed part of each record must be inside it before anything is read.
@@ -643,9 +705,12 @@ std::optional<Outcome> Reader::regions(uint32_t type, const Bytes& r, bool* malf
         case kIntersectClipRect:
         case kSetMetaRgn:
         case kOffsetClipRgn:
-            playback_.setClipping(true);
-            return Outcome::passedOver;
         case kExtSelectClipRgn:
+            if (playback_.furtherKinds()) return clipping(type, r, malformed);
+            if (type != kExtSelectClipRgn) {
+                playback_.setClipping(true);
+                return Outcome::passedOver;
+            }
             // RGN_COPY of no region ends the clip.
             playback_.setClipping(!(need(layout::extSelectClipRgn::region) &&
                                     r.u32(layout::extSelectClipRgn::regionLength) == 0 &&
@@ -654,6 +719,56 @@ std::optional<Outcome> Reader::regions(uint32_t type, const Bytes& r, bool* malf
         default:
             return std::nullopt;
     }
+}
+
+// The clipping records as clip objects: rectangles in logical units, regions in the
+// recording's device units.
+Outcome Reader::clipping(uint32_t type, const Bytes& r, bool* malformed) {
+    auto need = [&](uint32_t bytes) {
+        if (r.holds(0, bytes)) return true;
+        *malformed = true;
+        return false;
+    };
+    switch (type) {
+        case kExcludeClipRect:
+        case kIntersectClipRect:
+            if (!need(layout::clipRect::length)) return Outcome::passedOver;
+            return playback_.clipRect(boxAt(r, layout::clipRect::rect), type == kExcludeClipRect);
+        case kOffsetClipRgn:
+            if (!need(layout::offsetClipRgn::length)) return Outcome::passedOver;
+            return playback_.offsetClip(Point{double(r.s32(layout::offsetClipRgn::offset)),
+                                              double(r.s32(layout::offsetClipRgn::offset + 4))});
+        case kSetMetaRgn:
+            return playback_.setMetaRegion();
+        default:
+            break;
+    }
+    if (!need(layout::extSelectClipRgn::region)) return Outcome::passedOver;
+    const uint32_t mode = r.u32(layout::extSelectClipRgn::mode);
+    const uint32_t size = r.u32(layout::extSelectClipRgn::regionLength);
+    if (size == 0) {
+        // No region: a copy resets the clip region, any other mode is refused.
+        return mode == kRegionCopy ? playback_.resetClip() : Outcome::exact;
+    }
+    const Bytes data = r.slice(layout::extSelectClipRgn::region, size);
+    const uint32_t count = data.u32(layout::regionData::rectangles);
+    if (size < layout::regionData::smallest || data.size() != size ||
+        !data.holds(layout::regionData::smallest,
+                    uint64_t{layout::regionData::rectangle} * count)) {
+        *malformed = true;
+        return Outcome::passedOver;
+    }
+    BlockArray<double> boxes;
+    if (!boxes.resize(4 * count)) return Outcome::noMemory;
+    for (uint32_t i = 0; i < count; ++i) {
+        const Box b =
+            boxAt(data, layout::regionData::smallest + uint64_t{layout::regionData::rectangle} * i);
+        boxes[4 * i] = b.left;
+        boxes[4 * i + 1] = b.top;
+        boxes[4 * i + 2] = b.right;
+        boxes[4 * i + 3] = b.bottom;
+    }
+    return playback_.clipRegion(mode, boxes.data(), count);
 }
 
 // Texts, one or several to a record.
@@ -670,6 +785,8 @@ std::optional<Outcome> Reader::texts(uint32_t type, const Bytes& r, bool* malfor
             if (!need(layout::extTextOut::length)) return Outcome::passedOver;
             return text(type, r, layout::extTextOut::text,
                         r.u32(layout::extTextOut::graphicsMode) == kAdvancedGraphics, malformed);
+        case kSmallTextOut:
+            return smallText(r, malformed);
         case kPolyTextOutA:
         case kPolyTextOutW: {
             if (!need(layout::polyTextOut::texts)) return Outcome::passedOver;

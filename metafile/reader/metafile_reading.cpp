@@ -36,7 +36,10 @@ bool looksEnhanced(const Bytes& bytes) {
 bool prepareView(Playback& playback, const ReadSettings& settings, FrameKind frame, Point fitted) {
     if (frame == FrameKind::none) return true;
     if (settings.markFrame && !playback.markFrame(Point{0, 0}, fitted)) return false;
-    if (settings.clipToView) playback.painter().clipTo(viewAround(settings, fitted));
+    if (settings.clipToView) {
+        playback.painter().clipTo(viewAround(settings, fitted));
+        playback.cutClipsTo(ClipBox{0, 0, fitted.x, fitted.y});
+    }
     return true;
 }
 

@@ -49,6 +49,7 @@ class Reader {
     std::optional<Outcome> texts(uint16_t function, const Words& w, bool* malformed);
     std::optional<Outcome> objects(uint16_t function, const Words& w, bool* malformed);
     std::optional<Outcome> clipping(uint16_t function, const Words& w, bool* malformed);
+    Outcome region(const Words& w, bool* malformed);
     Outcome create(const GdiObject& object);
     Outcome points(const Words& w, bool polygon, bool* malformed);
     Outcome polyPolygon(const Words& w, bool* malformed);
@@ -368,6 +369,7 @@ std::optional<Outcome> Reader::objects(uint16_t function, const Words& w, bool* 
             const GdiObject* object = table_.at(w.u(0));
             if (object == nullptr) return Outcome::exact;
             if (object->kind == ObjectKind::region) {
+                if (playback_.furtherKinds()) return playback_.selectRegion(object->region);
                 playback_.setClipping(true);
                 return Outcome::passedOver;
             }
@@ -435,8 +437,10 @@ std::optional<Outcome> Reader::objects(uint16_t function, const Words& w, bool* 
             const Outcome r = patternBrush(function, w);
             return r == Outcome::exact ? Outcome::approximated : r;
         }
-        case kCreatePalette:
-        case kCreateRegion: {
+        case kCreateRegion:
+            if (playback_.furtherKinds()) return region(w, malformed);
+            [[fallthrough]];
+        case kCreatePalette: {
             GdiObject other;
             other.kind = function == kCreateRegion ? ObjectKind::region : ObjectKind::other;
             const Outcome r = create(other);
@@ -447,8 +451,75 @@ std::optional<Outcome> Reader::objects(uint16_t function, const Words& w, bool* 
     }
 }
 
-// Clipping, which is passed over; what is drawn under it counts as approximated.
+// A region object: its scans of rectangles in device units, each scan a count of the
+// coordinates it holds, its top and bottom, the left and right of each rectangle and the count
+// again. A region whose scans do not fit the record takes its slot and clips nothing it knows.
+Outcome Reader::region(const Words& w, bool* malformed) {
+    enum : uint32_t { kScanCount = 5, kScans = 11 };
+    GdiObject region;
+    region.kind = ObjectKind::region;
+    BlockArray<double> boxes;
+    bool fits = w.hold(kScans);
+    const uint32_t scans = fits ? w.u(kScanCount) : 0;
+    uint32_t at = kScans;
+    for (uint32_t scan = 0; scan < scans && fits; ++scan) {
+        const uint32_t count = w.u(at);
+        fits = count % 2 == 0 && w.hold(uint64_t{at} + count + 4) && w.u(at + count + 3) == count;
+        if (!fits) break;
+        double* b = boxes.extend(2 * count);
+        if (b == nullptr) return Outcome::noMemory;
+        for (uint32_t i = 0; i < count / 2; ++i) {
+            b[4 * i] = w.s(at + 3 + 2 * i);
+            b[4 * i + 1] = w.s(at + 1);
+            b[4 * i + 2] = w.s(at + 4 + 2 * i);
+            b[4 * i + 3] = w.s(at + 2);
+        }
+        at += count + 4;
+    }
+    bool noMemory = false;
+    if (fits) region.region = playback_.keepRegion(boxes.data(), boxes.size() / 4, &noMemory);
+    if (noMemory) return Outcome::noMemory;
+    const Outcome stored = create(region);
+    if (stored != Outcome::exact) return stored;
+    if (!fits) *malformed = true;
+    return region.region != 0 || !fits ? Outcome::exact : Outcome::overBudget;
+}
+
+// Clipping, as clip objects; with only the specified kinds passed over, and what is drawn under
+// it counts as approximated.
 std::optional<Outcome> Reader::clipping(uint16_t function, const Words& w, bool* malformed) {
+    if (playback_.furtherKinds()) {
+        // The rectangles' sides come bottom, right, top, left; the offset y first.
+        switch (function) {
+            case kSelectClipRegion: {
+                if (!w.hold(1)) {
+                    *malformed = true;
+                    return Outcome::passedOver;
+                }
+                if (w.u(0) == 0) return playback_.resetClip();
+                const GdiObject* object = table_.at(w.u(0));
+                if (object == nullptr || object->kind != ObjectKind::region) return Outcome::exact;
+                return playback_.selectRegion(object->region);
+            }
+            case kExcludeClipRect:
+            case kIntersectClipRect:
+                if (!w.hold(4)) {
+                    *malformed = true;
+                    return Outcome::passedOver;
+                }
+                return playback_.clipRect(
+                    Box{double(w.s(3)), double(w.s(2)), double(w.s(1)), double(w.s(0))},
+                    function == kExcludeClipRect);
+            case kOffsetClipRgn:
+                if (!w.hold(2)) {
+                    *malformed = true;
+                    return Outcome::passedOver;
+                }
+                return playback_.offsetClip(Point{double(w.s(1)), double(w.s(0))});
+            default:
+                return std::nullopt;
+        }
+    }
     switch (function) {
         case kSelectClipRegion:
             playback_.setClipping(w.hold(1) && w.u(0) != 0);

@@ -11,9 +11,10 @@
 
 namespace fuzz {
 
-// Every object's vertex and resource references inside their arrays, and an image's source
-// inside its pixels.
+// Every object's vertex and resource references inside their arrays, an image's source
+// inside its pixels, and every clip restore after a save it restores.
 inline bool referencesHold(const VecHandle& h) {
+    int32_t openSaves = 0;
     for (int32_t i = 0; i < h.objects.count; ++i) {
         const auto* object = static_cast<const VecObject*>(Ko_VecArrayGet(&h.objects, i));
         auto vertex = [&](int32_t v) { return v >= 0 && v < h.vertices.count; };
@@ -60,6 +61,19 @@ inline bool referencesHold(const VecHandle& h) {
                 }
                 break;
             }
+            case VEC_CLIP: {
+                const auto* o = reinterpret_cast<const VecClipObject*>(object);
+                if (o->operation < VEC_CLIP_RESET || o->operation > VEC_CLIP_RESTORE) return false;
+                openSaves += o->operation == VEC_CLIP_SAVE;
+                if (o->operation == VEC_CLIP_RESTORE && --openSaves < 0) return false;
+                if (o->pointCount < 0 || (o->pointCount > 0 && o->vertexIndices == nullptr)) {
+                    return false;
+                }
+                for (int32_t k = 0; k < o->pointCount; ++k) {
+                    if (!vertex(o->vertexIndices[k])) return false;
+                }
+                break;
+            }
             case VEC_IMAGE: {
                 const auto* o = reinterpret_cast<const VecImageObject*>(object);
                 for (int32_t c : o->corners) {
@@ -73,6 +87,34 @@ inline bool referencesHold(const VecHandle& h) {
                     int64_t(p->sourceX) + p->sourceWidth > p->width ||
                     int64_t(p->sourceY) + p->sourceHeight > p->height) {
                     return false;
+                }
+                break;
+            }
+            case VEC_PATH: {
+                const auto* o = reinterpret_cast<const VecPathObject*>(object);
+                if (o->pointCount < 2 || (o->pen != -1 && !within(h.pens, o->pen)) ||
+                    (o->brush != -1 && !within(h.brushes, o->brush))) {
+                    return false;
+                }
+                for (int32_t k = 0; k < o->pointCount; ++k) {
+                    if (!vertex(o->vertexIndices[k])) return false;
+                }
+                break;
+            }
+            case VEC_PLACED_TEXT: {
+                const auto* o = reinterpret_cast<const VecPlacedTextObject*>(object);
+                const VecTextRun* run = o->run;
+                if (!vertex(o->positionVertex) || !within(h.fonts, o->font) || run == nullptr ||
+                    run->length < 1 ||
+                    (run->advanceCount != 0 && run->advanceCount != run->length)) {
+                    return false;
+                }
+                break;
+            }
+            case VEC_GRADIENT: {
+                const auto* o = reinterpret_cast<const VecGradientObject*>(object);
+                for (int32_t k = 0; k < o->vertexCount; ++k) {
+                    if (!vertex(o->vertexIndices[k])) return false;
                 }
                 break;
             }

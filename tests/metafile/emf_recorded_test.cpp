@@ -22,8 +22,9 @@ using vectest::recordEnhanced;
 
 constexpr double kFaithful = 0.9;
 
-std::vector<Drawn> imported(const std::vector<uint8_t>& bytes, VecImportReport* report = nullptr) {
-    return vectest::importMeasured(bytes, report);
+std::vector<Drawn> imported(const std::vector<uint8_t>& bytes, VecImportReport* report = nullptr,
+                            int32_t flags = 0) {
+    return vectest::importMeasured(bytes, report, flags);
 }
 
 // The recording of `draw`, checked against the platform's playback of it.
@@ -214,15 +215,15 @@ TEST(EmfRecorded, WideTextIsKeptInTheFontsCodePageOrOneThatHoldsIt) {
         DeleteObject(greek);
         DeleteObject(symbol);
     });
-    // A text may come in runs where the recorded advances stray from the font's own; each
-    // line's runs share its baseline.
+    // The text objects of the specified kinds: a text may come in runs where the recorded
+    // advances stray from the font's own; each line's runs share its baseline.
     struct Line {
         std::string text;
         uint8_t charSet;
         float y;
     };
     std::vector<Line> lines;
-    for (const Drawn& t : ofType(imported(bytes), VEC_TEXT)) {
+    for (const Drawn& t : ofType(imported(bytes, nullptr, VEC_IMPORT_SPECIFIED_KINDS), VEC_TEXT)) {
         if (!lines.empty() && lines.back().y == t.points[0].y &&
             lines.back().charSet == t.font.lfCharSet) {
             lines.back().text += t.text;
@@ -254,7 +255,7 @@ TEST(EmfRecorded, BitmapsAreImagesThatShowAsThePlatformPlaysThem) {
     }
 }
 
-TEST(EmfRecorded, CommentsClipsAndRasterOperationsArePassedOverAndCounted) {
+TEST(EmfRecorded, CommentsAndRasterOperationsArePassedOverAndCountedAndClipsKept) {
     const std::vector<uint8_t> bytes = recordEnhanced([](HDC dc) {
         vectest::drawAroundWhatHasNoPlace(dc, [](HDC dc) {
             const char note[] = "a note for some reader";
@@ -267,14 +268,16 @@ TEST(EmfRecorded, CommentsClipsAndRasterOperationsArePassedOverAndCounted) {
     EXPECT_EQ(ofType(drawn, VEC_IMAGE).size(), 1u);  // STRETCHDIBITS, drawn
     EXPECT_EQ(vectest::passedOverCount(report, 81), 0);
     EXPECT_EQ(vectest::passedOverCount(report, 70), 1);  // GDICOMMENT
-    EXPECT_EQ(vectest::passedOverCount(report, 30), 1);  // INTERSECTCLIPRECT
-    // The specified kinds alone pass the bitmap over.
+    EXPECT_EQ(vectest::passedOverCount(report, 30), 0);  // INTERSECTCLIPRECT, a clip object
+    // The specified kinds alone pass the bitmap and the clip over.
     vectest::Imported specified;
     VecImportReport only;
     only.size = sizeof only;
     ASSERT_EQ(vectest::importBytes(bytes, &specified.handle, &only, VEC_IMPORT_SPECIFIED_KINDS),
               VEC_OK);
     EXPECT_EQ(vectest::passedOverCount(only, 81), 1);
+    EXPECT_EQ(vectest::passedOverCount(only, 30), 1);
+    EXPECT_GE(only.approximated, 2);  // the line and what the clip clips
 }
 
 }  // namespace

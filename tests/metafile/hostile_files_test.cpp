@@ -52,6 +52,7 @@ TEST(HostileFiles, EveryPatternImportsInBothFormatsWithWhatItDraws) {
               std::tuple{Hostile::brushes, 3000u, 0u, -1, 3000, 1},
               std::tuple{Hostile::fonts, 2000u, 0u, -1, -1, 2001},
               std::tuple{Hostile::nesting, 10000u, 1u, 1, 0, 1},
+              std::tuple{Hostile::nesting, 10000u, 3u, 1, 0, 1},  // a clip at every level
               std::tuple{Hostile::texts, 100u, 3u, -1, -1, -1},
               std::tuple{Hostile::polyPolygons, 50u, 6u, -1, -1, -1},
               std::tuple{Hostile::curves, 300u, 0u, -1, -1, -1},
@@ -104,6 +105,31 @@ TEST(HostileFiles, SavesPastTheBudgetArePassedOverNamedAndTheRestPlays) {
         const auto lines = vectest::ofType(vectest::drawnObjects(imported.handle), VEC_LINE);
         ASSERT_EQ(lines.size(), 1u) << "the line at the deepest level";
         EXPECT_EQ(lines[0].pen.lopnColor, 0u);
+    }
+}
+
+TEST(HostileFiles, ClipsAtEveryLevelStayPairedWithTheirSavesPastTheBudget) {
+    for (const bool enhanced : {false, true}) {
+        // A state and a clip of their own at each of 40 000 levels: the deepest go past the
+        // budget; every clip save the drawing holds is still restored on the way out.
+        Imported imported;
+        const Result r = import(imported, hostileMetafile(Hostile::nesting, 40000, enhanced, 4));
+        ASSERT_EQ(r.status, VEC_OK);
+        EXPECT_GT(r.report.overBudget, 0);
+        int32_t saves = 0, restores = 0, clips = 0;
+        const VecHandle& h = imported.handle;
+        for (int32_t i = 0; i < h.objects.count; ++i) {
+            const auto* o = static_cast<const VecObject*>(Ko_VecArrayGet(&h.objects, i));
+            if (o->type != VEC_CLIP) continue;
+            const int32_t operation = reinterpret_cast<const VecClipObject*>(o)->operation;
+            saves += operation == VEC_CLIP_SAVE;
+            restores += operation == VEC_CLIP_RESTORE;
+            clips += operation == VEC_CLIP_INTERSECT;
+        }
+        EXPECT_GT(saves, 1000);
+        EXPECT_EQ(restores, saves);
+        EXPECT_GE(clips, saves);
+        EXPECT_EQ(vectest::ofType(vectest::drawnObjects(h), VEC_LINE).size(), 1u);
     }
 }
 

@@ -23,8 +23,9 @@ using vectest::recordWindows;
 
 constexpr double kFaithful = 0.9;
 
-std::vector<Drawn> imported(const std::vector<uint8_t>& bytes, VecImportReport* report = nullptr) {
-    return vectest::importMeasured(bytes, report);
+std::vector<Drawn> imported(const std::vector<uint8_t>& bytes, VecImportReport* report = nullptr,
+                            int32_t flags = 0) {
+    return vectest::importMeasured(bytes, report, flags);
 }
 
 // The recording of `draw`, checked against the platform's playback of it.
@@ -223,7 +224,8 @@ TEST(WmfRecorded, TextIsPlacedByItsAlignmentAndKeepsItsFont) {
         DeleteObject(serif);
         DeleteObject(turned);
     });
-    const auto drawn = imported(bytes);
+    // The text objects of the specified kinds.
+    const auto drawn = imported(bytes, nullptr, VEC_IMPORT_SPECIFIED_KINDS);
     const auto texts = ofType(drawn, VEC_TEXT);
     ASSERT_GE(texts.size(), 8u);
     EXPECT_EQ(texts[0].text, "left top");
@@ -296,7 +298,7 @@ TEST(WmfRecorded, BitmapsAreImagesThatShowAsThePlatformPlaysThem) {
     }
 }
 
-TEST(WmfRecorded, ClipsRasterOperationsAndPalettesArePassedOverAndCounted) {
+TEST(WmfRecorded, RasterOperationsAndPalettesArePassedOverAndCountedAndClipsKept) {
     const std::vector<uint8_t> bytes = recordWindows(400, 300, [](HDC dc) {
         vectest::drawAroundWhatHasNoPlace(dc, [](HDC) {});
         struct {
@@ -313,16 +315,18 @@ TEST(WmfRecorded, ClipsRasterOperationsAndPalettesArePassedOverAndCounted) {
     vectest::expectTheShapesAround(drawn, report);
     EXPECT_EQ(ofType(drawn, VEC_IMAGE).size(), 1u);  // STRETCHDIB, drawn
     EXPECT_EQ(vectest::passedOverCount(report, 0x0F43), 0);
-    EXPECT_EQ(vectest::passedOverCount(report, 0x0416), 1);  // INTERSECTCLIPRECT
+    EXPECT_EQ(vectest::passedOverCount(report, 0x0416), 0);  // INTERSECTCLIPRECT, a clip object
     EXPECT_EQ(vectest::passedOverCount(report, 0x00F7), 1);  // CREATEPALETTE
     EXPECT_EQ(vectest::passedOverCount(report, 0x0035), 1);  // REALIZEPALETTE
-    // The specified kinds alone pass the bitmap over.
+    // The specified kinds alone pass the bitmap and the clip over.
     vectest::Imported specified;
     VecImportReport only;
     only.size = sizeof only;
     ASSERT_EQ(vectest::importBytes(bytes, &specified.handle, &only, VEC_IMPORT_SPECIFIED_KINDS),
               VEC_OK);
     EXPECT_EQ(vectest::passedOverCount(only, 0x0F43), 1);
+    EXPECT_EQ(vectest::passedOverCount(only, 0x0416), 1);
+    EXPECT_GE(only.approximated, 2);  // the line and what the clip clips
 }
 
 }  // namespace

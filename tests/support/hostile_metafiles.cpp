@@ -255,6 +255,16 @@ void nesting(Writer& w, uint32_t count, uint32_t variant) {
                 w.wmf(0x0209, {lo(color), hi(color)});
             }
         }
+        if ((variant / 3) % 2 == 1) {
+            // A clip of its own at every level, narrowing and widening again.
+            const uint16_t in = static_cast<uint16_t>(saves % 400);
+            const uint16_t out = static_cast<uint16_t>(1000 - in);
+            if (w.enhanced()) {
+                w.emf(30, {in, in, out, out});
+            } else {
+                w.wmf(0x0416, {out, out, in, in});
+            }
+        }
         if (w.enhanced()) {
             w.emf(33, {});
         } else {

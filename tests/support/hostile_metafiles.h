@@ -17,8 +17,9 @@ enum class Hostile : uint8_t {
     pens,          // a pen of a colour of its own created, selected, drawn with and deleted
     brushes,       // the same with a brush and a rectangle
     fonts,         // the same with a font of a face name of its own and a short text
-    nesting,       // saves in a row (variant 1: the text colour changes before each), then as
-                   // many relative restores (variant 2: one absolute restore to the first)
+    nesting,       // saves in a row (variant % 3 == 1: the text colour changes before each;
+                   // variant / 3 odd: a clip rectangle intersected before each), then as many
+                   // relative restores (variant % 3 == 2: one absolute restore to the first)
     texts,         // texts of `variant` * 64 + 64 characters
     polyPolygons,  // poly-polygons of `variant` % 128 + 2 outlines of 64 corners each: rings
                    // side by side, or (variant 128 and above) stars that cross each other

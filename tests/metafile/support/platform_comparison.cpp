@@ -116,12 +116,14 @@ Comparison compareWithPlatform(const std::vector<uint8_t>& bytes, HDC referenceD
     return c;
 }
 
-std::vector<Drawn> importMeasured(const std::vector<uint8_t>& bytes, VecImportReport* report) {
+std::vector<Drawn> importMeasured(const std::vector<uint8_t>& bytes, VecImportReport* report,
+                                  int32_t flags) {
     Imported drawing;
     ReferenceDC dc;
     VecImportOptions options = {};
     options.size = sizeof options;
     options.referenceDC = dc.get();
+    options.flags = flags;
     if (report != nullptr) report->size = sizeof *report;
     EXPECT_EQ(Ko_VecImportMetafile(&drawing.handle, bytes.data(),
                                    static_cast<int32_t>(bytes.size()), &options, report),
@@ -162,7 +164,8 @@ void expectTheShapesAround(const std::vector<Drawn>& drawn, const VecImportRepor
     EXPECT_EQ(ofType(drawn, VEC_POLYGON).size(), 1u);
     EXPECT_EQ(ofType(drawn, VEC_LINE).size(), 1u);
     EXPECT_EQ(ofType(drawn, VEC_ELLIPTICAL).size(), 1u);
-    EXPECT_GE(report.approximated, 2);
+    EXPECT_GE(report.approximated, 1);
+    EXPECT_EQ(ofType(drawn, VEC_CLIP).size(), 1u);
     EXPECT_EQ(report.malformed, 0);
     EXPECT_EQ(report.records, report.exact + report.approximated + report.passedOver);
 }

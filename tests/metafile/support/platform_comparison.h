@@ -35,10 +35,11 @@ struct Comparison {
 // of the same bytes; the drawing is freed after.
 Comparison compareWithPlatform(const std::vector<uint8_t>& bytes, HDC referenceDC);
 
-// The objects of the bytes' import, text measured in a memory device context as a caller
-// measures it; the import is expected to succeed and leave a consistent drawing.
+// The objects of the bytes' import with the option flags, text measured in a memory device
+// context as a caller measures it; the import is expected to succeed and leave a consistent
+// drawing.
 std::vector<Drawn> importMeasured(const std::vector<uint8_t>& bytes,
-                                  VecImportReport* report = nullptr);
+                                  VecImportReport* report = nullptr, int32_t flags = 0);
 
 // Expects the platform to play the bytes, the import to take them, and its picture to score at
 // least `atLeast` against the platform's.
@@ -49,7 +50,7 @@ void expectLikeThePlatform(const std::vector<uint8_t>& bytes, double atLeast);
 // with an ellipse under it.
 void drawAroundWhatHasNoPlace(HDC dc, const std::function<void(HDC)>& between);
 
-// Expects the rectangle, the line and the ellipse kept, the line and the ellipse counted as
+// Expects the rectangle, the line, the clip and the ellipse kept, the line counted as
 // approximated, no record malformed and every record counted once.
 void expectTheShapesAround(const std::vector<Drawn>& drawn, const VecImportReport& report);
 

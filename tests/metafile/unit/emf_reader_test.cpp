@@ -386,7 +386,7 @@ TEST(EmfReader, WideTextIsKeptInACodePageThatHoldsIt) {
         e.record(kSetBkMode, {1});
         textOut(e, 100, 100, c.text);
         VecImportReport report;
-        const auto texts = ofType(import(e, &report), VEC_TEXT);
+        const auto texts = ofType(import(e, &report, VEC_IMPORT_SPECIFIED_KINDS), VEC_TEXT);
         ASSERT_EQ(texts.size(), 1u);
         EXPECT_EQ(texts[0].text, c.bytes);
         EXPECT_EQ(texts[0].font.lfCharSet, c.keptCharSet);
@@ -420,7 +420,8 @@ TEST(EmfReader, GlyphsTurnWithTheWorldTransformInTheAdvancedModeOnly) {
         emrText(words, 100, 100, u"up", 0, 76);
         for (uint32_t w : wideWords(u"up")) words.push_back(w);
         e.record(kExtTextOutW, words);
-        const auto texts = ofType(import(e, nullptr, VEC_IMPORT_KEEP_OUTSIDE), VEC_TEXT);
+        const auto texts = ofType(
+            import(e, nullptr, VEC_IMPORT_KEEP_OUTSIDE | VEC_IMPORT_SPECIFIED_KINDS), VEC_TEXT);
         ASSERT_EQ(texts.size(), 1u);
         EXPECT_EQ(texts[0].angle, c.degrees);
     }
@@ -442,7 +443,7 @@ TEST(EmfReader, TextRecordsPlaceEveryString) {
     // Glyph indices are no characters: passed over.
     textOut(e, 100, 500, u"\u0024\u0025", 0x10);
     VecImportReport report;
-    const auto texts = ofType(import(e, &report), VEC_TEXT);
+    const auto texts = ofType(import(e, &report, VEC_IMPORT_SPECIFIED_KINDS), VEC_TEXT);
     ASSERT_EQ(texts.size(), 2u);
     EXPECT_EQ(texts[0].text, "ab");
     EXPECT_EQ(texts[1].text, "cd");
@@ -498,13 +499,25 @@ TEST(EmfReader, SavedStatesAndClippingCountAsTheyPlay) {
     box(e, kRectangle, 100, 100, 200, 200);  // green, under the clip
     e.record(kRestoreDc, {static_cast<uint32_t>(-1)});
     box(e, kRectangle, 300, 100, 400, 200);  // white again, no clip
-    VecImportReport report;
-    const auto polygons = ofType(import(e, &report), VEC_POLYGON);
-    ASSERT_EQ(polygons.size(), 2u);
-    EXPECT_EQ(polygons[0].brush.lbColor, kGreen);
-    EXPECT_EQ(polygons[1].brush.lbColor, 0xFFFFFFu);
-    EXPECT_EQ(report.approximated, 1);
-    EXPECT_EQ(report.passedOver, 1);  // the clip itself
+    // With clip objects the clip is drawn as it is; with the specified kinds alone it is passed
+    // over and what it clips approximated.
+    const struct {
+        int32_t flags;
+        int32_t approximated, passedOver;
+        size_t clips;  // a save, the intersection and the restore
+    } cases[] = {{0, 0, 0, 3}, {VEC_IMPORT_SPECIFIED_KINDS, 1, 1, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.flags);
+        VecImportReport report;
+        const auto drawn = import(e, &report, c.flags);
+        const auto polygons = ofType(drawn, VEC_POLYGON);
+        ASSERT_EQ(polygons.size(), 2u);
+        EXPECT_EQ(polygons[0].brush.lbColor, kGreen);
+        EXPECT_EQ(polygons[1].brush.lbColor, 0xFFFFFFu);
+        EXPECT_EQ(report.approximated, c.approximated);
+        EXPECT_EQ(report.passedOver, c.passedOver);
+        EXPECT_EQ(ofType(drawn, VEC_CLIP).size(), c.clips);
+    }
 }
 
 }  // namespace

@@ -63,4 +63,30 @@ TEST(TextEncoding, AnotherCodePageHoldsWhatTheFontsOwnLacks) {
     EXPECT_EQ(codePageHolding(reinterpret_cast<const uint16_t*>(han.data()), 1, 1252), -1);
 }
 
+TEST(TextEncoding, BytesAreReadAsTheirCodePageHasThem) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        int32_t codePage;
+        std::u16string text;
+        uint32_t guessed;
+    };
+    const Case cases[] = {
+        {"western", "a\x80\xE9", 1252, u"a\u20AC\u00E9", 0},
+        {"Cyrillic", "\xC0\xFF", 1251, u"\u0410\u044F", 0},
+        {"a byte the code page leaves undefined keeps its value", "\x81", 1252, u"\u0081", 0},
+        {"symbol: the bytes as they are", std::string("\x1F a\xFF", 4), 0, u"\u001F a\u00FF", 0},
+        {"a zero becomes a space", std::string("a\0", 2), 1252, u"a ", 0},
+        {"a code page not supported: western, counted", "a\xE9\xC0", -1, u"a\u00E9\u00C0", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::u16string out(c.bytes.size(), u'\0');
+        const uint32_t guessed = fromCodePage(c.bytes.data(), static_cast<uint32_t>(c.bytes.size()),
+                                              c.codePage, reinterpret_cast<uint16_t*>(out.data()));
+        EXPECT_EQ(out, c.text);
+        EXPECT_EQ(guessed, c.guessed);
+    }
+}
+
 }  // namespace

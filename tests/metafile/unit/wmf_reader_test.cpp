@@ -155,7 +155,7 @@ TEST(WmfReader, SavedStatesComeBackRelativeAndAbsolute) {
     text(200);
     w.record(kRestoreDc, {1});
     text(300);
-    const auto texts = ofType(import(w), VEC_TEXT);
+    const auto texts = ofType(import(w, nullptr, VEC_IMPORT_SPECIFIED_KINDS), VEC_TEXT);
     ASSERT_EQ(texts.size(), 4u);
     EXPECT_EQ(texts[0].color, kGreen);
     EXPECT_EQ(texts[1].color, kBlue);
@@ -370,7 +370,7 @@ TEST(WmfReader, TextIsPlacedByItsAlignment) {
         font(w, -20, "Arial");
         w.record(kSelectObject, {0}).record(kSetTextAlign, {c.align});
         w.record(kTextOut, {2, 'H' | 'H' << 8, 100, 400});
-        const auto texts = ofType(import(w), VEC_TEXT);
+        const auto texts = ofType(import(w, nullptr, VEC_IMPORT_SPECIFIED_KINDS), VEC_TEXT);
         ASSERT_EQ(texts.size(), 1u);
         EXPECT_EQ(texts[0].text, "HH");
         EXPECT_NEAR(texts[0].points[0].x, c.x, 1);
@@ -398,7 +398,8 @@ TEST(WmfReader, TheEscapementTurnsTheTextTheOtherWayUnderAMirroringMapping) {
         w.record(kSetWindowExt, {c.windowY, c.windowX});
         font(w, -20, "Arial", 450);
         w.record(kSelectObject, {0}).record(kTextOut, {1, 'x', 10, 10});
-        const auto texts = ofType(import(w, nullptr, VEC_IMPORT_KEEP_OUTSIDE), VEC_TEXT);
+        const auto texts = ofType(
+            import(w, nullptr, VEC_IMPORT_KEEP_OUTSIDE | VEC_IMPORT_SPECIFIED_KINDS), VEC_TEXT);
         ASSERT_EQ(texts.size(), 1u);
         EXPECT_EQ(texts[0].angle, c.degrees);
     }
@@ -414,7 +415,7 @@ TEST(WmfReader, ExtendedTextHonoursItsOptionsAdvancesAndThePosition) {
     // background keeps their boxes out of the picture.
     w.record(kSetBkMode, {1}).record(kSetTextAlign, {1}).record(kMoveTo, {300, 100});
     w.record(kTextOut, {1, 'H', 0, 0}).record(kTextOut, {1, 'H', 0, 0});
-    const auto drawn = import(w);
+    const auto drawn = import(w, nullptr, VEC_IMPORT_SPECIFIED_KINDS);
     const auto polygons = ofType(drawn, VEC_POLYGON);
     ASSERT_EQ(polygons.size(), 1u);
     EXPECT_EQ(polygons[0].brush.lbColor, kGreen);
@@ -437,12 +438,17 @@ TEST(WmfReader, TheReportCountsWhatWasKeptAndPassedOver) {
     w.record(0x0B41, {1, 2, 3});           // a bitmap
     w.record(0x7777, {});                  // a record nobody knows
     VecImportReport report;
-    import(w, &report);
-    EXPECT_EQ(report.format, VEC_FORMAT_PLACEABLE_WMF);
-    EXPECT_EQ(report.records, 8);  // the end record too
+    // With only the specified kinds the clip is passed over and what it clips approximated.
+    import(w, &report, VEC_IMPORT_SPECIFIED_KINDS);
     EXPECT_EQ(report.approximated, 1);
     EXPECT_EQ(report.passedOver, 6);
     EXPECT_EQ(report.exact, 1);
+    import(w, &report);
+    EXPECT_EQ(report.format, VEC_FORMAT_PLACEABLE_WMF);
+    EXPECT_EQ(report.records, 8);  // the end record too
+    EXPECT_EQ(report.approximated, 0);
+    EXPECT_EQ(report.passedOver, 5);
+    EXPECT_EQ(report.exact, 3);  // the clip, the rectangle under it and the end record
     EXPECT_EQ(report.passedOverTypes[0].type, kEscape);
     EXPECT_EQ(report.passedOverTypes[0].count, 2);
     EXPECT_EQ(report.frameKind, VEC_FRAME_PLACEABLE);

@@ -36,6 +36,29 @@ target_compile_options(kovec_host PRIVATE ${KOVEC_WARNINGS} -fno-exceptions -fno
 target_include_directories(kovec_host PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/include)
 target_link_libraries(kovec_host PUBLIC imaging_kernel_host)
 
+# The faithful import measures text with the machine's fonts, through fontconfig and FreeType,
+# where their development files for the build's architecture are installed; without them (or
+# with KOVEC_TEXT_FONTS off) it estimates text sizes.
+option(KOVEC_TEXT_FONTS "measure imported text with fontconfig and FreeType" ON)
+if(KOVEC_HOST_ARCH STREQUAL "x64")
+  set(kovec_library_dir /usr/lib/x86_64-linux-gnu)
+else()
+  set(kovec_library_dir /usr/lib/i386-linux-gnu)
+endif()
+find_library(KOVEC_FREETYPE_LIBRARY freetype PATHS ${kovec_library_dir} NO_DEFAULT_PATH)
+find_library(KOVEC_FONTCONFIG_LIBRARY fontconfig PATHS ${kovec_library_dir} NO_DEFAULT_PATH)
+find_path(KOVEC_FREETYPE_INCLUDE ft2build.h PATH_SUFFIXES freetype2)
+find_path(KOVEC_FONTCONFIG_INCLUDE fontconfig/fontconfig.h)
+if(KOVEC_TEXT_FONTS AND KOVEC_FREETYPE_LIBRARY AND KOVEC_FONTCONFIG_LIBRARY
+   AND KOVEC_FREETYPE_INCLUDE AND KOVEC_FONTCONFIG_INCLUDE)
+  message(STATUS "text measured with fontconfig and FreeType")
+  target_compile_definitions(kovec_host PUBLIC KOVEC_WITH_FREETYPE)
+  target_include_directories(kovec_host PRIVATE ${KOVEC_FREETYPE_INCLUDE} ${KOVEC_FONTCONFIG_INCLUDE})
+  target_link_libraries(kovec_host PRIVATE ${KOVEC_FREETYPE_LIBRARY} ${KOVEC_FONTCONFIG_LIBRARY})
+else()
+  message(STATUS "text sizes estimated: no fontconfig and FreeType for ${KOVEC_HOST_ARCH}")
+endif()
+
 if(KOVEC_FUZZ)
   enable_testing()
   add_subdirectory(${PROJECT_SOURCE_DIR}/tests/fuzz ${CMAKE_BINARY_DIR}/fuzz)
@@ -80,6 +103,7 @@ set_tests_properties(metafile_checks PROPERTIES TIMEOUT 600)
 add_executable(metafile_reader_tests ${KOVEC_METAFILE_UNIT_TESTS} ${KOVEC_METAFILE_BOTH_TEST}
                                      ${KOVEC_METAFILE_TESTS}/support/metafile_records.cpp
                                      ${KOVEC_METAFILE_TESTS}/support/dib_fixtures.cpp
+                                     ${KOVEC_METAFILE_TESTS}/support/measured_texts.cpp
                                      ${KOVEC_TEST_SUPPORT})
 target_include_directories(metafile_reader_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests)
 target_compile_options(metafile_reader_tests PRIVATE ${KOVEC_WARNINGS})

@@ -672,7 +672,8 @@ typedef struct VecImportOptions {
     int32_t size;
     int32_t flags;      /* VEC_IMPORT_... */
     HDC referenceDC;    /* borrowed: measure text in this device context (MM_TEXT), or null to
-                         * estimate text sizes from the fonts */
+                         * measure it in one of the import's own (estimated where none can be
+                         * made) */
     int32_t viewWidth;  /* the view the frame is fitted into, in drawing units (0: 800), and
                          * cut at unless VEC_IMPORT_KEEP_OUTSIDE. Paths keep unrounded points and
                          * pens that scale, so that the drawing matches the platform shown

@@ -1,62 +1,103 @@
-// text_measure_win.cpp: text measured in the caller's reference device context, with the font
-// made as the platform would make it for the text. The last font made is kept for the next
-// text, since consecutive texts mostly share one.
+// text_measure_win.cpp: text measured in the caller's reference device context, or where the
+// caller gives none in a memory device context of the import's own (made for it and deleted
+// with it), with the font made as the platform would make it for the text: the sizes are then
+// those of the fonts the platform draws the text with. The last few fonts made are kept, with
+// their metrics, for the texts after: a file's texts mostly take turns among a few fonts.
 #include <windows.h>
 
 #include <cstring>
 #include <new>
 
-#include "metafile/block_array.h"
 #include "metafile/playback/text_measure.h"
 
 namespace vec::playback {
 namespace {
 
+constexpr uint32_t kPiece = 256;  // characters measured at once
+constexpr uint32_t kFonts = 8;    // fonts kept made
+
+struct MadeFont {
+    LOGFONTA asked;
+    HFONT font;
+    TEXTMETRICA metrics;
+};
+
 class DeviceMeasure final : public TextMeasure {
   public:
-    explicit DeviceMeasure(HDC dc) : dc_(dc) {}
+    DeviceMeasure(HDC dc, bool owned) : dc_(dc), owned_(owned) {}
     ~DeviceMeasure() override {
-        if (font_ != nullptr) DeleteObject(font_);
+        // Each measure puts the previous font back, so none is selected here.
+        for (uint32_t i = 0; i < count_; ++i) DeleteObject(fonts_[i].font);
+        if (owned_) DeleteDC(dc_);
     }
 
     bool measure(const LOGFONTA& font, const char* text, uint32_t length, TextMetrics* out,
                  double* advances) override {
-        if (font_ == nullptr || std::memcmp(&made_, &font, sizeof font) != 0) {
-            HFONT made = CreateFontIndirectA(&font);
-            if (made == nullptr) return false;
-            if (font_ != nullptr) DeleteObject(font_);
-            font_ = made;
-            made_ = font;
-        }
-        HGDIOBJ previous = SelectObject(dc_, font_);
+        const MadeFont* made = fontFor(font);
+        if (made == nullptr) return false;
+        HGDIOBJ previous = SelectObject(dc_, made->font);
         if (previous == nullptr || previous == HGDI_ERROR) return false;
-        TEXTMETRICA metrics;
-        SIZE size{0, 0};
-        BlockArray<INT> extents;
-        bool measured = GetTextMetricsA(dc_, &metrics) != 0;
-        if (measured && length > 0) {
-            // The extent after each character: the advances are their differences.
-            measured = extents.reserve(length) &&
-                       GetTextExtentExPointA(dc_, text, static_cast<int>(length), 0, nullptr,
-                                             extents.data(), &size) != 0;
+        bool measured = true;
+        // The extent after each character, in pieces on the stack: the platform adds advances
+        // without kerning, so the pieces' extents add up to the whole's; the last piece's own
+        // width keeps what a synthesized face adds to the whole once.
+        INT extents[kPiece];
+        double width = 0;
+        for (uint32_t from = 0; measured && from < length; from += kPiece) {
+            const uint32_t n = length - from < kPiece ? length - from : kPiece;
+            SIZE size{0, 0};
+            measured = GetTextExtentExPointA(dc_, text + from, static_cast<int>(n), 0, nullptr,
+                                             extents, &size) != 0;
+            if (!measured) break;
+            for (uint32_t i = 0; advances != nullptr && i < n; ++i) {
+                advances[from + i] = extents[i] - (i > 0 ? extents[i - 1] : 0);
+            }
+            width += from + n < length ? extents[n - 1] : size.cx;
         }
         SelectObject(dc_, previous);
         if (!measured) return false;
-        if (advances != nullptr) {
-            for (uint32_t i = 0; i < length; ++i) {
-                advances[i] = extents.data()[i] - (i > 0 ? extents.data()[i - 1] : 0);
-            }
-        }
-        out->width = size.cx;
-        out->height = metrics.tmHeight;
-        out->ascent = metrics.tmAscent;
+        out->width = width;
+        out->height = made->metrics.tmHeight;
+        out->ascent = made->metrics.tmAscent;
         return true;
     }
 
   private:
+    // The font made for the LOGFONT with its metrics, made at its first use in the place of
+    // the one made longest ago once kFonts are kept; null when the platform makes none.
+    const MadeFont* fontFor(const LOGFONTA& font) {
+        for (uint32_t i = 0; i < count_; ++i) {
+            if (std::memcmp(&fonts_[i].asked, &font, sizeof font) == 0) return &fonts_[i];
+        }
+        MadeFont made;
+        made.asked = font;
+        made.font = CreateFontIndirectA(&font);
+        if (made.font == nullptr) return nullptr;
+        HGDIOBJ previous = SelectObject(dc_, made.font);
+        const bool measured = previous != nullptr && previous != HGDI_ERROR &&
+                              GetTextMetricsA(dc_, &made.metrics) != 0;
+        if (previous != nullptr && previous != HGDI_ERROR) SelectObject(dc_, previous);
+        if (!measured) {
+            DeleteObject(made.font);
+            return nullptr;
+        }
+        MadeFont* place;
+        if (count_ < kFonts) {
+            place = &fonts_[count_++];
+        } else {
+            place = &fonts_[next_];
+            next_ = (next_ + 1) % kFonts;
+            DeleteObject(place->font);
+        }
+        *place = made;
+        return place;
+    }
+
     HDC dc_;
-    HFONT font_ = nullptr;
-    LOGFONTA made_{};
+    bool owned_;
+    MadeFont fonts_[kFonts];
+    uint32_t count_ = 0;
+    uint32_t next_ = 0;  // the place the next font takes once kFonts are kept
 };
 
 static_assert(sizeof(DeviceMeasure) <= kMeasureStorage, "the storage holds the measure");
@@ -64,8 +105,11 @@ static_assert(sizeof(DeviceMeasure) <= kMeasureStorage, "the storage holds the m
 }  // namespace
 
 TextMeasure* deviceTextMeasure(HDC dc, void* storage) {
-    if (dc == nullptr) return nullptr;
-    return new (storage) DeviceMeasure(dc);
+    if (dc != nullptr) return new (storage) DeviceMeasure(dc, false);
+    // A memory device context starts in MM_TEXT, as the reference one must be.
+    HDC own = CreateCompatibleDC(nullptr);
+    if (own == nullptr) return nullptr;
+    return new (storage) DeviceMeasure(own, true);
 }
 
 }  // namespace vec::playback

@@ -317,6 +317,13 @@ uint32_t toCodePage(const uint16_t* text, uint32_t count, int32_t codePage, char
     return missing;
 }
 
+uint16_t characterOf(uint8_t byte, int32_t codePage) {
+    if (codePage == kSymbol) return static_cast<uint16_t>(0xF000 + byte);
+    if (byte < 0x80) return byte;
+    const CodePage* page = pageOf(codePage);
+    return page != nullptr ? page->high[byte - 0x80] : 0;
+}
+
 uint32_t fromCodePage(const char* bytes, uint32_t count, int32_t codePage, uint16_t* out) {
     const CodePage* page = codePage == kSymbol ? nullptr : pageOf(codePage);
     const bool known = codePage == kSymbol || page != nullptr;

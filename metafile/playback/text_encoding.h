@@ -23,6 +23,10 @@ uint8_t charSetOf(int32_t codePage);
 // characters, which would end the string, become spaces.
 uint32_t toCodePage(const uint16_t* text, uint32_t count, int32_t codePage, char* out);
 
+// The character of a byte in the code page (the symbol set's bytes are its private-use
+// characters); 0 where the code page has none or is not supported.
+uint16_t characterOf(uint8_t byte, int32_t codePage);
+
 // Converts `count` bytes in the code page into `out` (room for count units), as the platform
 // reads a byte string: the symbol set's bytes keep their values (U+0000 to U+00FF), which the
 // platform draws with a symbol face's glyphs (as U+F000 to U+F0FF) and, where a face without them

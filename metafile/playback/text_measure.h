@@ -1,9 +1,11 @@
-// text_measure.h: the size of a text as the platform would draw it. With a reference device
-// context the platform measures it. Without one it is estimated with the metrics of the faces
-// the platform falls back to for a face it does not have: a serif face for the roman family, a
-// fixed-pitch face for the modern family or a fixed pitch, a sans-serif face otherwise; each
-// has its ascent and descent and the advance widths of its characters (those of the standard
-// base faces it matches), rounded to whole pixels as the platform rounds them.
+// text_measure.h: the size of a text as the platform would draw it. The platform measures it,
+// in the caller's reference device context or in one the import makes; where there is no
+// platform, the same faces are measured through the machine's fonts (host/). Where neither
+// can, the size is estimated with the metrics of the faces the platform falls back to for a
+// face it does not have: a serif face for the roman family, a fixed-pitch face for the modern
+// family or a fixed pitch, a sans-serif face otherwise; each has its ascent and descent and the
+// advance widths of its characters (those of the standard base faces it matches), rounded to
+// whole pixels as the platform rounds them.
 #ifndef KOVEC_METAFILE_PLAYBACK_TEXT_MEASURE_H
 #define KOVEC_METAFILE_PLAYBACK_TEXT_MEASURE_H
 
@@ -33,9 +35,10 @@ class TextMeasure {
 void estimateText(const LOGFONTA& font, const char* text, uint32_t length, TextMetrics* out,
                   double* advances);
 
-// The measure of a reference device context, made in `storage` (room for kMeasureStorage
-// bytes, lasting as long as the measure), or null where there is no platform to measure with.
-constexpr uint32_t kMeasureStorage = 256;
+// The import's measure, made in `storage` (room for kMeasureStorage bytes, lasting as long as
+// the measure; the caller destroys it): in the reference device context `dc`, or where it is
+// null in what the build has of its own to measure with; null where there is nothing.
+constexpr uint32_t kMeasureStorage = 24576;
 TextMeasure* deviceTextMeasure(HDC dc, void* storage);
 
 }  // namespace vec::playback

@@ -1076,6 +1076,7 @@ ReadResult readEnhancedMetafile(const Bytes& bytes, const ReadSettings& settings
     // pixels as they are.
     PlaybackSetup setup;
     setup.furtherKinds = settings.furtherKinds;
+    setup.measure = settings.measure;
     setup.inputBytes = bytes.size();
     Point fitted{0, 0};
     if (width != 0 && height != 0 && deviceX > 0 && deviceY > 0 && mmX > 0 && mmY > 0) {

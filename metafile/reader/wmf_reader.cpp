@@ -707,6 +707,7 @@ ReadResult readWindowsMetafile(const Bytes& bytes, const ReadSettings& settings,
     // the view, as the platform is asked to show it.
     PlaybackSetup setup;
     setup.furtherKinds = settings.furtherKinds;
+    setup.measure = settings.measure;
     setup.inputBytes = bytes.size();
     int32_t frame[4] = {0, 0, 0, 0};
     if (result.format == VEC_FORMAT_PLACEABLE_WMF) {

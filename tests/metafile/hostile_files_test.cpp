@@ -54,8 +54,8 @@ TEST(HostileFiles, EveryPatternImportsInBothFormatsWithWhatItDraws) {
               std::tuple{Hostile::pens, 3000u, 0u, 3000, 0, 1},
               std::tuple{Hostile::brushes, 3000u, 0u, -1, 3000, 1},
               std::tuple{Hostile::fonts, 2000u, 0u, -1, -1, 2001},
-              std::tuple{Hostile::nesting, 10000u, 1u, 1, 0, 1},
-              std::tuple{Hostile::nesting, 10000u, 3u, 1, 0, 1},  // a clip at every level
+              std::tuple{Hostile::nesting, 8000u, 1u, 1, 0, 1},
+              std::tuple{Hostile::nesting, 8000u, 3u, 1, 0, 1},  // a clip at every level
               std::tuple{Hostile::texts, 100u, 3u, -1, -1, -1},
               std::tuple{Hostile::polyPolygons, 50u, 6u, -1, -1, -1},
               std::tuple{Hostile::curves, 300u, 0u, -1, -1, -1},

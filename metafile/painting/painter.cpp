@@ -17,12 +17,6 @@ namespace {
 // drawing's box and every product the renderer forms finite too.
 constexpr double kFarthest = 1e9;
 
-float toFloat(double v) {
-    if (!(v > -kFarthest)) return static_cast<float>(-kFarthest);
-    if (!(v < kFarthest)) return static_cast<float>(kFarthest);
-    return static_cast<float>(v);
-}
-
 bool finite(Point p) {
     return std::isfinite(p.x) && std::isfinite(p.y);
 }
@@ -51,6 +45,12 @@ LOGBRUSH solidBrush(COLORREF color) {
 
 }  // namespace
 
+float drawingCoordinate(double v) {
+    if (!(v > -kFarthest)) return static_cast<float>(-kFarthest);
+    if (!(v < kFarthest)) return static_cast<float>(kFarthest);
+    return static_cast<float>(v);
+}
+
 LOGPEN nullPen() {
     LOGPEN p{};
     p.lopnStyle = kPenNull;
@@ -65,12 +65,13 @@ LOGBRUSH nullBrush() {
 
 VecPoint Painter::drawingPoint(Point p) {
     // At the whole pixels the platform rounds its points to; y turns upward, 0 staying +0.
-    return VecPoint{toFloat(std::floor(p.x + 0.5)), toFloat(0.0 - std::floor(p.y + 0.5)), 0.0f, 0};
+    return VecPoint{drawingCoordinate(std::floor(p.x + 0.5)),
+                    drawingCoordinate(0.0 - std::floor(p.y + 0.5)), 0.0f, 0};
 }
 
 VecPoint Painter::pointOf(Point p) const {
     if (!exact_) return drawingPoint(p);
-    return VecPoint{toFloat(p.x), toFloat(0.0 - p.y), 0.0f, 0};
+    return VecPoint{drawingCoordinate(p.x), drawingCoordinate(0.0 - p.y), 0.0f, 0};
 }
 
 bool Painter::path(const Point* points, const uint8_t* types, uint32_t n, const Stroke& stroke,
@@ -407,7 +408,8 @@ bool Painter::ellipse(Point center, double rx, double ry, const Stroke& stroke, 
         return true;
     }
     const VecPoint c = pointOf(center);
-    const VecPoint radii{toFloat(std::fabs(rx)), toFloat(std::fabs(ry)), 0.0f, 0};
+    const VecPoint radii{drawingCoordinate(std::fabs(rx)), drawingCoordinate(std::fabs(ry)), 0.0f,
+                         0};
     if (fill.visible && fill.opaqueBackground &&
         !builder_.addEllipse(c, radii, nullPen(), solidBrush(fill.background))) {
         return false;
@@ -425,7 +427,8 @@ bool Painter::arc(Point center, double rx, double ry, Point start, Point end,
                Point{center.x + std::fabs(rx), center.y + std::fabs(ry)})) {
         return true;
     }
-    const VecPoint radii{toFloat(std::fabs(rx)), toFloat(std::fabs(ry)), 0.0f, 0};
+    const VecPoint radii{drawingCoordinate(std::fabs(rx)), drawingCoordinate(std::fabs(ry)), 0.0f,
+                         0};
     return builder_.addArc(pointOf(center), radii, pointOf(start), pointOf(end), stroke.pen,
                            nullBrush());
 }
@@ -444,7 +447,7 @@ bool Painter::text(Point position, Point size, int32_t angle, COLORREF color, co
     Point low, high;
     boundsOf(cell, 4, &low, &high);
     if (!shows(low, high)) return true;
-    const VecPoint extent{toFloat(size.x), toFloat(size.y), 0.0f, 0};
+    const VecPoint extent{drawingCoordinate(size.x), drawingCoordinate(size.y), 0.0f, 0};
     return builder_.addText(pointOf(position), extent, angle, color, text, font);
 }
 

@@ -158,6 +158,10 @@ class Painter {
     ClipBox clip_{};
 };
 
+// A coordinate as the drawing keeps it: a float, held within the farthest any picture goes so
+// that the drawing's box and every product the renderer forms stay finite.
+float drawingCoordinate(double v);
+
 // The null pen and brush descriptions.
 LOGPEN nullPen();
 LOGBRUSH nullBrush();

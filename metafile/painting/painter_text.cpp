@@ -10,15 +10,6 @@
 namespace vec::playback {
 namespace {
 
-// As far out as the painter's other points go.
-constexpr double kFarthest = 1e9;
-
-float toFloat(double v) {
-    if (!(v > -kFarthest)) return static_cast<float>(-kFarthest);
-    if (!(v < kFarthest)) return static_cast<float>(kFarthest);
-    return static_cast<float>(v);
-}
-
 bool finite(const Point (&corners)[4]) {
     for (const Point& p : corners) {
         if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;
@@ -28,7 +19,7 @@ bool finite(const Point (&corners)[4]) {
 
 // The drawing's point, y turned upward, 0 staying +0.
 VecPoint exactPoint(Point p) {
-    return VecPoint{toFloat(p.x), toFloat(0.0 - p.y), 0.0f, 0};
+    return VecPoint{drawingCoordinate(p.x), drawingCoordinate(0.0 - p.y), 0.0f, 0};
 }
 
 // The closed figure of `n` points.

@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+#include "metafile/cubic_curves.h"
+
 namespace vec::playback {
 namespace {
 
@@ -16,25 +18,6 @@ uint8_t kindOf(uint8_t type) {
     return static_cast<uint8_t>(type & ~kClose);
 }
 
-Point onCubic(const Point* p, double t) {
-    const double u = 1 - t;
-    const double a = u * u * u, b = 3 * u * u * t, c = 3 * u * t * t, d = t * t * t;
-    return Point{a * p[0].x + b * p[1].x + c * p[2].x + d * p[3].x,
-                 a * p[0].y + b * p[1].y + c * p[2].y + d * p[3].y};
-}
-
-uint32_t piecesFor(const Point* p) {
-    const double ddx =
-        std::fabs(p[0].x - 2 * p[1].x + p[2].x) + std::fabs(p[1].x - 2 * p[2].x + p[3].x);
-    const double ddy =
-        std::fabs(p[0].y - 2 * p[1].y + p[2].y) + std::fabs(p[1].y - 2 * p[2].y + p[3].y);
-    const double dd = std::hypot(ddx, ddy);
-    if (!(dd > 0)) return 1;
-    const double n = std::ceil(std::sqrt(dd * 0.75 / kTolerance));
-    if (!(n < 64)) return 64;
-    return n < 1 ? 1 : static_cast<uint32_t>(n);
-}
-
 // The figure from `start` to `end` as points along it, curves flattened; `closed` whether it
 // closes back to its first point.
 bool flattenFigure(const Point* points, const uint8_t* types, uint32_t start, uint32_t end,
@@ -45,7 +28,7 @@ bool flattenFigure(const Point* points, const uint8_t* types, uint32_t start, ui
     for (uint32_t i = start + 1; i < end; ++i) {
         if (kindOf(types[i]) == kCurve && i + 2 < end) {
             const Point c[4] = {points[i - 1], points[i], points[i + 1], points[i + 2]};
-            const uint32_t pieces = piecesFor(c);
+            const uint32_t pieces = cubicPieces(c, kTolerance, 64);
             for (uint32_t k = 1; k <= pieces; ++k) {
                 if (!out->push(k == pieces ? c[3] : onCubic(c, double(k) / pieces))) return false;
             }

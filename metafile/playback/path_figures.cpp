@@ -3,35 +3,11 @@
 
 #include <cmath>
 
+#include "metafile/cubic_curves.h"
 #include "metafile/painting/fill_pieces.h"
 #include "metafile/painting/painter.h"
 
 namespace vec::playback {
-namespace {
-
-// Pieces along a curve: enough that none strays farther than the tolerance from it, capped so
-// that a curve spanning the whole plane stays a few hundred lines.
-uint32_t piecesFor(const Point* p, double tolerance) {
-    // The control polygon's largest departure from the chord bounds the curve's.
-    const double ddx =
-        std::fabs(p[0].x - 2 * p[1].x + p[2].x) + std::fabs(p[1].x - 2 * p[2].x + p[3].x);
-    const double ddy =
-        std::fabs(p[0].y - 2 * p[1].y + p[2].y) + std::fabs(p[1].y - 2 * p[2].y + p[3].y);
-    const double dd = std::hypot(ddx, ddy);
-    if (!(dd > 0)) return 1;
-    const double n = std::ceil(std::sqrt(dd * 0.75 / tolerance));
-    if (!(n < 256)) return 256;
-    return n < 1 ? 1 : static_cast<uint32_t>(n);
-}
-
-Point onCubic(const Point* p, double t) {
-    const double u = 1 - t;
-    const double a = u * u * u, b = 3 * u * u * t, c = 3 * u * t * t, d = t * t * t;
-    return Point{a * p[0].x + b * p[1].x + c * p[2].x + d * p[3].x,
-                 a * p[0].y + b * p[1].y + c * p[2].y + d * p[3].y};
-}
-
-}  // namespace
 
 bool Figures::moveTo(Point p) {
     if (!points_.push(p)) return false;
@@ -158,7 +134,7 @@ bool Figures::flattenInto(BlockArray<Point>* points, BlockArray<uint32_t>* ends,
         }
         if (kind == kPointBezier && i + 2 < n && i > 0) {
             const Point c[4] = {points_[i - 1], points_[i], points_[i + 1], points_[i + 2]};
-            const uint32_t pieces = piecesFor(c, tolerance);
+            const uint32_t pieces = cubicPieces(c, tolerance, 256);
             for (uint32_t k = 1; k <= pieces; ++k) {
                 if (!points->push(k == pieces ? c[3]
                                               : onCubic(c, static_cast<double>(k) / pieces))) {
@@ -186,7 +162,7 @@ uint64_t Figures::flattenedSize(double tolerance) const {
         const uint8_t kind = types_[i] & ~kPointClose;
         if (kind == kPointBezier && i + 2 < n && i > 0) {
             const Point c[4] = {points_[i - 1], points_[i], points_[i + 1], points_[i + 2]};
-            points += piecesFor(c, tolerance);
+            points += cubicPieces(c, tolerance, 256);
             i += 2;
         } else {
             ++points;

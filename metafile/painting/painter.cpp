@@ -74,16 +74,23 @@ VecPoint Painter::pointOf(Point p) const {
     return VecPoint{drawingCoordinate(p.x), drawingCoordinate(0.0 - p.y), 0.0f, 0};
 }
 
-bool Painter::path(const Point* points, const uint8_t* types, uint32_t n, const Stroke& stroke,
-                   const Fill& fill, bool winding) {
-    if ((!stroke.visible && !fill.visible) || n < 2) return true;
+Painter::Reach Painter::reachOf(const Point* points, uint32_t n) const {
     for (uint32_t i = 0; i < n; ++i) {
-        if (!finite(points[i])) return true;
+        if (!finite(points[i])) return Reach::none;
     }
     Point low, high;
     boundsOf(points, n, &low, &high);
-    if (!shows(low, high)) return true;
-    if (!clipping_ || (clip_.contains(low) && clip_.contains(high))) {
+    if (!shows(low, high)) return Reach::none;
+    if (!clipping_ || (clip_.contains(low) && clip_.contains(high))) return Reach::inside;
+    return Reach::across;
+}
+
+bool Painter::path(const Point* points, const uint8_t* types, uint32_t n, const Stroke& stroke,
+                   const Fill& fill, bool winding) {
+    if ((!stroke.visible && !fill.visible) || n < 2) return true;
+    const Reach reach = reachOf(points, n);
+    if (reach == Reach::none) return true;
+    if (reach == Reach::inside) {
         return addFigures(points, types, n, stroke, fill, winding);
     }
     // Partly outside: the fill's area and the outline's pieces inside, as two paths.
@@ -164,13 +171,9 @@ bool Painter::addFigures(const Point* points, const uint8_t* types, uint32_t n,
 bool Painter::gradient(int32_t mode, const Point* points, const VecGradientColor* colors,
                        uint32_t n, const uint32_t* meshes, uint32_t meshCount) {
     if (n == 0 || meshCount == 0) return true;
-    for (uint32_t i = 0; i < n; ++i) {
-        if (!finite(points[i])) return true;
-    }
-    Point low, high;
-    boundsOf(points, n, &low, &high);
-    if (!shows(low, high)) return true;
-    if (!clipping_ || (clip_.contains(low) && clip_.contains(high))) {
+    const Reach reach = reachOf(points, n);
+    if (reach == Reach::none) return true;
+    if (reach == Reach::inside) {
         return addGradientPart(mode, points, colors, n, meshes, meshCount);
     }
     // Reaching past the view: each mesh alone, rectangles cut to the view with the colours

@@ -143,6 +143,10 @@ class Painter {
     bool addCutPiece(const Point* corners, uint32_t n);
     // Whether anything of the box from `low` to `high` can show.
     bool shows(Point low, Point high) const { return !clipping_ || clip_.meets(low, high); }
+    // Where points of a path or gradient lie against the view: not all finite or wholly outside
+    // (nothing to draw), all inside it, or reaching past it.
+    enum class Reach { none, inside, across };
+    Reach reachOf(const Point* points, uint32_t n) const;
     bool drawPieces(const Outlines& outlines, bool winding, bool* approximated);
 
     ImportBuilder& builder_;

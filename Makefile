@@ -7,14 +7,14 @@
 # make dist: build the Windows product for both architectures and write the SDK,
 # out/kovec-sdk-<version>.zip.
 .PHONY: all demo test bootstrap build build-windows build-windows-x64 build-host build-host-x64 \
-	build-fuzz test-windows test-windows-x64 test-host test-host-x64 test-fuzz fuzz bench dist clean
+	build-fuzz build-native test-windows test-windows-x64 test-host test-host-x64 test-native test-fuzz fuzz bench dist clean
 
 all: build
 
 bootstrap:
 	scripts/bootstrap
 
-build: build-windows build-windows-x64 build-host build-host-x64 build-fuzz
+build: build-windows build-windows-x64 build-host build-host-x64 build-native build-fuzz
 
 build-windows: bootstrap
 	cmake --preset windows
@@ -34,6 +34,11 @@ build-host-x64: bootstrap
 	cmake --preset host-x64
 	cmake --build --preset host-x64
 
+# The native 64-bit library, optimised, with the Cairo renderer (build/native).
+build-native: bootstrap
+	cmake --preset native
+	cmake --build --preset native
+
 build-fuzz: bootstrap
 	cmake --preset fuzz
 	cmake --build --preset fuzz
@@ -51,10 +56,13 @@ test-windows: build-windows build-windows-x64
 test-windows-x64: build-windows-x64
 	xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset windows-x64
 
+test-native: build-native
+	ctest --preset native
+
 test-fuzz: build-fuzz
 	ctest --preset fuzz
 
-test: test-host test-host-x64 test-windows test-windows-x64 test-fuzz
+test: test-host test-host-x64 test-native test-windows test-windows-x64 test-fuzz
 
 FUZZ_SECONDS ?= 60
 fuzz: build-fuzz

@@ -1208,6 +1208,39 @@ VEC_DECL int32_t VEC_STDCALL Ko_VecImportMetafileFile(VecHandle* handle, int32_t
                                                       const VecImportOptions* options,
                                                       VecImportReport* report);
 
+/* ---- Native drawing into images and PDF (native builds only; ordinals 330 to 331) ---------- */
+
+/* The native builds (Linux, no Windows) draw a drawing without GDI, with Cairo: into a caller's
+ * 32-bit image and into a PDF page. The picture is that of Ko_VecRealizeDC in a viewport of the
+ * image's size at (0, 0): the same view (transform, projection, camera, pan), every kind of
+ * object, clips, selection style and markers; the handle's own viewport is neither read nor
+ * changed. The Windows DLL does not have these two. */
+
+/* Smooth edges and text. Without it edges are hard, as GDI draws them, so that a picture can be
+ * compared with the GDI renderer's pixel by pixel. */
+#define VEC_NATIVE_ANTIALIAS 0x0001
+/* Fill the image or page with the drawing's background colour before drawing; without it what
+ * the caller's pixels hold (or the PDF's empty page) stays under the drawing. */
+#define VEC_NATIVE_FILL_BACKGROUND 0x0002
+
+/* pixels: width x height pixels of 4 bytes, bytesPerLine apart (at least 4 x width), top row
+ * first, each pixel premultiplied B, G, R, A in memory (Cairo's ARGB32 on little-endian
+ * machines). VEC_ERR_PARAM for a null handle or pixels, a size below 1 or above 32 767, or too
+ * small a bytesPerLine; VEC_ERR_MEMORY when the renderer's memory runs out (the pixels may then
+ * hold part of the picture); VEC_ERR_FAILURE when Cairo refuses. */
+VEC_DECL int32_t VEC_STDCALL Ko_VecRenderPixels(VecHandle* handle, void* pixels, int32_t width,
+                                                int32_t height, int32_t bytesPerLine,
+                                                int32_t flags);
+
+/* The PDF's bytes, in pieces, in order; an answer other than VEC_OK stops the writing, and
+ * Ko_VecRenderPdf returns it. */
+typedef int32_t(VEC_STDCALL* VecBytesSink)(void* user, const void* bytes, uint32_t count);
+
+/* One PDF page of width x height points, the drawing on it as Ko_VecRenderPixels draws it into
+ * an image of width x height pixels (vectors and text stay vectors). */
+VEC_DECL int32_t VEC_STDCALL Ko_VecRenderPdf(VecHandle* handle, VecBytesSink sink, void* user,
+                                             double width, double height, int32_t flags);
+
 /* ---- Line parser (ordinals 206 to 213) ----------------------------------------------------- */
 
 VEC_DECL void VEC_STDCALL Ko_VecParserReset(VecParser* parser);

@@ -90,6 +90,10 @@ if(KOVEC_FUZZ)
   return()
 endif()
 
+if(KOVEC_NATIVE_RENDERER)
+  include(${PROJECT_SOURCE_DIR}/tools/native.cmake)
+endif()
+
 # Windows-only test support is named *_win.cpp.
 list(FILTER KOVEC_TEST_SUPPORT EXCLUDE REGEX "_win\\.cpp$")
 

@@ -6,9 +6,11 @@
 // players draw wide styled pens solid); an image that is turned or sheared, or that has
 // transparent pixels, is resampled at the recording's resolution and drawn as a mask and an
 // image (per-pixel and constant alpha are kept only as drawn or not, at half); raster
-// operations other than the copy are kept only on upright images; a clip is kept exactly, as
-// clip rectangles where the outline is one upright rectangle and as a region otherwise; a
-// gradient is drawn in bands and small triangles of solid colour.
+// operations other than the copy are kept only on upright images; a clip is kept exactly, in
+// clip rectangles of the picture's own units (one where the outline is one upright rectangle;
+// otherwise the box of the clip less each rectangle of the box outside it), since a region the
+// format selects stays in the units of the device that plays it; a gradient is drawn in bands
+// and small triangles of solid colour.
 #include "metafile/platform/windows_metafile_kinds.h"
 
 #include <cmath>
@@ -610,19 +612,62 @@ bool uprightRectangle(const Figures& f, RECT* r) {
     return true;
 }
 
+// Lets go of the clip before: the format has no record that selects none, so a region larger
+// than any device is selected.
+void clipToEverything(HDC dc) {
+    HRGN everything = CreateRectRgn(-32767, -32767, 32767, 32767);
+    if (everything != nullptr) {
+        SelectClipRgn(dc, everything);
+        DeleteObject(everything);
+    }
+}
+
+// A clip region as clip rectangles, which follow the picture's mapping wherever it is played: the
+// region's box, less each rectangle of what the box holds outside the region. A region in the
+// format itself would stay in the units of the device that plays it. Past kMostExcluded
+// rectangles (an outline of very many bands) the region is selected as it is; so it is when
+// memory runs out.
+constexpr DWORD kMostExcluded = 8192;
+
+void selectAsClipRectangles(HDC dc, HRGN region) {
+    RECT box;
+    const int kind = GetRgnBox(region, &box);
+    if (kind == ERROR) return;
+    HRGN holes = CreateRectRgnIndirect(&box);
+    RGNDATA* data = nullptr;
+    DWORD count = 0;
+    if (holes != nullptr && CombineRgn(holes, holes, region, RGN_DIFF) != ERROR) {
+        const DWORD size = GetRegionData(holes, 0, nullptr);
+        data = size != 0 ? static_cast<RGNDATA*>(vecAllocateBytes(size)) : nullptr;
+        if (data != nullptr && GetRegionData(holes, size, data) == size) {
+            count = data->rdh.nCount;
+        } else {
+            vecReleaseBlock(data);
+            data = nullptr;
+        }
+    }
+    if (holes != nullptr) DeleteObject(holes);
+    if (data == nullptr || count > kMostExcluded) {
+        vecReleaseBlock(data);
+        SelectClipRgn(dc, region);
+        return;
+    }
+    clipToEverything(dc);
+    if (kind == NULLREGION) box = RECT{0, 0, 0, 0};
+    IntersectClipRect(dc, box.left, box.top, box.right, box.bottom);
+    const RECT* r = reinterpret_cast<const RECT*>(data->Buffer);
+    for (DWORD i = 0; i < count; ++i)
+        ExcludeClipRect(dc, r[i].left, r[i].top, r[i].right, r[i].bottom);
+    vecReleaseBlock(data);
+}
+
 // The viewport alone as the clip. A region a Windows metafile selects is kept in the units of
 // the device that plays it, wherever that puts the picture, so the viewport is a clip
 // rectangle, which follows the picture's mapping; the clip before it is let go by a region
 // larger than any device (the format has no record that selects none).
 void clipToViewport(HDC dc, ClipState& clip, const RECT& viewport, bool clipped) {
     CombineRgn(clip.current, clip.viewport, nullptr, RGN_COPY);
-    if (clipped) {
-        HRGN everything = CreateRectRgn(-32767, -32767, 32767, 32767);
-        if (everything != nullptr) {
-            SelectClipRgn(dc, everything);
-            DeleteObject(everything);
-        }
-    }
+    if (clipped) clipToEverything(dc);
     IntersectClipRect(dc, viewport.left, viewport.top, viewport.right, viewport.bottom);
 }
 
@@ -646,7 +691,7 @@ void applyClip(RenderPass& pass, ClipState& clip, const VecClipObject& object,
             if (EqualRgn(clip.current, clip.viewport)) {
                 clipToViewport(dc, clip, viewport, true);
             } else {
-                SelectClipRgn(dc, clip.current);
+                selectAsClipRectangles(dc, clip.current);
             }
             return;
         default:
@@ -663,17 +708,18 @@ void applyClip(RenderPass& pass, ClipState& clip, const VecClipObject& object,
                      : object.operation == VEC_CLIP_XOR     ? RGN_XOR
                      : object.operation == VEC_CLIP_EXCLUDE ? RGN_DIFF
                                                             : RGN_COPY;
-    CombineRgn(clip.current, clip.current, outline, mode);
+    // A copy takes its first source: the set takes the outline alone.
+    if (mode == RGN_COPY) {
+        CombineRgn(clip.current, outline, nullptr, RGN_COPY);
+    } else {
+        CombineRgn(clip.current, clip.current, outline, mode);
+    }
     CombineRgn(clip.current, clip.current, clip.viewport, RGN_AND);
     DeleteObject(outline);
     RECT r;
     if (object.operation == VEC_CLIP_SET && uprightRectangle(f, &r)) {
         // The viewport and the rectangle: clip rectangles, which follow the picture's mapping.
-        HRGN everything = CreateRectRgn(-32767, -32767, 32767, 32767);
-        if (everything != nullptr) {
-            SelectClipRgn(dc, everything);
-            DeleteObject(everything);
-        }
+        clipToEverything(dc);
         IntersectClipRect(dc, viewport.left, viewport.top, viewport.right, viewport.bottom);
         IntersectClipRect(dc, r.left, r.top, r.right, r.bottom);
     } else if (object.operation == VEC_CLIP_INTERSECT && uprightRectangle(f, &r)) {
@@ -681,7 +727,7 @@ void applyClip(RenderPass& pass, ClipState& clip, const VecClipObject& object,
     } else if (object.operation == VEC_CLIP_EXCLUDE && uprightRectangle(f, &r)) {
         ExcludeClipRect(dc, r.left, r.top, r.right, r.bottom);
     } else {
-        SelectClipRgn(dc, clip.current);
+        selectAsClipRectangles(dc, clip.current);
     }
 }
 

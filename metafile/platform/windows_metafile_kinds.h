@@ -3,7 +3,7 @@
 // transforms, alpha or gradients, so those kinds are said in what it has: the specified kinds
 // are drawn by the renderer as always, paths as poly-polygons (with the fill mode) and
 // polylines, images as STRETCHDIB, placed texts as EXTTEXTOUT with their advances, clips as clip
-// rectangles or regions, gradients as bands and small triangles of solid colour.
+// rectangles, gradients as bands and small triangles of solid colour.
 #ifndef KOVEC_METAFILE_PLATFORM_WINDOWS_METAFILE_KINDS_H
 #define KOVEC_METAFILE_PLATFORM_WINDOWS_METAFILE_KINDS_H
 

@@ -31,7 +31,7 @@ constexpr uint16_t kStretchDib = 0x0F43;
 constexpr uint16_t kExtTextOut = 0x0A32;
 constexpr uint16_t kIntersectClipRect = 0x0416;
 constexpr uint16_t kExcludeClipRect = 0x0415;
-// A clip region is recorded as a region made and selected; the viewport's own clip is one.
+// A region made and selected: only the one that lets a clip go, larger than any device.
 constexpr uint16_t kCreateRegion = 0x06FF;
 constexpr uint16_t kPolygon = 0x0324;
 
@@ -170,7 +170,7 @@ TEST(ConvertToWMFKinds, SaysEachKindInWindowsRecordsAndPlaysBackAsRendered) {
          {kPolyPolygon, kSetPolyFillMode, kPolyline, kStretchDib, kExtTextOut, kPolygon}) {
         EXPECT_GE(functions.count(f), 1u) << "record 0x" << std::hex << f;
     }
-    EXPECT_GE(functions.count(kCreateRegion), 2u) << "the star's clip region";
+    EXPECT_GE(functions.count(kExcludeClipRect), 10u) << "the star's clip, less its box's corners";
 
     Bitmap played, direct;
     ASSERT_TRUE(played.ok);
@@ -212,8 +212,10 @@ TEST(ConvertToWMFKinds, EachKindPlaysBackAsRendered) {
 
 // A clip whose outline is one upright rectangle becomes the format's clip rectangle records
 // (a set of one: the viewport's and its own); any other outline, and every combination that is
-// not an intersection, exclusion or set, a region.
-TEST(ConvertToWMFKinds, ClipsBecomeClipRectanglesOrRegions) {
+// not an intersection, exclusion or set, the box of the clip that results less the rectangles of
+// the box outside it. The one region recorded is the one larger than any device that lets the
+// clip before go.
+TEST(ConvertToWMFKinds, ClipsBecomeClipRectangles) {
     struct Case {
         const char* name;
         int32_t operation;
@@ -263,9 +265,14 @@ TEST(ConvertToWMFKinds, ClipsBecomeClipRectanglesOrRegions) {
         // The viewport is a clip rectangle: a region would stay in the units of the device
         // that plays the metafile, wherever that puts the picture.
         if (c.expected == kCreateRegion) {
-            EXPECT_EQ(functions.count(kCreateRegion), 1u) << "the clip's";
-            EXPECT_EQ(functions.count(kIntersectClipRect), 1u) << "the viewport's";
-            EXPECT_EQ(functions.count(kExcludeClipRect), 0u);
+            EXPECT_EQ(functions.count(kCreateRegion), 1u) << "the one that lets go";
+            EXPECT_EQ(functions.count(kIntersectClipRect), 2u) << "the viewport's and the box";
+            // The union with a rectangle inside the viewport is the viewport, without holes.
+            if (c.rectangle) {
+                EXPECT_EQ(functions.count(kExcludeClipRect), 0u);
+            } else {
+                EXPECT_GE(functions.count(kExcludeClipRect), 10u) << "the triangle's slants";
+            }
         } else if (c.operation == VEC_CLIP_SET) {
             // The clip before it let go by a region larger than any device, then the
             // viewport and the rectangle.
@@ -276,6 +283,152 @@ TEST(ConvertToWMFKinds, ClipsBecomeClipRectanglesOrRegions) {
             EXPECT_EQ(functions.count(kCreateRegion), 0u);
         }
         Ko_VecFree(&h);
+    }
+}
+
+uint32_t pixelAt(const Bitmap& b, int x, int y) {
+    const auto* row = static_cast<const uint8_t*>(b.bitmap.bits) +
+                      static_cast<size_t>(y) * static_cast<size_t>(b.bitmap.bytesPerLine);
+    return reinterpret_cast<const uint32_t*>(row)[x] & 0x00FFFFFFu;
+}
+
+// The Windows form played into a white 800 x 800 bitmap with its 800 units mapped onto
+// `size` pixels at `origin`.
+void playWindowsForm(HMETAFILE m, POINT origin, int size, Bitmap* out) {
+    ASSERT_TRUE(out->ok);
+    std::memset(out->bitmap.bits, 0xFF,
+                static_cast<size_t>(out->bitmap.bytesPerLine) * out->bitmap.height);
+    HDC dc = IkOpenBitmapDC(&out->bitmap);
+    ASSERT_NE(dc, nullptr);
+    SetMapMode(dc, MM_ANISOTROPIC);
+    SetViewportOrgEx(dc, origin.x, origin.y, nullptr);
+    SetViewportExtEx(dc, size, size, nullptr);
+    EXPECT_NE(PlayMetaFile(dc, m), 0);
+    IkReleaseBitmapDC(dc);
+}
+
+// A clip of any outline stays on the figures it clips wherever the player puts the picture and
+// at whatever size: the Windows form says it in clip rectangles of the picture's own units (the
+// outline's box less what the box holds outside it), never as a region, which the format keeps
+// in the units of the playing device. A red square under the clip is played where it was
+// recorded, against the renderer, and at half the size a quarter of the way in, against that.
+TEST(ConvertToWMFKinds, ClipsOfAnyOutlineFollowThePicturesPlaceAndSize) {
+    struct Step {
+        int32_t operation;
+        std::vector<VecPoint> outline;  // empty for save, restore and reset
+    };
+    const std::vector<VecPoint> square = {
+        {10, 10, 0, 0}, {90, 10, 0, 0}, {90, 90, 0, 0}, {10, 90, 0, 0}};
+    const std::vector<VecPoint> triangle = {{20, 15, 0, 0}, {85, 30, 0, 0}, {40, 85, 0, 0}};
+    const std::vector<VecPoint> plus = {{40, 5, 0, 0},  {60, 5, 0, 0},  {60, 40, 0, 0},
+                                        {95, 40, 0, 0}, {95, 60, 0, 0}, {60, 60, 0, 0},
+                                        {60, 95, 0, 0}, {40, 95, 0, 0}, {40, 60, 0, 0},
+                                        {5, 60, 0, 0},  {5, 40, 0, 0},  {40, 40, 0, 0}};
+    const std::vector<VecPoint> band = {
+        {0, 45, 0, 0}, {100, 45, 0, 0}, {100, 55, 0, 0}, {0, 55, 0, 0}};
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+    };
+    const Case cases[] = {
+        {"intersect a triangle", {{VEC_CLIP_INTERSECT, triangle}}},
+        {"set a plus sign", {{VEC_CLIP_SET, plus}}},
+        {"a square with a triangle cut out",
+         {{VEC_CLIP_SET, square}, {VEC_CLIP_EXCLUDE, triangle}}},
+        {"a triangle or a band", {{VEC_CLIP_SET, triangle}, {VEC_CLIP_UNION, band}}},
+        {"a triangle xor a band", {{VEC_CLIP_SET, triangle}, {VEC_CLIP_XOR, band}}},
+        {"restored to a plus sign",
+         {{VEC_CLIP_SET, plus},
+          {VEC_CLIP_SAVE, {}},
+          {VEC_CLIP_INTERSECT, band},
+          {VEC_CLIP_RESTORE, {}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        VecHandle h;
+        Ko_VecInit(&h);
+        for (const Step& step : c.steps) {
+            VecClipInput clip;
+            std::memset(&clip, 0, sizeof clip);
+            clip.size = sizeof clip;
+            clip.type = VEC_CLIP;
+            clip.operation = step.operation;
+            clip.pointCount = static_cast<int32_t>(step.outline.size());
+            clip.points = step.outline.empty() ? nullptr : step.outline.data();
+            clip.fillRule = VEC_FILL_ALTERNATE;
+            ASSERT_EQ(Ko_VecAddClip(&h, &clip), VEC_OK);
+        }
+        VecBrush red;
+        std::memset(&red, 0, sizeof red);
+        red.logBrush.lbStyle = BS_SOLID;
+        red.logBrush.lbColor = RGB(255, 0, 0);
+        const VecPoint corners[] = {{0, 0, 0, 0}, {100, 0, 0, 0}, {100, 100, 0, 0}, {0, 100, 0, 0}};
+        const uint8_t types[] = {VEC_PT_MOVETO, VEC_PT_LINETO, VEC_PT_LINETO,
+                                 VEC_PT_LINETO | VEC_PT_CLOSEFIGURE};
+        VecPathInput fill;
+        std::memset(&fill, 0, sizeof fill);
+        fill.size = sizeof fill;
+        fill.type = VEC_PATH;
+        fill.pointCount = 4;
+        fill.points = corners;
+        fill.pointTypes = types;
+        fill.pen = -1;
+        fill.brush = Ko_VecAddBrush(&h, &red);
+        fill.fillRule = VEC_FILL_ALTERNATE;
+        ASSERT_EQ(Ko_VecAddPath(&h, &fill), VEC_OK);
+        ASSERT_EQ(Ko_VecCreateObjects(&h), VEC_OK);
+        h.viewport = RECT{0, 0, 800, 800};
+        Ko_VecSetBackgroundColor(&h, RGB(255, 255, 255));
+        HMETAFILE m = Ko_VecConvertToWMF(nullptr, &h);
+        ASSERT_NE(m, nullptr);
+        const std::multiset<uint16_t> functions = functionsOf(windowsFileBytes(m));
+        EXPECT_GE(functions.count(kExcludeClipRect), 1u);
+
+        Bitmap direct, there, moved;
+        renderDirectly(&h, &direct);
+        playWindowsForm(m, POINT{0, 0}, 800, &there);
+        playWindowsForm(m, POINT{200, 100}, 400, &moved);
+        DeleteMetaFile(m);
+        Ko_VecFree(&h);
+        const uint32_t kRed = 0xFF0000u;
+        // Where it was recorded: the renderer's picture, up to a pixel along the outline's edges.
+        int reds = 0, differ = 0;
+        for (int y = 0; y < 800; ++y) {
+            for (int x = 0; x < 800; ++x) {
+                const bool played = pixelAt(there, x, y) == kRed;
+                reds += played ? 1 : 0;
+                differ += played != (pixelAt(direct, x, y) == kRed) ? 1 : 0;
+            }
+        }
+        EXPECT_GT(reds, 800 * 800 / 20);
+        EXPECT_LT(differ, 8 * 800) << "of " << reds << " red pixels";
+        // Moved and halved: each pixel as the one it halves, but near an edge.
+        int wrong = 0;
+        for (int y = 0; y < 800; ++y) {
+            for (int x = 0; x < 800; ++x) {
+                const bool inside = x >= 200 && x < 600 && y >= 100 && y < 500;
+                const bool red = pixelAt(moved, x, y) == kRed;
+                if (!inside) {
+                    wrong += red ? 1 : 0;
+                    continue;
+                }
+                const int sx = 2 * (x - 200), sy = 2 * (y - 100);
+                bool anyRed = false, allRed = true;
+                for (int dy = -2; dy <= 3; ++dy) {
+                    for (int dx = -2; dx <= 3; ++dx) {
+                        const int qx = sx + dx, qy = sy + dy;
+                        if (qx < 0 || qy < 0 || qx >= 800 || qy >= 800) continue;
+                        const bool r = pixelAt(there, qx, qy) == kRed;
+                        anyRed = anyRed || r;
+                        allRed = allRed && r;
+                    }
+                }
+                wrong += (red && !anyRed) || (!red && allRed) ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(wrong, 0);
+        keepImages((std::string("clip-moved-") + c.name).c_str(), moved, there);
+        keepImages((std::string("clip-there-") + c.name).c_str(), there, direct);
     }
 }
 

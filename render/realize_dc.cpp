@@ -39,17 +39,21 @@ void restore(HDC dc, HGDIOBJ callers, HGDIOBJ made) {
 }  // namespace
 
 int32_t vecRealizeDC(HDC dc, const VecHandle* handle, int32_t fillBackground) {
+    return vecRealizeDCWithin(dc, handle, fillBackground, handle->viewport);
+}
+
+int32_t vecRealizeDCWithin(HDC dc, const VecHandle* handle, int32_t fillBackground,
+                           const RECT& area) {
     RenderPass pass = {};
     pass.dc = dc;
     pass.view = vecBeginViewPass(handle);
     SetBkMode(dc, TRANSPARENT);
-    HRGN clip = CreateRectRgnIndirect(&handle->viewport);
+    HRGN clip = CreateRectRgnIndirect(&area);
     if (clip != nullptr) {
         // A Windows metafile keeps a selected region in the units of the device that plays it,
         // wherever that puts the picture; a clip rectangle follows the picture's mapping.
         if (GetObjectType(dc) == OBJ_METADC) {
-            IntersectClipRect(dc, handle->viewport.left, handle->viewport.top,
-                              handle->viewport.right, handle->viewport.bottom);
+            IntersectClipRect(dc, area.left, area.top, area.right, area.bottom);
         } else {
             SelectClipRgn(dc, clip);
         }

@@ -11,6 +11,11 @@ namespace vec {
 // With fillBackground, the viewport is filled with the background colour first. VEC_OK.
 int32_t vecRealizeDC(HDC dc, const VecHandle* handle, int32_t fillBackground);
 
+// As vecRealizeDC, clipped to `area` instead of the viewport: a recording whose texts reach
+// past the viewport keeps their glyphs.
+int32_t vecRealizeDCWithin(HDC dc, const VecHandle* handle, int32_t fillBackground,
+                           const RECT& area);
+
 }  // namespace vec
 
 #endif

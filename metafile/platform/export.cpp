@@ -41,26 +41,39 @@ void restoreViewport(VecHandle* handle, const RECT& kept) {
     if (vecSetViewport(handle, &kept) != VEC_OK) handle->viewport = kept;
 }
 
+// How far past the recording's square the glyphs of texts are kept.
+RECT inkLimit(int32_t width, int32_t height) {
+    return RECT{-width, -height, 2 * width, 2 * height};
+}
+
 // The drawing recorded as it is drawn on screen into a memory Windows metafile with the given
 // window extent (and, with `withViewport`, the same viewport extent, so that the platform's
 // conversion maps one logical unit to one device unit), or null.
 HMETAFILE vecRecordMetafile(VecHandle* handle, int32_t width, int32_t height, bool withViewport) {
     HDC dc = CreateMetaFileA(nullptr);
     if (dc == nullptr) return nullptr;
-    SetMapMode(dc, MM_ANISOTROPIC);
-    SetWindowOrgEx(dc, 0, 0, nullptr);
-    SetWindowExtEx(dc, width, height, nullptr);
-    if (withViewport) {
-        SetViewportOrgEx(dc, 0, 0, nullptr);
-        SetViewportExtEx(dc, width, height, nullptr);
-    }
     // The area takes effect only where the engine accepts it; otherwise the drawing is
     // recorded in the viewport it has.
     const RECT area = fittedArea(*handle, width, height);
     const RECT kept = handle->viewport;
     vecSetViewport(handle, &area);
-    if (vecHasFurtherKinds(handle)) {
-        vecRealizeWindowsMetafile(dc, handle, 1);
+    const bool furtherKinds = vecHasFurtherKinds(handle);
+    // A drawing of further kinds has the viewport it is recorded in as its window, so that a
+    // player fits the picture into its rectangle as the drawing fills it; glyphs of texts that
+    // reach out of it are kept, to be shown where the player has room for them.
+    const RECT used = handle->viewport;
+    const bool ownWindow = furtherKinds && used.right > used.left && used.bottom > used.top;
+    const RECT ink = furtherKinds ? vecInkArea(handle, inkLimit(width, height)) : used;
+    SetMapMode(dc, MM_ANISOTROPIC);
+    SetWindowOrgEx(dc, ownWindow ? used.left : 0, ownWindow ? used.top : 0, nullptr);
+    SetWindowExtEx(dc, ownWindow ? used.right - used.left : width,
+                   ownWindow ? used.bottom - used.top : height, nullptr);
+    if (withViewport) {
+        SetViewportOrgEx(dc, 0, 0, nullptr);
+        SetViewportExtEx(dc, width, height, nullptr);
+    }
+    if (furtherKinds) {
+        vecRealizeWindowsMetafile(dc, handle, 1, ink);
     } else {
         vecRealizeDC(dc, handle, 1);
     }
@@ -69,13 +82,17 @@ HMETAFILE vecRecordMetafile(VecHandle* handle, int32_t width, int32_t height, bo
 }
 
 // The drawing recorded directly into an enhanced metafile mapped as the Windows recording is,
-// `width` x `height` logical units, whose frame is the area the drawing is fitted into there,
-// in device units of the reference device (the screen without one), so that a program that
-// fits the frame into its rectangle shows the drawing, not the empty rest of the square; null
-// when the metafile cannot be made.
+// `width` x `height` logical units, whose frame is the area the drawing is fitted into there
+// (the viewport it has where its engine keeps that), in device units of the reference device (the
+// screen without one), so that a program that fits the frame into its rectangle shows the drawing,
+// not the empty rest of the square; null when the metafile cannot be made. Glyphs of texts that
+// reach out of the frame are kept, as a player of the original shows them where it has room.
 HENHMETAFILE vecRecordEnhancedMetafile(HDC reference, VecHandle* handle, int32_t width,
                                        int32_t height) {
     const RECT area = fittedArea(*handle, width, height);
+    const RECT kept = handle->viewport;
+    vecSetViewport(handle, &area);
+    const RECT ink = vecInkArea(handle, inkLimit(width, height));
     HDC screen = reference == nullptr ? GetDC(nullptr) : nullptr;
     HDC measure = reference != nullptr ? reference : screen;
     RECT frame = {0, 0, 0, 0};
@@ -84,22 +101,27 @@ HENHMETAFILE vecRecordEnhancedMetafile(HDC reference, VecHandle* handle, int32_t
         const int hres = GetDeviceCaps(measure, HORZRES), vres = GetDeviceCaps(measure, VERTRES);
         const int hsize = GetDeviceCaps(measure, HORZSIZE),
                   vsize = GetDeviceCaps(measure, VERTSIZE);
-        if (hres > 0 && vres > 0 && area.right > 0 && area.bottom > 0) {
-            frame.right = MulDiv(area.right, hsize * 100, hres);
-            frame.bottom = MulDiv(area.bottom, vsize * 100, vres);
+        const RECT& used = handle->viewport;
+        if (hres > 0 && vres > 0 && used.right > used.left && used.bottom > used.top) {
+            frame.left = MulDiv(used.left, hsize * 100, hres);
+            frame.top = MulDiv(used.top, vsize * 100, vres);
+            frame.right = MulDiv(used.right, hsize * 100, hres);
+            frame.bottom = MulDiv(used.bottom, vsize * 100, vres);
         }
     }
     if (screen != nullptr) ReleaseDC(nullptr, screen);
-    HDC dc = CreateEnhMetaFileA(reference, nullptr, frame.right > 0 ? &frame : nullptr, nullptr);
-    if (dc == nullptr) return nullptr;
+    HDC dc = CreateEnhMetaFileA(reference, nullptr, frame.right > frame.left ? &frame : nullptr,
+                                nullptr);
+    if (dc == nullptr) {
+        restoreViewport(handle, kept);
+        return nullptr;
+    }
     SetMapMode(dc, MM_ANISOTROPIC);
     SetWindowOrgEx(dc, 0, 0, nullptr);
     SetWindowExtEx(dc, width, height, nullptr);
     SetViewportOrgEx(dc, 0, 0, nullptr);
     SetViewportExtEx(dc, width, height, nullptr);
-    const RECT kept = handle->viewport;
-    vecSetViewport(handle, &area);
-    vecRealizeDC(dc, handle, 1);
+    vecRealizeDCWithin(dc, handle, 1, ink);
     restoreViewport(handle, kept);
     return CloseEnhMetaFile(dc);
 }

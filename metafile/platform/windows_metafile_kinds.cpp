@@ -748,16 +748,113 @@ bool vecHasFurtherKinds(const VecHandle* handle) {
     return false;
 }
 
-int32_t vecRealizeWindowsMetafile(HDC dc, const VecHandle* handle, int32_t fillBackground) {
+RECT vecInkArea(const VecHandle* handle, const RECT& limit) {
+    RECT ink = handle->viewport;
+    if (!vecIsFrontalView(handle)) return ink;
+    const ViewPass view = vecBeginViewPass(handle);
+    HDC measure = CreateCompatibleDC(nullptr);
+    if (measure == nullptr) return ink;
+    HGDIOBJ kept = nullptr;
+    HFONT font = nullptr;
+    LOGFONTA made;
+    std::memset(&made, 0, sizeof made);
+    const double sx = scaleX(view), sy = scaleY(view);
+    for (int32_t i = 0; i < handle->objects.count; ++i) {
+        const VecObject* object = vecObjectAt(handle, i);
+        if (object == nullptr || object->type != VEC_PLACED_TEXT) continue;
+        const auto& text = *reinterpret_cast<const VecPlacedTextObject*>(object);
+        const VecTextRun* run = text.run;
+        POINT at;
+        if (run == nullptr || run->length < 1 || !devicePoint(view, text.positionVertex, &at))
+            continue;
+        // The font as the renderer makes it, upright: the box is turned below.
+        LOGFONTA wanted;
+        const VecFont* f = vecFontAt(handle, text.font);
+        if (f != nullptr) {
+            wanted = f->logFont;
+        } else {
+            std::memset(&wanted, 0, sizeof wanted);
+        }
+        const double height = text.height * sy;
+        if (!(std::fabs(height) >= 0.5 && std::fabs(height) < 32767)) continue;
+        wanted.lfHeight = nearest(height);
+        const double width = std::fabs(text.width) * sx;
+        wanted.lfWidth = text.width != 0 && width < 32767 ? (width >= 0.5 ? nearest(width) : 1) : 0;
+        wanted.lfEscapement = wanted.lfOrientation = 0;
+        if (font == nullptr || std::memcmp(&made, &wanted, sizeof wanted) != 0) {
+            HFONT next = CreateFontIndirectA(&wanted);
+            if (next == nullptr) continue;
+            HGDIOBJ was = SelectObject(measure, next);
+            if (kept == nullptr) kept = was;
+            if (font != nullptr) DeleteObject(font);
+            font = next;
+            made = wanted;
+        }
+        TEXTMETRICW metrics;
+        if (!GetTextMetricsW(measure, &metrics)) continue;
+        const auto* chars = reinterpret_cast<LPCWSTR>(VEC_TEXT_RUN_TEXT(run));
+        // Along the baseline: the advances up to the last character, then that character's
+        // own width (the last advance may reach well past its glyph).
+        double along = 0;
+        SIZE size;
+        if (run->advanceCount == run->length) {
+            const float* advances = VEC_TEXT_RUN_ADVANCES(run);
+            for (int32_t k = 0; k + 1 < run->length; ++k) along += advances[k] * sx;
+            if (GetTextExtentPoint32W(measure, chars + run->length - 1, 1, &size)) along += size.cx;
+        } else if (GetTextExtentPoint32W(measure, chars, run->length, &size)) {
+            along = size.cx;
+        }
+        const UINT align = static_cast<UINT>(text.align);
+        const double left = (align & TA_CENTER) == TA_CENTER ? -along / 2
+                            : (align & TA_RIGHT) != 0        ? -along
+                                                             : 0;
+        const double cell = metrics.tmAscent + metrics.tmDescent;
+        const double top = (align & TA_BASELINE) == TA_BASELINE ? -metrics.tmAscent
+                           : (align & TA_BOTTOM) != 0           ? -cell
+                                                                : 0;
+        // Turned counterclockwise on the device, whose y runs down.
+        const double turn = (text.escapement + static_cast<double>(handle->rotation.z) * 10.0) *
+                            3.14159265358979323846 / 1800.0;
+        const double c = std::cos(turn), s = std::sin(turn);
+        for (const double u : {left, left + along}) {
+            for (const double v : {top, top + cell}) {
+                const double x = at.x + u * c + v * s, y = at.y - u * s + v * c;
+                if (!(x > limit.left))
+                    ink.left = limit.left;
+                else if (x < ink.left)
+                    ink.left = static_cast<LONG>(std::floor(x));
+                if (!(x < limit.right))
+                    ink.right = limit.right;
+                else if (x > ink.right)
+                    ink.right = static_cast<LONG>(std::ceil(x));
+                if (!(y > limit.top))
+                    ink.top = limit.top;
+                else if (y < ink.top)
+                    ink.top = static_cast<LONG>(std::floor(y));
+                if (!(y < limit.bottom))
+                    ink.bottom = limit.bottom;
+                else if (y > ink.bottom)
+                    ink.bottom = static_cast<LONG>(std::ceil(y));
+            }
+        }
+    }
+    if (kept != nullptr) SelectObject(measure, kept);
+    if (font != nullptr) DeleteObject(font);
+    DeleteDC(measure);
+    return ink;
+}
+
+int32_t vecRealizeWindowsMetafile(HDC dc, const VecHandle* handle, int32_t fillBackground,
+                                  const RECT& area) {
     RenderPass pass = {};
     pass.dc = dc;
     pass.view = vecBeginViewPass(handle);
     SetBkMode(dc, TRANSPARENT);
     ClipState clip;
-    clip.viewport = CreateRectRgnIndirect(&handle->viewport);
-    clip.current = CreateRectRgnIndirect(&handle->viewport);
+    clip.viewport = CreateRectRgnIndirect(&area);
+    clip.current = CreateRectRgnIndirect(&area);
     if (clip.viewport == nullptr || clip.current == nullptr) return VEC_ERR_FAILURE;
-    clipToViewport(dc, clip, handle->viewport, false);
+    clipToViewport(dc, clip, area, false);
     HGDIOBJ callersPen = SelectObject(dc, GetStockObject(WHITE_PEN));
     HGDIOBJ callersFont = SelectObject(dc, GetStockObject(ANSI_FIXED_FONT));
     HGDIOBJ callersBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
@@ -780,8 +877,7 @@ int32_t vecRealizeWindowsMetafile(HDC dc, const VecHandle* handle, int32_t fillB
                 drawImage(pass, *reinterpret_cast<const VecImageObject*>(object));
                 break;
             case VEC_CLIP:
-                applyClip(pass, clip, *reinterpret_cast<const VecClipObject*>(object),
-                          handle->viewport);
+                applyClip(pass, clip, *reinterpret_cast<const VecClipObject*>(object), area);
                 break;
             case VEC_PLACED_TEXT:
                 drawPlacedText(pass, *reinterpret_cast<const VecPlacedTextObject*>(object));

@@ -14,8 +14,14 @@ namespace vec {
 // Whether the drawing holds any object of the further kinds.
 bool vecHasFurtherKinds(const VecHandle* handle);
 
-// As vecRealizeDC, for a Windows metafile device context.
-int32_t vecRealizeWindowsMetafile(HDC dc, const VecHandle* handle, int32_t fillBackground);
+// As vecRealizeDCWithin, for a Windows metafile device context.
+int32_t vecRealizeWindowsMetafile(HDC dc, const VecHandle* handle, int32_t fillBackground,
+                                  const RECT& area);
+
+// The recording's area that the drawing's ink covers with the viewport it has: the viewport and
+// the glyphs of its placed texts, which reach past the drawing's box (it holds their reference
+// points only), kept within `limit`.
+RECT vecInkArea(const VecHandle* handle, const RECT& limit);
 
 }  // namespace vec
 

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -433,10 +434,19 @@ TEST(ConvertToWMFKinds, ClipsOfAnyOutlineFollowThePicturesPlaceAndSize) {
     }
 }
 
-int countColour(const Bitmap& b, uint32_t colour) {
+// How many pixels have the colour, and the box they lie in.
+int countColour(const Bitmap& b, uint32_t colour, RECT* box) {
     int n = 0;
+    *box = RECT{b.bitmap.width, b.bitmap.height, 0, 0};
     for (int y = 0; y < b.bitmap.height; ++y) {
-        for (int x = 0; x < b.bitmap.width; ++x) n += pixelAt(b, x, y) == colour ? 1 : 0;
+        for (int x = 0; x < b.bitmap.width; ++x) {
+            if (pixelAt(b, x, y) != colour) continue;
+            ++n;
+            if (x < box->left) box->left = x;
+            if (y < box->top) box->top = y;
+            if (x >= box->right) box->right = x + 1;
+            if (y >= box->bottom) box->bottom = y + 1;
+        }
     }
     return n;
 }
@@ -446,79 +456,98 @@ int countColour(const Bitmap& b, uint32_t colour) {
 // glyphs, and a player that fits the picture into a square shows them where the renderer does
 // (the Windows form's window is the area the drawing fills, as the enhanced form's frame is).
 TEST(ConvertKinds, GlyphsReachingOutOfTheDrawingsBoxAreKept) {
-    VecHandle h;
-    Ko_VecInit(&h);
-    VecPen pen;
-    std::memset(&pen, 0, sizeof pen);
-    pen.logPen.lopnWidth.x = 1;
-    const VecPoint frame[] = {{0, 0, 0, 0}, {400, 0, 0, 0}, {400, 40, 0, 0}, {0, 40, 0, 0}};
-    const uint8_t types[] = {VEC_PT_MOVETO, VEC_PT_LINETO, VEC_PT_LINETO,
-                             VEC_PT_LINETO | VEC_PT_CLOSEFIGURE};
-    VecPathInput outline;
-    std::memset(&outline, 0, sizeof outline);
-    outline.size = sizeof outline;
-    outline.type = VEC_PATH;
-    outline.pointCount = 4;
-    outline.points = frame;
-    outline.pointTypes = types;
-    outline.pen = Ko_VecAddPen(&h, &pen);
-    outline.brush = -1;
-    outline.fillRule = VEC_FILL_ALTERNATE;
-    ASSERT_EQ(Ko_VecAddPath(&h, &outline), VEC_OK);
-    VecFont font;
-    std::memset(&font, 0, sizeof font);
-    std::strcpy(font.logFont.lfFaceName, "Arial");
-    font.logFont.lfWeight = FW_BOLD;
-    static const uint16_t word[] = {'H', 'g', 'H'};
-    // The last advance reaches far past its glyph, as files' advances to the next run do.
-    const float advances[] = {60, 60, 300};
-    VecPlacedTextInput text;
-    std::memset(&text, 0, sizeof text);
-    text.size = sizeof text;
-    text.type = VEC_PLACED_TEXT;
-    text.position = VecPoint{100, 20, 0, 0};
-    text.color = RGB(0, 0, 255);
-    text.font = Ko_VecAddFont(&h, &font);
-    text.height = -100;
-    text.align = VEC_ALIGN_LEFT | VEC_ALIGN_BASELINE;
-    text.length = 3;
-    text.text = word;
-    text.advances = advances;
-    ASSERT_EQ(Ko_VecAddPlacedText(&h, &text), VEC_OK);
-    ASSERT_EQ(Ko_VecCreateObjects(&h), VEC_OK);
-    // Attached, the drawing takes the area it fills in the recording as its viewport there.
-    TestWindow window(800, 800);
-    ASSERT_EQ(Ko_VecAttachToWindow(window.handle(), &h), VEC_OK);
-    const RECT all = {0, 0, 800, 800};
-    ASSERT_EQ(Ko_VecSetViewport(&h, &all), VEC_OK);
-    Ko_VecSetBackgroundColor(&h, RGB(255, 255, 255));
+    for (const bool attached : {true, false}) {
+        SCOPED_TRACE(attached ? "attached" : "unattached");
+        VecHandle h;
+        Ko_VecInit(&h);
+        VecPen pen;
+        std::memset(&pen, 0, sizeof pen);
+        pen.logPen.lopnWidth.x = 1;
+        const VecPoint frame[] = {{0, 0, 0, 0}, {400, 0, 0, 0}, {400, 40, 0, 0}, {0, 40, 0, 0}};
+        const uint8_t types[] = {VEC_PT_MOVETO, VEC_PT_LINETO, VEC_PT_LINETO,
+                                 VEC_PT_LINETO | VEC_PT_CLOSEFIGURE};
+        VecPathInput outline;
+        std::memset(&outline, 0, sizeof outline);
+        outline.size = sizeof outline;
+        outline.type = VEC_PATH;
+        outline.pointCount = 4;
+        outline.points = frame;
+        outline.pointTypes = types;
+        outline.pen = Ko_VecAddPen(&h, &pen);
+        outline.brush = -1;
+        outline.fillRule = VEC_FILL_ALTERNATE;
+        ASSERT_EQ(Ko_VecAddPath(&h, &outline), VEC_OK);
+        VecFont font;
+        std::memset(&font, 0, sizeof font);
+        std::strcpy(font.logFont.lfFaceName, "Arial");
+        font.logFont.lfWeight = FW_BOLD;
+        static const uint16_t word[] = {'H', 'g', 'H'};
+        // The last advance reaches far past its glyph, as files' advances to the next run do.
+        const float advances[] = {60, 60, 300};
+        VecPlacedTextInput text;
+        std::memset(&text, 0, sizeof text);
+        text.size = sizeof text;
+        text.type = VEC_PLACED_TEXT;
+        text.position = VecPoint{100, 20, 0, 0};
+        text.color = RGB(0, 0, 255);
+        text.font = Ko_VecAddFont(&h, &font);
+        text.height = -100;
+        text.align = VEC_ALIGN_LEFT | VEC_ALIGN_BASELINE;
+        text.length = 3;
+        text.text = word;
+        text.advances = advances;
+        ASSERT_EQ(Ko_VecAddPlacedText(&h, &text), VEC_OK);
+        ASSERT_EQ(Ko_VecCreateObjects(&h), VEC_OK);
+        // Attached, the drawing takes the area it fills in the recording as its viewport there;
+        // unattached, it is recorded in the viewport it has, which is then the frame and window.
+        std::optional<TestWindow> window;
+        const RECT all = {0, 0, 800, 800};
+        if (attached) {
+            window.emplace(800, 800);
+            ASSERT_EQ(Ko_VecAttachToWindow(window->handle(), &h), VEC_OK);
+            ASSERT_EQ(Ko_VecSetViewport(&h, &all), VEC_OK);
+        } else {
+            h.viewport = all;
+        }
+        Ko_VecSetBackgroundColor(&h, RGB(255, 255, 255));
 
-    Bitmap direct;
-    renderDirectly(&h, &direct);
-    const uint32_t kBlue = 0x0000FFu;
-    const int glyphs = countColour(direct, kBlue);
-    ASSERT_GT(glyphs, 2000);
-    HMETAFILE windows = Ko_VecConvertToWMF(nullptr, &h);
-    ASSERT_NE(windows, nullptr);
-    const std::vector<unsigned char> windowsBytes = windowsFileBytes(windows);
-    DeleteMetaFile(windows);
-    HENHMETAFILE enhanced = Ko_VecConvertToEMF(nullptr, &h);
-    ASSERT_NE(enhanced, nullptr);
-    const std::vector<unsigned char> enhancedBytes = enhancedFileBytes(enhanced);
-    DeleteEnhMetaFile(enhanced);
-    Ko_VecFree(&h);
-    for (const auto& [name, bytes] :
-         {std::pair<const char*, const std::vector<unsigned char>*>{"windows", &windowsBytes},
-          {"enhanced", &enhancedBytes}}) {
-        SCOPED_TRACE(name);
-        Bitmap played;
-        ASSERT_TRUE(played.ok);
-        ASSERT_TRUE(playMetafile(*bytes, &played.bitmap));
-        keepImages((std::string("glyphs-out-of-the-box-") + name).c_str(), played, direct);
-        const int kept = countColour(played, kBlue);
-        EXPECT_GT(kept, glyphs * 9 / 10) << "of " << glyphs;
-        EXPECT_LT(kept, glyphs * 11 / 10) << "of " << glyphs;
-        EXPECT_GE(scoreAgainst(direct, played), 0.97);
+        Bitmap direct;
+        renderDirectly(&h, &direct);
+        const uint32_t kBlue = 0x0000FFu;
+        RECT where;
+        const int glyphs = countColour(direct, kBlue, &where);
+        ASSERT_GT(glyphs, 2000);
+        HMETAFILE windows = Ko_VecConvertToWMF(nullptr, &h);
+        ASSERT_NE(windows, nullptr);
+        const std::vector<unsigned char> windowsBytes = windowsFileBytes(windows);
+        DeleteMetaFile(windows);
+        HENHMETAFILE enhanced = Ko_VecConvertToEMF(nullptr, &h);
+        ASSERT_NE(enhanced, nullptr);
+        const std::vector<unsigned char> enhancedBytes = enhancedFileBytes(enhanced);
+        DeleteEnhMetaFile(enhanced);
+        Ko_VecFree(&h);
+        for (const auto& [name, bytes] :
+             {std::pair<const char*, const std::vector<unsigned char>*>{"windows", &windowsBytes},
+              {"enhanced", &enhancedBytes}}) {
+            SCOPED_TRACE(name);
+            Bitmap played;
+            ASSERT_TRUE(played.ok);
+            ASSERT_TRUE(playMetafile(*bytes, &played.bitmap));
+            keepImages(
+                (std::string("glyphs-out-of-the-box-") + (attached ? "" : "unattached-") + name)
+                    .c_str(),
+                played, direct);
+            RECT at;
+            const int kept = countColour(played, kBlue, &at);
+            EXPECT_GT(kept, glyphs * 9 / 10) << "of " << glyphs;
+            EXPECT_LT(kept, glyphs * 11 / 10) << "of " << glyphs;
+            EXPECT_GE(scoreAgainst(direct, played), 0.97);
+            // Where the renderer draws them, in a square that the player fills as the view does.
+            EXPECT_NEAR(at.left, where.left, 3);
+            EXPECT_NEAR(at.top, where.top, 3);
+            EXPECT_NEAR(at.right, where.right, 3);
+            EXPECT_NEAR(at.bottom, where.bottom, 3);
+        }
     }
 }
 

@@ -70,10 +70,12 @@ void showRun(CairoPass& pass, const LOGFONTA& font, const Run& run) {
         cairo_matrix_init_scale(&size, sized.ppem * sized.widthScale, sized.ppem);
         cairo_set_font_matrix(cr, &size);
         cairo_font_options_t* options = cairo_font_options_create();
+        // Hard edges: whole glyph pixels of the unhinted outlines, which land closest to the
+        // platform's own glyphs; smooth: grey levels on lightly hinted ones.
         cairo_font_options_set_antialias(
             options, pass.antialias ? CAIRO_ANTIALIAS_GRAY : CAIRO_ANTIALIAS_NONE);
         cairo_font_options_set_hint_style(
-            options, pass.antialias ? CAIRO_HINT_STYLE_SLIGHT : CAIRO_HINT_STYLE_FULL);
+            options, pass.antialias ? CAIRO_HINT_STYLE_SLIGHT : CAIRO_HINT_STYLE_NONE);
         cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
         cairo_set_font_options(cr, options);
         cairo_font_options_destroy(options);

@@ -27,6 +27,7 @@
 namespace vec::playback {
 namespace {
 
+constexpr uint8_t kDefaultCharSet = 1;
 constexpr uint8_t kSymbolCharSet = 2;
 constexpr FT_ULong kSymbolCodePage = 0x80000000u;  // the symbol set's bit of the OS/2 code pages
 constexpr int32_t kBold = 600;                     // a weight from which the platform draws bold
@@ -148,7 +149,12 @@ class FaceMeasure final : public TextMeasure {
         out->width = width;
         out->ascent = static_cast<double>(mulDiv(ascender, ppem, upem));
         out->height = out->ascent + static_cast<double>(mulDiv(descender, ppem, upem));
-        out->charSet = made->symbolFace ? kSymbolCharSet : font.lfCharSet == 1 ? 0 : font.lfCharSet;
+        // The set the platform makes the font in: a symbol face's own, else the one asked
+        // for, ANSI for the default set and for a symbol font drawn with another face.
+        out->charSet = made->symbolFace ? kSymbolCharSet
+                       : font.lfCharSet == kDefaultCharSet || font.lfCharSet == kSymbolCharSet
+                           ? 0
+                           : font.lfCharSet;
         return true;
     }
 

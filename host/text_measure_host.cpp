@@ -149,10 +149,6 @@ class FaceMeasure final : public TextMeasure {
         out->width = width;
         out->ascent = static_cast<double>(mulDiv(ascender, ppem, upem));
         out->height = out->ascent + static_cast<double>(mulDiv(descender, ppem, upem));
-        out->averageWidth = wanted > 0 ? static_cast<double>(wanted)
-                            : os2 != nullptr && os2->xAvgCharWidth > 0
-                                ? static_cast<double>(mulDiv(os2->xAvgCharWidth, ppem, upem))
-                                : 0;
         // The set the platform makes the font in: a symbol face's own, else the one asked
         // for, ANSI for the default set and for a symbol font drawn with another face.
         out->charSet = made->symbolFace ? kSymbolCharSet

@@ -60,7 +60,6 @@ class DeviceMeasure final : public TextMeasure {
         out->height = made->metrics.tmHeight;
         out->ascent = made->metrics.tmAscent;
         out->charSet = made->metrics.tmCharSet;
-        out->averageWidth = made->metrics.tmAveCharWidth;
         return true;
     }
 

@@ -106,21 +106,9 @@ Outcome Playback::placedText(const TextCall& call) {
     TextMetrics metrics;
     BlockArray<double> natural;
     if (!natural.reserve(static_cast<uint64_t>(n) + 1)) return Outcome::noMemory;
-    auto measureText = [&]() {
-        if (measure_ == nullptr ||
-            !measure_->measure(deviceSized, call.text, n, &metrics, natural.data())) {
-            estimateText(deviceSized, call.text, n, &metrics, natural.data());
-        }
-    };
-    measureText();
-    // A font of no width of its own under a mapping that scales the axes apart is drawn
-    // narrowed or widened with it: its average width that of its height times the ratio.
-    double fontWidth = s.font.width * m.scaleX();
-    const double stretch = m.scaleY() > 0 ? m.scaleX() / m.scaleY() : 1;
-    if (s.font.width == 0 && std::fabs(stretch - 1) > 0.01 && metrics.averageWidth > 0) {
-        fontWidth = metrics.averageWidth * stretch;
-        deviceSized.lfWidth = static_cast<LONG>(std::fmax(1, std::floor(fontWidth + 0.5)));
-        measureText();
+    if (measure_ == nullptr ||
+        !measure_->measure(deviceSized, call.text, n, &metrics, natural.data())) {
+        estimateText(deviceSized, call.text, n, &metrics, natural.data());
     }
 
     BlockArray<uint16_t> units;
@@ -154,7 +142,7 @@ Outcome Playback::placedText(const TextCall& call) {
     run.height = s.font.height * m.scaleY();
     // No height asks the platform for its default one, a cell in device pixels.
     if (s.font.height == 0 || !std::isfinite(run.height)) run.height = metrics.height;
-    run.width = std::isfinite(fontWidth) ? std::fabs(fontWidth) : 0;
+    run.width = std::fabs(s.font.width * m.scaleX());
     run.color = s.textColor & 0xFFFFFF;
     run.escapement = tenthsOf(degrees);
     run.orientation = run.escapement;

@@ -101,7 +101,6 @@ void estimateText(const LOGFONTA& font, const char* text, uint32_t length, TextM
     if (font.lfHeight > 0) out->height = font.lfHeight;
     double scale = m.widthScale * (font.lfWeight >= 600 ? 1.06 : 1.0);
     if (font.lfWidth > 0) scale = font.lfWidth / (m.average * em);
-    out->averageWidth = font.lfWidth > 0 ? font.lfWidth : std::floor(m.average * em + 0.5);
     out->width = 0;
     for (uint32_t i = 0; i < length; ++i) {
         const auto c = static_cast<unsigned char>(text[i]);

@@ -24,7 +24,6 @@ struct TextMetrics {
     // string of bytes (a symbol face's bytes as its characters U+F000 + byte); -1 where it is
     // not known (an estimate).
     int32_t charSet = -1;
-    double averageWidth = 0;  // the face's average character width
 };
 
 class TextMeasure {

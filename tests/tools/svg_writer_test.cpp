@@ -435,6 +435,7 @@ TEST(SvgWriter, GeometricStrokesTakeTheRenderersWholePixels) {
             std::memset(&pen, 0, sizeof pen);
             pen.stroke.size = static_cast<int32_t>(sizeof(VecStroke) + 4 * c.dashes.size());
             pen.stroke.width = c.width;
+            pen.stroke.miterLimit = 10;
             pen.stroke.style = PS_GEOMETRIC | (c.dashes.empty() ? PS_SOLID : PS_USERSTYLE);
             pen.stroke.dashCount = static_cast<int32_t>(c.dashes.size());
             for (size_t i = 0; i < c.dashes.size(); ++i) pen.dashes[i] = c.dashes[i];
@@ -444,6 +445,7 @@ TEST(SvgWriter, GeometricStrokesTakeTheRenderersWholePixels) {
             in.pointTypes = types;
             in.pen = -1;
             in.brush = -1;
+            in.fillRule = VEC_FILL_ALTERNATE;
             in.stroke = &pen.stroke;
             ASSERT_EQ(Ko_VecAddPath(s.h, &in), VEC_OK);
         }));

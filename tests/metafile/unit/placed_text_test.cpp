@@ -673,15 +673,10 @@ TEST(PlacedText, TheSpecifiedKindsKeepTextObjects) {
     for (int32_t type : r.types) EXPECT_EQ(type, VEC_TEXT);
 }
 
-// CREATEFONTINDIRECT of a face in a character set, then META_EXTTEXTOUT of the bytes; the window
-// extent, when given, scales the axes apart.
-std::vector<uint8_t> facedText(const std::string& face, uint16_t charSet, const std::string& bytes,
-                               int windowX = 0, int windowY = 0) {
+// CREATEFONTINDIRECT of a face in a character set, then META_EXTTEXTOUT of the bytes.
+std::vector<uint8_t> facedText(const std::string& face, uint16_t charSet,
+                               const std::string& bytes) {
     WmfBytes w = wmfPicture();
-    if (windowX != 0) {
-        w.record(kWmfSetWindowExt,
-                 {static_cast<uint16_t>(windowY), static_cast<uint16_t>(windowX)});
-    }
     std::vector<uint16_t> p = {static_cast<uint16_t>(-20),          0, 0,     0, 400, 0,
                                static_cast<uint16_t>(charSet << 8), 0, 0x1000};
     std::string padded = face;
@@ -743,21 +738,6 @@ TEST(PlacedText, BytesAreReadAsTheFaceThePlatformTakesReadsThem) {
     const Result latin = importTexts(facedText("Arial", 1, bytes));
     ASSERT_EQ(latin.texts.size(), 1u);
     EXPECT_EQ(latin.texts[0].text, u"=-\u20AC");
-}
-
-// The platform draws a font of no width of its own under a mapping that scales x apart from y
-// narrowed or widened with it; under an even one it keeps the face's own width.
-TEST(PlacedText, AMappingThatScalesTheAxesApartNarrowsTheFont) {
-    const Result even = importTexts(facedText("Arial", 0, "Text"));
-    ASSERT_EQ(even.texts.size(), 1u);
-    EXPECT_EQ(even.texts[0].width, 0);
-    // x one unit to the pixel, y two: the 20-unit font is 40 pixels high and half as wide as
-    // the face would make it, its average width about 0.57 of the height.
-    const Result narrow = importTexts(facedText("Arial", 0, "Text", 800, 400));
-    ASSERT_EQ(narrow.texts.size(), 1u);
-    EXPECT_NEAR(narrow.texts[0].height, -40, 1e-3);
-    EXPECT_GT(narrow.texts[0].width, 40 * 0.57 / 2 - 1.5);
-    EXPECT_LT(narrow.texts[0].width, 40 * 0.57 / 2 + 1.5);
 }
 
 }  // namespace

@@ -474,6 +474,29 @@ TEST(SvgWriter, APlacedTextStandsOnThePixelNearestItsPoint) {
     EXPECT_NE(b.find(">a<tspan x=\"316\">b</tspan></text>"), std::string::npos) << b;
 }
 
+// The import gives a symbol face's bytes as the characters U+F000 + byte; readers map the byte
+// values to a symbol face's glyphs, and draw a stand-in's characters for them where there is
+// none, where a private-use character would be their sign for a character no face has.
+TEST(SvgWriter, SymbolCharactersAreWrittenAsTheirBytes) {
+    std::string b = body(svgOf([](Scene& s) {
+        static const uint16_t symbols[] = {0xF03D, 0xF070, 0xF0B6, 0xF01F, 0xE03D};
+        auto in = header<VecPlacedTextInput>(VEC_PLACED_TEXT);
+        in.position = VecPoint{50, 100, 0, 0};
+        in.font = s.font("Symbol", FF_ROMAN);
+        in.height = -20;
+        in.align = VEC_ALIGN_LEFT | VEC_ALIGN_BASELINE;
+        in.length = 5;
+        in.text = symbols;
+        ASSERT_EQ(Ko_VecAddPlacedText(s.h, &in), VEC_OK);
+    }));
+    std::smatch content;
+    ASSERT_TRUE(std::regex_search(b, content, std::regex(">(.*)</text>"))) << b;
+    // Outside the symbol bytes' range characters stay as they are.
+    EXPECT_EQ(std::regex_replace(content[1].str(), std::regex("<[^>]*>"), ""),
+              "=p&#182;&#61471;&#57405;")
+        << b;
+}
+
 TEST(SvgWriter, TextsStandOnTheirBaselineWithEachCharacterPlaced) {
     struct Case {
         const char* face;

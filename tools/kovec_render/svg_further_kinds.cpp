@@ -434,7 +434,15 @@ void writePlacedText(SvgPass& pass, const VecPlacedTextObject& o) {
     if (vertical == VEC_ALIGN_TOP) baseline = y + std::round(cell.ascent * em);
     if (vertical == VEC_ALIGN_BOTTOM) baseline = y - std::round(cell.descent * em);
     const int32_t horizontal = o.align & VEC_ALIGN_CENTER;
-    const uint16_t* units = VEC_TEXT_RUN_TEXT(&run);
+    // A symbol face's characters U+F020 to U+F0FF are written as the byte values they stand
+    // for: a reader maps those to a symbol face's own (as the platform maps a byte), and where
+    // it has none draws the characters a stand-in has for them, not its sign for a character
+    // no face has.
+    std::vector<uint16_t> written(VEC_TEXT_RUN_TEXT(&run), VEC_TEXT_RUN_TEXT(&run) + run.length);
+    for (uint16_t& unit : written) {
+        if (unit >= 0xF020 && unit <= 0xF0FF) unit = static_cast<uint16_t>(unit - 0xF000);
+    }
+    const uint16_t* units = written.data();
     // The estimate of the face's advances reads the characters past ASCII as wide letters.
     std::string narrow;
     for (int32_t i = 0; i < run.length; ++i)

@@ -2,6 +2,8 @@
 // projection.h).
 #include "geometry/projection.h"
 
+#include <cmath>
+
 #include "geometry/degrees.h"
 #include "geometry/device_units.h"
 #include "geometry/sine_table.h"
@@ -46,6 +48,18 @@ void vecProjection(const VecProjectionInfo* info, POINT* device, const VecPoint*
     int32_t up = vecToDevice(static_cast<double>(info->scaleY) * v);
     device->x = vecDeviceSub(vecDeviceAdd(across, info->halfWidth), info->panOffsetX);
     device->y = vecDeviceSub(vecDeviceSub(info->halfHeight, up), info->panOffsetY);
+}
+
+void vecProjectionRounded(const VecProjectionInfo* info, POINT* device, const VecPoint* point) {
+    double dx = static_cast<double>(point->x) - info->center.x;
+    double dy = static_cast<double>(point->y) - info->center.y;
+    double dz = static_cast<double>(point->z) - info->center.z;
+    auto v = static_cast<float>(dz * info->negSinTilt + dy * info->cosTurnCosTilt +
+                                dx * info->sinTurnCosTilt);
+    double x = info->scaleX * (dx * info->cosTurn - dy * info->sinTurn) + info->halfWidth;
+    double y = info->halfHeight - static_cast<double>(info->scaleY) * v;
+    device->x = vecDeviceSub(vecToDevice(std::floor(x + 0.5)), info->panOffsetX);
+    device->y = vecDeviceSub(vecToDevice(std::floor(y + 0.5)), info->panOffsetY);
 }
 
 }  // namespace vec

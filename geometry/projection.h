@@ -15,6 +15,10 @@ void vecProjectionSetUp(VecProjectionInfo* info, const VecCamera& camera, const 
 
 void vecProjection(const VecProjectionInfo* info, POINT* device, const VecPoint* point);
 
+// The same projection, each coordinate rounded to the nearest device integer (as the platform
+// rounds a logical coordinate onto its device) rather than truncated toward the centre.
+void vecProjectionRounded(const VecProjectionInfo* info, POINT* device, const VecPoint* point);
+
 }  // namespace vec
 
 #endif

@@ -27,8 +27,10 @@
 namespace vec::playback {
 namespace {
 
+constexpr uint8_t kDefaultCharSet = 1;
 constexpr uint8_t kSymbolCharSet = 2;
-constexpr int32_t kBold = 600;  // a weight from which the platform draws bold
+constexpr FT_ULong kSymbolCodePage = 0x80000000u;  // the symbol set's bit of the OS/2 code pages
+constexpr int32_t kBold = 600;                     // a weight from which the platform draws bold
 constexpr double kDefaultCell = 16;
 constexpr uint32_t kFonts = 32;         // fonts whose faces and advances are kept at once
 constexpr uint32_t kFiles = 24;         // font files open at once: a file names few faces
@@ -69,7 +71,8 @@ struct Font {
     FaceKey key;
     int32_t file;
     bool fakeBold;
-    bool symbolMap;
+    bool symbolMap;   // the face maps its symbols by the symbol character map
+    bool symbolFace;  // the platform takes it as a symbol face (that map, or its code pages)
     int32_t codePage;
     FT_UInt ppem;
     int16_t advance[256];
@@ -146,6 +149,12 @@ class FaceMeasure final : public TextMeasure {
         out->width = width;
         out->ascent = static_cast<double>(mulDiv(ascender, ppem, upem));
         out->height = out->ascent + static_cast<double>(mulDiv(descender, ppem, upem));
+        // The set the platform makes the font in: a symbol face's own, else the one asked
+        // for, ANSI for the default set and for a symbol font drawn with another face.
+        out->charSet = made->symbolFace ? kSymbolCharSet
+                       : font.lfCharSet == kDefaultCharSet || font.lfCharSet == kSymbolCharSet
+                           ? 0
+                           : font.lfCharSet;
         return true;
     }
 
@@ -182,6 +191,11 @@ class FaceMeasure final : public TextMeasure {
             FT_Face f = files_[made.file].face;
             made.fakeBold = font.lfWeight >= kBold && found.weight < kBold;
             made.symbolMap = f->charmap != nullptr && f->charmap->encoding == FT_ENCODING_MS_SYMBOL;
+            // A face whose code pages name the symbol set is a symbol face to the platform
+            // whatever else they name, and whatever set the font asks for.
+            const TT_OS2* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(f, FT_SFNT_OS2));
+            made.symbolFace = made.symbolMap ||
+                              (os2 != nullptr && (os2->ulCodePageRange1 & kSymbolCodePage) != 0);
             const int32_t page = codePageOf(font.lfCharSet);
             made.codePage = page >= 0 && font.lfCharSet != kSymbolCharSet ? page : 1252;
         }
@@ -230,6 +244,9 @@ class FaceMeasure final : public TextMeasure {
         if (font->symbolMap) {
             glyph = FT_Get_Char_Index(f, 0xF000u + byte);
             if (glyph == 0) glyph = FT_Get_Char_Index(f, byte);
+        } else if (font->symbolFace) {
+            // Mapped by Unicode, it has the symbol characters only where it has U+F000 + byte.
+            glyph = FT_Get_Char_Index(f, 0xF000u + byte);
         } else {
             const uint16_t c = characterOf(byte, font->codePage);
             if (c != 0) glyph = FT_Get_Char_Index(f, c);

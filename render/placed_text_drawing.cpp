@@ -10,6 +10,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "geometry/projection.h"
+#include "geometry/transform.h"
 #include "kernel/kernel.h"
 #include "model/drawing.h"
 #include "render/render_pass.h"
@@ -60,8 +62,11 @@ void vecDrawPlacedText(RenderPass& pass, const VecPlacedTextObject& text) {
     if (run == nullptr || run->length < 1) return;
     const VecPoint* vertex = vecVertexAt(&h, text.positionVertex);
     if (vertex == nullptr) return;
+    // The reference point on the device pixel nearest it, where the platform puts a text's.
+    VecPoint moved{0, 0, 0, 0};
+    vecTransform(&pass.view.transform, &moved, vertex);
     POINT at;
-    vecLogicalToPhysical(pass.view, &at, vertex);
+    vecProjectionRounded(&pass.view.projection, &at, &moved);
 
     // The drawing turns before it scales, and the view scales it once more.
     double scaleX = static_cast<double>(h.scale.x) * pass.view.projection.scaleX;

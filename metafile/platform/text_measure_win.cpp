@@ -59,6 +59,7 @@ class DeviceMeasure final : public TextMeasure {
         out->width = width;
         out->height = made->metrics.tmHeight;
         out->ascent = made->metrics.tmAscent;
+        out->charSet = made->metrics.tmCharSet;
         return true;
     }
 

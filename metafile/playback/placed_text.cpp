@@ -18,6 +18,8 @@
 namespace vec::playback {
 namespace {
 
+constexpr uint8_t kSymbolCharSet = 2;
+
 enum : uint32_t {
     kTextOpaque = 0x0002,
     kTextClipped = 0x0004,
@@ -96,14 +98,6 @@ Outcome Playback::placedText(const TextCall& call) {
     const bool fromPosition = (s.textAlign & kAlignUpdatePosition) != 0;
     const Point reference = fromPosition ? s.position : call.reference;
 
-    BlockArray<uint16_t> units;
-    if (!units.reserve(static_cast<uint64_t>(n) + 1)) return Outcome::noMemory;
-    if (call.wide != nullptr) {
-        for (uint32_t i = 0; i < n; ++i) units.push(call.wide[i] != 0 ? call.wide[i] : ' ');
-    } else if (fromCodePage(call.text, n, codePageOf(call.charSet), units.data()) > 0) {
-        approximated = true;  // a double-byte set, read as single bytes
-    }
-
     // The font as this device makes it, for the sizes only this device can measure.
     const double degrees = deviceDegrees(s.font.escapement, m, call.advanced);
     LOGFONTA deviceSized = deviceFont(s.font, m, call.charSet);
@@ -115,6 +109,31 @@ Outcome Playback::placedText(const TextCall& call) {
     if (measure_ == nullptr ||
         !measure_->measure(deviceSized, call.text, n, &metrics, natural.data())) {
         estimateText(deviceSized, call.text, n, &metrics, natural.data());
+    }
+
+    BlockArray<uint16_t> units;
+    if (!units.reserve(static_cast<uint64_t>(n) + 1)) return Outcome::noMemory;
+    if (call.wide != nullptr) {
+        for (uint32_t i = 0; i < n; ++i) units.push(call.wide[i] != 0 ? call.wide[i] : ' ');
+    } else if (metrics.charSet == kSymbolCharSet) {
+        // The face the platform takes is a symbol face, whatever set the font asks for: it
+        // reads each byte as the symbol character U+F000 + byte, and draws the face's glyph
+        // for it, or its missing glyph where the face has none (a symbol face mapped by
+        // Unicode).
+        for (uint32_t i = 0; i < n; ++i) {
+            const auto byte = static_cast<unsigned char>(call.text[i]);
+            units.push(byte != 0 ? static_cast<uint16_t>(0xF000 | byte) : ' ');
+        }
+    } else {
+        // A symbol font drawn with a face of another set reads its bytes in that set's page.
+        int32_t page = codePageOf(call.charSet);
+        if (call.charSet == kSymbolCharSet && metrics.charSet >= 0 &&
+            codePageOf(static_cast<uint8_t>(metrics.charSet)) > 0) {
+            page = codePageOf(static_cast<uint8_t>(metrics.charSet));
+        }
+        if (fromCodePage(call.text, n, page, units.data()) > 0) {
+            approximated = true;  // a double-byte set, read as single bytes
+        }
     }
 
     PlacedRun run;

@@ -20,6 +20,10 @@ struct TextMetrics {
     double width = 0;   // advance of the whole string
     double height = 0;  // the cell: ascent and descent
     double ascent = 0;  // from the cell's top to the baseline
+    // The character set of the face the platform draws with, which decides how it reads a
+    // string of bytes (a symbol face's bytes as its characters U+F000 + byte); -1 where it is
+    // not known (an estimate).
+    int32_t charSet = -1;
 };
 
 class TextMeasure {

@@ -55,9 +55,11 @@ void fillReport(VecImportReport* report, const ReadResult& result, const RecordT
     full.frameKind = static_cast<int32_t>(result.frameKind);
     full.frame = RECT{result.frame[0], result.frame[1], result.frame[2], result.frame[3]};
     if (result.frameKind != FrameKind::none) {
-        const Point view =
-            fittedSize(settings, static_cast<double>(result.frame[2]) - result.frame[0],
-                       static_cast<double>(result.frame[3]) - result.frame[1]);
+        const double width = static_cast<double>(result.frame[2]) - result.frame[0];
+        const double height = static_cast<double>(result.frame[3]) - result.frame[1];
+        const Point view = settings.furtherKinds && result.format != VEC_FORMAT_EMF
+                               ? pictureSize(settings, width, height)
+                               : fittedSize(settings, width, height);
         full.viewWidth = static_cast<float>(view.x);
         full.viewHeight = static_cast<float>(view.y);
     }

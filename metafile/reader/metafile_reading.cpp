@@ -21,6 +21,17 @@ Point fittedSize(const ReadSettings& settings, double width, double height) {
     return Point{even(w * scale), even(h * scale)};
 }
 
+Point pictureSize(const ReadSettings& settings, double width, double height) {
+    const double w = std::fabs(width), h = std::fabs(height);
+    const double scale = std::fmin(settings.viewWidth / w, settings.viewHeight / h);
+    return Point{std::fmax(1, std::round(w * scale)), std::fmax(1, std::round(h * scale))};
+}
+
+Point frameAround(Point picture) {
+    auto evenUp = [](double v) { return 2 * std::ceil(v / 2); };
+    return Point{evenUp(picture.x), evenUp(picture.y)};
+}
+
 ClipBox viewAround(const ReadSettings& settings, Point fitted) {
     // Just short of half a pixel more on each side: a stroke along the view's edge is kept, and
     // whatever the cut leaves there still rounds to the edge's pixel.

@@ -40,6 +40,16 @@ struct ReadResult {
 // The size a frame of `width` by `height` takes fitted into the view, proportions kept.
 Point fittedSize(const ReadSettings& settings, double width, double height);
 
+// The size in whole pixels the platform gives a picture of that frame fitted into the view
+// (each side rounded); placed by whole pixels, it starts half the view's spare pixels from the
+// view's edge, rounded down.
+Point pictureSize(const ReadSettings& settings, double width, double height);
+
+// The frame marked around a picture of that size at the origin: each odd side a pixel longer,
+// so that the frame centred in the view puts the picture where the platform puts it and its
+// centre falls on a pixel.
+Point frameAround(Point picture);
+
 // The view around a frame of the fitted size placed at the origin (the frame centred in it), and,
 // for the specified kinds' whole pixels, a little more, short of where a point would round to
 // the next pixel.

@@ -727,10 +727,17 @@ ReadResult readWindowsMetafile(const Bytes& bytes, const ReadSettings& settings,
         // corners: the records' own window then orients the picture.
         std::memcpy(result.frame, frame, sizeof frame);
         fitted = fittedSize(settings, width, height);
+        Point picture = fitted;
+        if (settings.furtherKinds) {
+            // Unrounded points land where the platform's playback puts them: the picture in
+            // the whole pixels it is given, inside a frame centred in the view.
+            picture = pictureSize(settings, width, height);
+            fitted = frameAround(picture);
+        }
         setup.page.setMode(kMapAnisotropic);
         setup.page.setWindowOrigin(frame[0], frame[1]);
         setup.page.setWindowExtent(width, height);
-        setup.page.setViewportExtent(fitted.x, fitted.y);
+        setup.page.setViewportExtent(picture.x, picture.y);
     }
 
     ObjectTable table(objects);

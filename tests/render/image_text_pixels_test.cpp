@@ -60,6 +60,26 @@ POINT device(const VecHandle& h, VecPoint p) {
     return d;
 }
 
+// The device pixel nearest the point's exact place in the view, where the platform sets a
+// text's reference point (the other kinds' points are truncated toward the view's centre).
+POINT nearestDevice(const VecHandle& h, VecPoint p) {
+    VecTransformInfo transform;
+    VecProjectionInfo v;
+    Ko_VecTransformInit(&transform, &h);
+    Ko_VecProjectionInit(&v, &h);
+    VecPoint moved{0, 0, 0, 0};
+    Ko_VecTransform(&transform, &moved, &p);
+    const double dx = static_cast<double>(moved.x) - v.center.x;
+    const double dy = static_cast<double>(moved.y) - v.center.y;
+    const double dz = static_cast<double>(moved.z) - v.center.z;
+    const auto up =
+        static_cast<float>(dz * v.negSinTilt + dy * v.cosTurnCosTilt + dx * v.sinTurnCosTilt);
+    const double x = v.scaleX * (dx * v.cosTurn - dy * v.sinTurn) + v.halfWidth;
+    const double y = v.halfHeight - static_cast<double>(v.scaleY) * up;
+    return POINT{static_cast<LONG>(std::floor(x + 0.5)) - v.panOffsetX,
+                 static_cast<LONG>(std::floor(y + 0.5)) - v.panOffsetY};
+}
+
 // A bitmap whose pixels are a pattern of two colours, so that operations with the destination
 // show; the same for the renderer and the reference.
 class Canvas {
@@ -591,7 +611,7 @@ TEST(ImagePixels, SelectedImagesAndTextsShowMarkers) {
     POINT p0 = device(d.handle, c.corners[0]), p1 = device(d.handle, c.corners[1]),
           p2 = device(d.handle, c.corners[2]);
     std::vector<POINT> expected = {p0, p1, p2, POINT{p1.x + p2.x - p0.x, p1.y + p2.y - p0.y},
-                                   device(d.handle, text.position)};
+                                   nearestDevice(d.handle, text.position)};
     ASSERT_EQ(centres.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(centres[i].x, expected[i].x) << i;
@@ -808,7 +828,7 @@ TEST(PlacedTextPixels, EachFormAtTwoSizesAndTwoTurnsAsGdiDrawsIt) {
             drawn.render(d.handle);
             drawn.save("text " + what);
             HDC dc = IkOpenBitmapDC(&reference.bitmap());
-            drawTextReference(dc, c, d.handle, v, device(d.handle, c.at));
+            drawTextReference(dc, c, d.handle, v, nearestDevice(d.handle, c.at));
             IkReleaseBitmapDC(dc);
             reference.save("text " + what + " reference");
             int differing = 0, inked = 0;
@@ -844,7 +864,7 @@ TEST(PlacedTextPixels, StepsFollowTheExactPositionsNotTheRoundedAdvances) {
     Canvas drawn(100), drifting(100);
     drawn.render(d.handle);
     HDC dc = IkOpenBitmapDC(&drifting.bitmap());
-    drawTextReference(dc, c, d.handle, kViews[0], device(d.handle, c.at), true);
+    drawTextReference(dc, c, d.handle, kViews[0], nearestDevice(d.handle, c.at), true);
     IkReleaseBitmapDC(dc);
     EXPECT_EQ(inkRight(drawn), inkRight(drifting) + 5);
 }
@@ -866,6 +886,33 @@ TEST(PlacedTextPixels, WithoutMemoryForTheStepsTheTextIsLeftOut) {
     int changed = 0;
     firstDifference(drawn, untouched, &changed);
     EXPECT_EQ(changed, 0);
+}
+
+// Right of and above the centre the projection's truncation would put the text a pixel left
+// of and below where the platform sets it.
+TEST(PlacedTextPixels, TheReferencePointIsTheNearestPixel) {
+    TextCase c = kTextCases[0];
+    c.at = VecPoint{60.6f, 70.7f, 0, 0};
+    vectest::TestDrawing d;
+    std::vector<float> advances;
+    ASSERT_EQ(addText(d, c, advances), VEC_OK);
+    show(d.handle, kViews[0]);
+    const POINT nearest = nearestDevice(d.handle, c.at), truncated = device(d.handle, c.at);
+    ASSERT_EQ(nearest.x, truncated.x + 1);
+    ASSERT_EQ(nearest.y, truncated.y - 1);
+    Canvas drawn(100), atNearest(100), atTruncated(100);
+    drawn.render(d.handle);
+    HDC dc = IkOpenBitmapDC(&atNearest.bitmap());
+    drawTextReference(dc, c, d.handle, kViews[0], nearest);
+    IkReleaseBitmapDC(dc);
+    dc = IkOpenBitmapDC(&atTruncated.bitmap());
+    drawTextReference(dc, c, d.handle, kViews[0], truncated);
+    IkReleaseBitmapDC(dc);
+    int differing = 0;
+    firstDifference(drawn, atNearest, &differing);
+    EXPECT_EQ(differing, 0);
+    firstDifference(drawn, atTruncated, &differing);
+    EXPECT_GT(differing, 0);
 }
 
 TEST(PlacedTextPixels, OnlyTheFaceOnViewDrawsThem) {

@@ -370,7 +370,7 @@ TEST(SvgWriter, PathsSayTheirRuleAndTheirGeometricStroke) {
          PS_USERSTYLE | PS_ENDCAP_SQUARE | PS_JOIN_BEVEL,
          {10, 5, 2.5f, 5},
          {"stroke-linecap=\"square\"", "stroke-linejoin=\"bevel\"",
-          "stroke-dasharray=\"10 5 2.5 5\""}},
+          "stroke-dasharray=\"10 5 3 5\""}},  // whole pixels, as the renderer's
     };
     for (const Case& c : cases) {
         std::string b = body(svgOf([&](Scene& s) {
@@ -407,6 +407,96 @@ TEST(SvgWriter, PathsSayTheirRuleAndTheirGeometricStroke) {
     }
 }
 
+// The renderer makes a geometric pen of whole pixels, so the SVG at its own size says the
+// same width and dashes: a fraction more would draw a line a pixel wider in a reader.
+TEST(SvgWriter, GeometricStrokesTakeTheRenderersWholePixels) {
+    struct Case {
+        float width;
+        std::vector<float> dashes;
+        const char* wanted;
+        const char* unwanted;
+    };
+    const Case cases[] = {
+        {1.411f, {}, "stroke-width=\"1\"", "stroke-width=\"1.4"},
+        {2.6f, {}, "stroke-width=\"3\"", "stroke-width=\"2.6"},
+        {0.2f, {}, "stroke-width=\"1\"", nullptr},  // never under a pixel
+        {1, {10.4f, 4.6f}, "stroke-dasharray=\"10 5\"", nullptr},
+        {1, {0.3f, 0.2f}, "stroke-width=\"1\"", "stroke-dasharray"},  // rounds to solid
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.wanted);
+        std::string b = body(svgOf([&](Scene& s) {
+            const VecPoint points[] = {{20, 20, 0, 0}, {200, 20, 0, 0}};
+            const uint8_t types[] = {VEC_PT_MOVETO, VEC_PT_LINETO};
+            struct {
+                VecStroke stroke;
+                float dashes[2];
+            } pen;
+            std::memset(&pen, 0, sizeof pen);
+            pen.stroke.size = static_cast<int32_t>(sizeof(VecStroke) + 4 * c.dashes.size());
+            pen.stroke.width = c.width;
+            pen.stroke.miterLimit = 10;
+            pen.stroke.style = PS_GEOMETRIC | (c.dashes.empty() ? PS_SOLID : PS_USERSTYLE);
+            pen.stroke.dashCount = static_cast<int32_t>(c.dashes.size());
+            for (size_t i = 0; i < c.dashes.size(); ++i) pen.dashes[i] = c.dashes[i];
+            auto in = header<VecPathInput>(VEC_PATH);
+            in.pointCount = 2;
+            in.points = points;
+            in.pointTypes = types;
+            in.pen = -1;
+            in.brush = -1;
+            in.fillRule = VEC_FILL_ALTERNATE;
+            in.stroke = &pen.stroke;
+            ASSERT_EQ(Ko_VecAddPath(s.h, &in), VEC_OK);
+        }));
+        EXPECT_NE(b.find(c.wanted), std::string::npos) << b;
+        if (c.unwanted != nullptr) EXPECT_EQ(b.find(c.unwanted), std::string::npos) << b;
+    }
+}
+
+// The platform sets a text's reference point on the nearest pixel; the projection of the other
+// kinds truncates toward the view's centre, a pixel short of it here on both axes.
+TEST(SvgWriter, APlacedTextStandsOnThePixelNearestItsPoint) {
+    std::string b = body(svgOf([](Scene& s) {
+        static const uint16_t word[] = {'a', 'b'};
+        const float advances[] = {15, 15};
+        auto in = header<VecPlacedTextInput>(VEC_PLACED_TEXT);
+        in.position = VecPoint{300.6f, 100.3f, 0, 0};
+        in.font = s.font("Arial", FF_SWISS);
+        in.height = -20;
+        in.align = VEC_ALIGN_LEFT | VEC_ALIGN_BASELINE;
+        in.length = 2;
+        in.text = word;
+        in.advances = advances;
+        ASSERT_EQ(Ko_VecAddPlacedText(s.h, &in), VEC_OK);
+    }));
+    EXPECT_NE(b.find("<text x=\"301\" y=\"200\""), std::string::npos) << b;
+    EXPECT_NE(b.find(">a<tspan x=\"316\">b</tspan></text>"), std::string::npos) << b;
+}
+
+// The import gives a symbol face's bytes as the characters U+F000 + byte; readers map the byte
+// values to a symbol face's glyphs, and draw a stand-in's characters for them where there is
+// none, where a private-use character would be their sign for a character no face has.
+TEST(SvgWriter, SymbolCharactersAreWrittenAsTheirBytes) {
+    std::string b = body(svgOf([](Scene& s) {
+        static const uint16_t symbols[] = {0xF03D, 0xF070, 0xF0B6, 0xF01F, 0xE03D};
+        auto in = header<VecPlacedTextInput>(VEC_PLACED_TEXT);
+        in.position = VecPoint{50, 100, 0, 0};
+        in.font = s.font("Symbol", FF_ROMAN);
+        in.height = -20;
+        in.align = VEC_ALIGN_LEFT | VEC_ALIGN_BASELINE;
+        in.length = 5;
+        in.text = symbols;
+        ASSERT_EQ(Ko_VecAddPlacedText(s.h, &in), VEC_OK);
+    }));
+    std::smatch content;
+    ASSERT_TRUE(std::regex_search(b, content, std::regex(">(.*)</text>"))) << b;
+    // Outside the symbol bytes' range characters stay as they are.
+    EXPECT_EQ(std::regex_replace(content[1].str(), std::regex("<[^>]*>"), ""),
+              "=p&#182;&#61471;&#57405;")
+        << b;
+}
+
 TEST(SvgWriter, TextsStandOnTheirBaselineWithEachCharacterPlaced) {
     struct Case {
         const char* face;
@@ -438,7 +528,7 @@ TEST(SvgWriter, TextsStandOnTheirBaselineWithEachCharacterPlaced) {
          0,
          1,
          30,
-         {"font-family=\"'Letter Gothic',monospace\"", "text-decoration=\"underline\"",
+         {"font-family=\"'Letter Gothic','Courier New'\"", "text-decoration=\"underline\"",
           "transform=\"rotate(-30 "}},
         {"Old Script",
          FF_SCRIPT,
@@ -446,7 +536,16 @@ TEST(SvgWriter, TextsStandOnTheirBaselineWithEachCharacterPlaced) {
          0,
          0,
          0,
-         {"'Old Script',cursive", "font-weight=\"300\""}},
+         {"'Old Script','Arial'\"", "font-weight=\"300\""}},
+        // A face the machine may lack is followed by the platform's base face for its family,
+        // which the platform then draws with, rather than by the reader's own generic face.
+        {"Symbol",
+         FF_ROMAN | VARIABLE_PITCH,
+         FW_NORMAL,
+         0,
+         0,
+         0,
+         {"font-family=\"'Symbol','Times New Roman'\""}},
     };
     for (const Case& c : cases) {
         std::string b = body(svgOf([&](Scene& s) {
@@ -538,7 +637,9 @@ TEST(SvgWriter, PlacedTextsTakeTheirAdvances) {
                      "<tspan x=\"90\">e</tspan></text>"),
               std::string::npos)
         << b;
-    EXPECT_NE(b.find("font-family=\"'Georgia',serif\" font-size=\"20\""), std::string::npos) << b;
+    EXPECT_NE(b.find("font-family=\"'Georgia','Times New Roman'\" font-size=\"20\""),
+              std::string::npos)
+        << b;
     EXPECT_NE(b.find("transform=\"rotate(-90 100 200)\""), std::string::npos) << b;
     EXPECT_EQ(b.find("text-anchor"), std::string::npos) << b;
 }

@@ -32,6 +32,26 @@ std::vector<VecPoint> projectedPoints(const SvgPass& pass, const void* record) {
     return points;
 }
 
+// The device point nearest an object's first point, as the platform rounds a text's reference
+// point (the projection truncates toward the view's centre); false when it has none.
+bool roundedFirstPoint(const SvgPass& pass, const void* record, double* x, double* y) {
+    const auto& object = *static_cast<const VecObject*>(record);
+    VecPoint drawn{0, 0, 0, 0};
+    if (Ko_VecGetObjectPoints(pass.handle, &object, &drawn, 1) < 1) return false;
+    VecPoint p{0, 0, 0, 0};
+    Ko_VecTransform(&pass.transform, &p, &drawn);
+    const VecProjectionInfo& v = pass.projection;
+    const double dx = static_cast<double>(p.x) - v.center.x;
+    const double dy = static_cast<double>(p.y) - v.center.y;
+    const double dz = static_cast<double>(p.z) - v.center.z;
+    const auto up =
+        static_cast<float>(dz * v.negSinTilt + dy * v.cosTurnCosTilt + dx * v.sinTurnCosTilt);
+    *x =
+        std::floor(v.scaleX * (dx * v.cosTurn - dy * v.sinTurn) + v.halfWidth + 0.5) - v.panOffsetX;
+    *y = std::floor(v.halfHeight - static_cast<double>(v.scaleY) * up + 0.5) - v.panOffsetY;
+    return std::isfinite(*x) && std::isfinite(*y);
+}
+
 // Device units per drawing unit along x and y, and a mean of the two for lengths that have no
 // direction (stroke widths and dashes).
 double scaleX(const SvgPass& pass) {
@@ -85,8 +105,10 @@ std::string geometricStroke(const SvgPass& pass, const VecStroke& stroke) {
     uint32_t line = stroke.style & PS_STYLE_MASK;
     if (line == PS_NULL) return attribute("stroke", "none");
     double s = scaleMean(pass);
-    double width = stroke.width > 0 ? stroke.width * s : 1.0;
-    if (width < 1.0) width = 1.0;  // the platform draws a geometric pen at least a pixel wide
+    // Whole device pixels at the SVG's own size, as the renderer makes the pen: a reader
+    // would draw a fraction of a pixel more as a line a pixel wider. The platform draws a
+    // geometric pen at least a pixel wide.
+    double width = std::max(1.0, std::round(stroke.width > 0 ? stroke.width * s : 1.0));
     std::string a = attribute("stroke", color(stroke.color));
     a += attribute("stroke-width", fine(width));
     uint32_t cap = stroke.style & PS_ENDCAP_MASK;
@@ -106,7 +128,12 @@ std::string geometricStroke(const SvgPass& pass, const VecStroke& stroke) {
         for (int i = 0; i < lengths[line - 1]; ++i) dashes.push_back(styles[line - 1][i] * width);
     } else if (line == PS_USERSTYLE) {
         const float* user = VEC_STROKE_DASHES(&stroke);
-        for (int32_t i = 0; i < stroke.dashCount; ++i) dashes.push_back(user[i] * s);
+        bool drawn = false;
+        for (int32_t i = 0; i < stroke.dashCount; ++i) {
+            dashes.push_back(std::round(user[i] * s));
+            drawn = drawn || dashes.back() > 0;
+        }
+        if (!drawn) dashes.clear();  // dashes that all round to nothing draw solid
     }
     if (!dashes.empty()) {
         std::string list;
@@ -397,8 +424,9 @@ void writePlacedText(SvgPass& pass, const VecPlacedTextObject& o) {
     const CellShape cell = cellShape(font);
     const double em = o.height < 0 ? -o.height * sy : o.height * sy / (cell.ascent + cell.descent);
     if (!(em > 0)) return;
-    const double x = std::trunc(static_cast<double>(points[0].x));
-    const double y = std::trunc(static_cast<double>(points[0].y));
+    double x = std::trunc(static_cast<double>(points[0].x));
+    double y = std::trunc(static_cast<double>(points[0].y));
+    roundedFirstPoint(pass, &o, &x, &y);
     const double angle = std::trunc(static_cast<double>(pass.rotation.z)) + o.escapement / 10.0;
     const double cellHeight = em * (cell.ascent + cell.descent);
     double baseline = y;
@@ -406,7 +434,15 @@ void writePlacedText(SvgPass& pass, const VecPlacedTextObject& o) {
     if (vertical == VEC_ALIGN_TOP) baseline = y + std::round(cell.ascent * em);
     if (vertical == VEC_ALIGN_BOTTOM) baseline = y - std::round(cell.descent * em);
     const int32_t horizontal = o.align & VEC_ALIGN_CENTER;
-    const uint16_t* units = VEC_TEXT_RUN_TEXT(&run);
+    // A symbol face's characters U+F020 to U+F0FF are written as the byte values they stand
+    // for: a reader maps those to a symbol face's own (as the platform maps a byte), and where
+    // it has none draws the characters a stand-in has for them, not its sign for a character
+    // no face has.
+    std::vector<uint16_t> written(VEC_TEXT_RUN_TEXT(&run), VEC_TEXT_RUN_TEXT(&run) + run.length);
+    for (uint16_t& unit : written) {
+        if (unit >= 0xF020 && unit <= 0xF0FF) unit = static_cast<uint16_t>(unit - 0xF000);
+    }
+    const uint16_t* units = written.data();
     // The estimate of the face's advances reads the characters past ASCII as wide letters.
     std::string narrow;
     for (int32_t i = 0; i < run.length; ++i)

@@ -53,6 +53,27 @@ std::string fontFamily(const VecFont* font) {
         family += '\'';
         family += markupText(font->logFont.lfFaceName);
         family += "',";
+        // Where the machine lacks the face, the platform draws with its base face for the
+        // font's family and pitch; a reader would take its own default of the generic family,
+        // often another face. Every machine has the base face or a stand-in for it, so no
+        // generic family follows it.
+        const BYTE kind = font->logFont.lfPitchAndFamily & 0xF0,
+                   pitch = font->logFont.lfPitchAndFamily & 3;
+        const char* base = pitch == FIXED_PITCH || kind == FF_MODERN ? "courier new"
+                           : kind == FF_ROMAN                        ? "times new roman"
+                                                                     : "arial";
+        static const char* const named[] = {"Courier New", "Times New Roman", "Arial"};
+        static const char* const bases[] = {
+            "courier new",     "times new roman",  "arial",
+            "liberation mono", "liberation serif", "liberation sans"};
+        bool isBase = false;
+        for (const char* b : bases) isBase = isBase || sameFace(font->logFont, b);
+        if (!isBase) {
+            family += '\'';
+            family += named[base[0] == 'c' ? 0 : base[0] == 't' ? 1 : 2];
+            family += '\'';
+            return family;
+        }
     }
     LOGFONTA none;
     std::memset(&none, 0, sizeof none);

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -669,6 +671,73 @@ TEST(PlacedText, TheSpecifiedKindsKeepTextObjects) {
     EXPECT_TRUE(r.texts.empty());
     EXPECT_FALSE(r.types.empty());
     for (int32_t type : r.types) EXPECT_EQ(type, VEC_TEXT);
+}
+
+// CREATEFONTINDIRECT of a face in a character set, then META_EXTTEXTOUT of the bytes.
+std::vector<uint8_t> facedText(const std::string& face, uint16_t charSet,
+                               const std::string& bytes) {
+    WmfBytes w = wmfPicture();
+    std::vector<uint16_t> p = {static_cast<uint16_t>(-20),          0, 0,     0, 400, 0,
+                               static_cast<uint16_t>(charSet << 8), 0, 0x1000};
+    std::string padded = face;
+    padded.resize(32, '\0');
+    for (uint16_t word : stringWords(padded)) p.push_back(word);
+    w.record(kWmfCreateFont, p).record(kWmfSelectObject, {0});
+    wmfText(w, 100, 100, bytes);
+    return w.bytes();
+}
+
+// The set of fonts the larger fidelity rows see (scripts/bootstrap unpacks it), named for
+// fontconfig while it lives; empty where it is not there.
+class LargerFonts {
+  public:
+    LargerFonts() {
+        const char* source = std::getenv("KOVEC_SOURCE_DIR");
+        const char* before = std::getenv("FONTCONFIG_FILE");
+        if (before != nullptr) kept_ = before, had_ = true;
+        if (source == nullptr) return;
+        const std::string conf = std::string(source) + "/build/fonts/fonts.conf";
+        if (!std::ifstream(conf).good()) return;
+        setenv("FONTCONFIG_FILE", conf.c_str(), 1);
+        there_ = true;
+    }
+    ~LargerFonts() {
+        if (had_) {
+            setenv("FONTCONFIG_FILE", kept_.c_str(), 1);
+        } else {
+            unsetenv("FONTCONFIG_FILE");
+        }
+    }
+    bool there() const { return there_; }
+
+  private:
+    std::string kept_;
+    bool had_ = false, there_ = false;
+};
+
+// The platform reads a byte string in the character set of the face it takes, not the one the
+// font asks for: a symbol face reads each byte as U+F000 + byte (and draws its missing glyph
+// where it maps only Unicode), another face drawing a symbol font reads the bytes as ANSI.
+TEST(PlacedText, BytesAreReadAsTheFaceThePlatformTakesReadsThem) {
+    const std::string bytes = "=-\x80";
+    {
+        // The default set has no symbol face: the symbol font is drawn with a serif face.
+        const Result r = importTexts(facedText("Symbol", 2, bytes));
+        ASSERT_EQ(r.texts.size(), 1u);
+        EXPECT_EQ(r.texts[0].text, u"=-\u20AC");
+    }
+    LargerFonts larger;
+    if (!larger.there()) GTEST_SKIP() << "no larger set of fonts in build/fonts";
+    for (uint16_t charSet : {1, 2}) {
+        SCOPED_TRACE(charSet);
+        // The larger set's symbol face stands in for Symbol in whatever set it is asked.
+        const Result r = importTexts(facedText("Symbol", charSet, bytes));
+        ASSERT_EQ(r.texts.size(), 1u);
+        EXPECT_EQ(r.texts[0].text, u"\uF03D\uF02D\uF080");
+    }
+    const Result latin = importTexts(facedText("Arial", 1, bytes));
+    ASSERT_EQ(latin.texts.size(), 1u);
+    EXPECT_EQ(latin.texts[0].text, u"=-\u20AC");
 }
 
 }  // namespace

@@ -496,3 +496,41 @@ TEST(WmfReader, TheFrameCornersAreMarkedSoThatFittingShowsTheWholeFrame) {
 }
 
 }  // namespace
+
+TEST(WmfReader, TheFurtherKindsPutThePictureOnThePlatformsWholePixels) {
+    // 656 by 58 units fit the 800-pixel view 70.7 pixels high: the platform's picture is 71
+    // pixels high, 364 pixels below the top of the view. The frame marked around it is 72
+    // high, so that centred in the view it starts where the platform's picture does; the
+    // specified kinds keep their even 70 pixels.
+    struct Case {
+        const char* name;
+        int32_t flags;
+        float bottom;  // where the picture's bottom edge lands
+        float frame;   // the marked frame's lower corner
+        float viewHeight;
+    };
+    const Case cases[] = {
+        {"further kinds", 0, -71, -72, 71},
+        {"specified kinds", VEC_IMPORT_SPECIFIED_KINDS, -70, -70, 70},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WmfBytes w;
+        w.placeable(0, 0, 656, 58);
+        pen(w, 0, 0, kRed).record(kSelectObject, {0});
+        w.record(kMoveTo, {0, 0}).record(kLineTo, {58, 656});
+        Imported drawing;
+        VecImportReport report{};
+        report.size = sizeof report;
+        ASSERT_EQ(vectest::importBytes(w.bytes(), &drawing.handle, &report, c.flags), VEC_OK);
+        EXPECT_EQ(drawing.handle.minPoint.y, c.frame);
+        EXPECT_EQ(drawing.handle.maxPoint.x, 800);
+        EXPECT_EQ(report.viewWidth, 800);
+        EXPECT_EQ(report.viewHeight, c.viewHeight);
+        const std::vector<Drawn> drawn = drawnObjects(drawing.handle);
+        ASSERT_EQ(drawn.size(), 1u);
+        ASSERT_EQ(drawn[0].points.size(), 2u);
+        EXPECT_NEAR(drawn[0].points[1].x, 800, 1e-3);
+        EXPECT_NEAR(drawn[0].points[1].y, c.bottom, 1e-3);
+    }
+}

@@ -88,7 +88,7 @@ int run(const RenderOptions& o) {
     } cleanup{&drawing, screen};
 
     // Input.
-    LARGE_INTEGER started = now();
+    const Instant started = now();
     std::string source = "built-in sample";
     ImportOutcome imported;
     if (o.input.empty()) {
@@ -155,6 +155,10 @@ int run(const RenderOptions& o) {
 }
 
 }  // namespace
+
+const char* programName() {
+    return "kovec-render";
+}
 
 int main(int argc, char** argv) {
     // The C library writes to a console one character at a time unless its output is buffered,

@@ -29,7 +29,8 @@ int32_t VEC_CDECL listObject(VecHandle* handle, VecObject* object, int32_t user)
     Ko_VecGetObjectRect(handle, object, 0, &r);
     std::fprintf(listing->out, "  #%d %-10s tag %d%s  pixels (%ld, %ld) - (%ld, %ld)\n",
                  listing->index++, typeName(object->type), object->tag,
-                 object->selected ? "  selected" : "", r.left, r.top, r.right, r.bottom);
+                 object->selected ? "  selected" : "", static_cast<long>(r.left),
+                 static_cast<long>(r.top), static_cast<long>(r.right), static_cast<long>(r.bottom));
     return VEC_OK;
 }
 

@@ -123,6 +123,13 @@ bool drawPixels(VecHandle* handle, const PictureSettings& settings, int32_t widt
     return false;
 }
 
+std::vector<unsigned char> pixelsToPng(const std::vector<unsigned char>& pixels, int32_t width,
+                                       int32_t height, int32_t dpi) {
+    std::vector<unsigned char> png = encodePngRgba(straightRgba(pixels).data(), width, height);
+    if (!png.empty()) recordResolution(&png, dpi);
+    return png;
+}
+
 bool drawPicture(VecHandle* handle, PictureFormat format, const PictureSettings& settings,
                  int32_t width, int32_t height, std::vector<unsigned char>* bytes,
                  std::string* error) {
@@ -148,13 +155,10 @@ bool drawPicture(VecHandle* handle, PictureFormat format, const PictureSettings&
         default: {
             std::vector<unsigned char> pixels;
             if (!drawPixels(handle, settings, width, height, &pixels, error)) return false;
-            *bytes = encodePngRgba(straightRgba(pixels).data(), width, height);
-            if (bytes->empty()) {
-                *error = "cannot encode the PNG";
-                return false;
-            }
-            recordResolution(bytes, settings.dpi);
-            return true;
+            *bytes = pixelsToPng(pixels, width, height, settings.dpi);
+            if (!bytes->empty()) return true;
+            *error = "cannot encode the PNG";
+            return false;
         }
     }
 }

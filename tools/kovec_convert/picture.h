@@ -37,6 +37,11 @@ bool drawPicture(VecHandle* handle, PictureFormat format, const PictureSettings&
 bool drawPixels(VecHandle* handle, const PictureSettings& settings, int32_t width, int32_t height,
                 std::vector<unsigned char>* pixels, std::string* error);
 
+// Premultiplied B, G, R, A pixels (as drawPixels makes them) as a PNG file's bytes with its
+// alpha channel and the resolution recorded; empty when they cannot be encoded.
+std::vector<unsigned char> pixelsToPng(const std::vector<unsigned char>& pixels, int32_t width,
+                                       int32_t height, int32_t dpi);
+
 // A metafile's bytes as a picture file's bytes: importPicture and drawPicture, the drawing freed
 // before it returns.
 PictureOutcome convertPicture(const std::vector<unsigned char>& metafile, PictureFormat format,

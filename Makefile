@@ -81,10 +81,15 @@ dist: build-windows build-windows-x64
 # which runs a tiny form of it.
 BENCH_WINE_ENV = WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 BENCH_ARGS ?=
+# The convert scenario runs natively after the Windows ones (bench/convert.sh, out/bench-convert.csv):
+# with the others when BENCH_ARGS names none, alone when it names convert alone.
+BENCH_WINDOWS_ARGS = $(filter-out convert,$(BENCH_ARGS))
+BENCH_WINDOWS = $(if $(BENCH_ARGS),$(BENCH_WINDOWS_ARGS),all)
+BENCH_CONVERT = $(if $(BENCH_ARGS),$(filter convert,$(BENCH_ARGS)),convert)
 
-bench: build-windows build-windows-x64
+bench: build-windows build-windows-x64 build-native
 	mkdir -p out
-	xvfb-run -a -s "-screen 0 1280x1024x24" sh -c '\
+	[ -z "$(BENCH_WINDOWS)" ] || xvfb-run -a -s "-screen 0 1280x1024x24" sh -c '\
 	    export $(BENCH_WINE_ENV); status=0; \
 	    for arch in x86 x64; do \
 	        dir=build/windows; KOVEC_WINEARCH=win32; \
@@ -92,12 +97,13 @@ bench: build-windows build-windows-x64
 	        export WINEPREFIX="$(CURDIR)/$$dir/wineprefix" KOVEC_WINEARCH; \
 	        scripts/wine-session start; \
 	        echo "== $$arch"; \
-	        scripts/wine-run $$dir/bin/kovec_bench.exe --csv out/bench-$$arch.csv $(BENCH_ARGS) || status=1; \
+	        scripts/wine-run $$dir/bin/kovec_bench.exe --csv out/bench-$$arch.csv $(BENCH_WINDOWS_ARGS) || status=1; \
 	        scripts/wine-session stop; \
 	    done; \
 	    echo "== x86 and x64 (out/bench.csv)"; \
 	    scripts/bench-table out/bench-x86.csv out/bench-x64.csv out/bench.csv || status=1; \
 	    exit $$status'
+	[ -z "$(BENCH_CONVERT)" ] || bench/convert.sh --csv out/bench-convert.csv build/native/kovec-convert
 
 clean:
 	rm -rf build out

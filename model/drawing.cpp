@@ -1,15 +1,24 @@
 // drawing.cpp: finding an object's index, and working the box out again from the vertices.
 #include "model/drawing.h"
 
+#include <cstdint>
+
 #include "model/vertices.h"
 
 namespace vec {
 
+// The objects lie in one block, a slot each, so an object of the drawing starts a slot: its index
+// is worked out rather than searched for, which the exports that check an object's owner on every
+// call (the projections, the point lists) would otherwise pay for over the whole drawing.
 int32_t vecIndexOfObject(const VecHandle* handle, const VecObject* object) {
-    for (int32_t i = 0; i < handle->objects.count; ++i) {
-        if (vecObjectAt(handle, i) == object) return i;
-    }
-    return -1;
+    const VecArray& objects = handle->objects;
+    if (objects.data == nullptr || objects.elementSize <= 0) return -1;
+    const auto base = reinterpret_cast<uintptr_t>(objects.data);
+    const auto at = reinterpret_cast<uintptr_t>(object);
+    const auto slot = static_cast<uintptr_t>(objects.elementSize);
+    if (at < base || (at - base) % slot != 0) return -1;
+    const uintptr_t index = (at - base) / slot;
+    return index < static_cast<uintptr_t>(objects.count) ? static_cast<int32_t>(index) : -1;
 }
 
 void vecRecomputeBox(VecHandle* handle) {

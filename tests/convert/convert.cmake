@@ -15,3 +15,8 @@ target_link_libraries(convert_tests PRIVATE gtest kovec_convert_parts)
 add_dependencies(convert_tests kovec-convert)
 add_test(NAME convert COMMAND convert_tests)
 set_tests_properties(convert PROPERTIES TIMEOUT 600)
+
+# The convert benchmark once over two files of each format, checks only (no timing threshold).
+add_test(NAME bench_convert_tiny
+         COMMAND sh ${PROJECT_SOURCE_DIR}/bench/convert.sh --tiny $<TARGET_FILE:kovec-convert>)
+set_tests_properties(bench_convert_tiny PROPERTIES TIMEOUT 300)

@@ -1,4 +1,5 @@
-# make demo: install what is missing, build, and render the sample drawing into out/.
+# make demo: install what is missing, build, and render the sample drawing into out/, under Wine
+# and natively (kovec-convert).
 # make test: install what is missing, build the Windows product for 32-bit and 64-bit Windows,
 # the native host builds (32-bit and 64-bit) and the fuzz targets, and run every test (Windows
 # tests under Wine with a virtual display, each architecture in a prefix of its own, and a short
@@ -68,7 +69,7 @@ FUZZ_SECONDS ?= 60
 fuzz: build-fuzz
 	FUZZ_SECONDS=$(FUZZ_SECONDS) scripts/fuzz run
 
-demo: build-windows
+demo: build-windows build-native
 	scripts/demo
 
 dist: build-windows build-windows-x64

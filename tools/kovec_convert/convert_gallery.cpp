@@ -71,8 +71,7 @@ GalleryShown show(const FolderFile& file, GalleryFiles* files, const PictureSett
 int runConvertGallery(const ConvertOptions& o) {
     GalleryFacts facts{o.input, kImageSize, kZoom};
     facts.platform = false;
-    PictureSettings settings = o.picture;
-    settings.transparent = false;  // the thumbnails and the page show the background
+    const PictureSettings settings = o.picture;
     return runGalleryWith(o.input, o.galleryOutput, o.recursive, facts,
                           [&settings](const FolderFile& file, GalleryFiles* files) {
                               return show(file, files, settings);

@@ -119,10 +119,10 @@ bool checkModes(ConvertOptions* o, std::string* error) {
         const PictureSettings plain;
         if (!o->batchOutput.empty() || !o->formatName.empty() || o->picture.width != plain.width ||
             o->picture.height != plain.height || o->picture.dpi != plain.dpi ||
-            o->picture.transparent)
+            o->picture.transparent || o->picture.background != plain.background)
             return refuse(
-                "--gallery shows every file at 800 pixels: it takes no --out, --format, --size, "
-                "--dpi or --background none");
+                "--gallery shows every file at 800 pixels on white: it takes no --out, --format, "
+                "--size, --dpi or --background");
         return true;
     }
     if (!o->batchOutput.empty() || !o->formatName.empty() || o->recursive)
@@ -154,7 +154,7 @@ const char* convertUsageText() {
     return "usage: kovec-convert [options] IN OUT\n"
            "       kovec-convert --batch IN_DIR --out OUT_DIR [--format png|svg|pdf]\n"
            "                     [--recursive] [options]\n"
-           "       kovec-convert --gallery OUT_DIR IN_DIR [--recursive] [options]\n"
+           "       kovec-convert --gallery OUT_DIR IN_DIR [--recursive] [--antialias on|off]\n"
            "Converts a Windows or enhanced metafile IN into OUT, whose extension names the\n"
            "format: .png, .svg or .pdf. --batch converts every metafile of IN_DIR (and, with\n"
            "--recursive, of the folders below it) into OUT_DIR, keeping the folders.\n"

@@ -27,13 +27,8 @@ bool drawInto(VecHandle* handle, const PictureSettings& settings, IkBitmap* imag
 GalleryShown show(const FolderFile& file, GalleryFiles* files, const PictureSettings& settings) {
     GalleryShown shown;
     GalleryRow& row = shown.row;
-    row.name = file.name;
     std::vector<unsigned char> bytes;
-    if (!readFile(file.path, &bytes, &row.refusal)) return shown;
-    row.bytes = bytes.size();
-    const MetafileFormat format = metafileFormat(bytes);
-    row.metafile = format != MetafileFormat::unknown;
-    row.enhanced = format == MetafileFormat::enhanced;
+    if (!readRowFile(file, &bytes, &row)) return shown;
 
     PixelImage rendering(kImageSize, kImageSize), zoomed(kZoom * kImageSize, kZoom * kImageSize);
     PixelImage centre(kImageSize, kImageSize);

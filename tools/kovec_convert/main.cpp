@@ -52,16 +52,9 @@ int main(int argc, char** argv) {
     }
     // Everything the library took from the imaging kernel must be back once each drawing is
     // freed; a block left over is reported as a fault of its own.
-    const int32_t blocks = IkLiveBlocks();
-    const int code = !options.batchInput.empty()      ? runConvertBatch(options)
-                     : !options.galleryOutput.empty() ? runConvertGallery(options)
-                                                      : convertOne(options);
-    const int32_t left = IkLiveBlocks() - blocks;
-    if (left != 0) {
-        std::fprintf(stderr,
-                     "kovec-convert: the library still holds %d block(s) of the imaging kernel\n",
-                     static_cast<int>(left));
-        return code == kOk ? kBlocksLeft : code;
-    }
-    return code;
+    return withBlocksChecked([&options] {
+        return !options.batchInput.empty()      ? runConvertBatch(options)
+               : !options.galleryOutput.empty() ? runConvertGallery(options)
+                                                : convertOne(options);
+    });
 }

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "ImagingKernel.h"
 #include "common/typed_paths.h"
 
 constexpr int kOk = 0;
@@ -24,6 +25,20 @@ const char* programName();
 inline int fail(int code, const std::string& message) {
     std::fprintf(stderr, "%s: %s\n", programName(), asTyped(message).c_str());
     return code;
+}
+
+// Runs the program's work and gives its exit code, or kBlocksLeft (with its message) when the
+// library holds more blocks of the imaging kernel afterwards than before: everything it took
+// must be back once the drawings are freed.
+template <typename Work>
+int withBlocksChecked(Work work) {
+    const int32_t blocks = IkLiveBlocks();
+    const int code = work();
+    const int32_t left = IkLiveBlocks() - blocks;
+    if (left == 0) return code;
+    std::fprintf(stderr, "%s: the library still holds %d block(s) of the imaging kernel\n",
+                 programName(), static_cast<int>(left));
+    return code == kOk ? kBlocksLeft : code;
 }
 
 #endif

@@ -40,13 +40,8 @@ bool renderFitted(VecHandle* handle, IkBitmap* bitmap) {
 GalleryShown show(const FolderFile& file, GalleryFiles* files) {
     GalleryShown shown;
     GalleryRow& row = shown.row;
-    row.name = file.name;
     std::vector<unsigned char> bytes;
-    if (!readFile(file.path, &bytes, &row.refusal)) return shown;
-    row.bytes = bytes.size();
-    const MetafileFormat format = metafileFormat(bytes);
-    row.metafile = format != MetafileFormat::unknown;
-    row.enhanced = format == MetafileFormat::enhanced;
+    if (!readRowFile(file, &bytes, &row)) return shown;
 
     const int32_t zoomedSize = kZoom * kImageSize;
     KernelBitmap reference(kImageSize, kImageSize), rendering(kImageSize, kImageSize);

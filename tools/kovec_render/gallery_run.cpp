@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "common/metafile_bytes.h"
 #include "common/png_writer.h"
 #include "common/typed_paths.h"
 #include "kovec_render/exit_codes.h"
@@ -105,6 +106,16 @@ void addRenderings(const std::string& name, const IkBitmap& rendering, const IkB
                         &row->rsvgMissing))
             row->rsvgLink = linkTo("files/" + rsvg);
     }
+}
+
+bool readRowFile(const FolderFile& file, std::vector<unsigned char>* bytes, GalleryRow* row) {
+    row->name = file.name;
+    if (!readFile(file.path, bytes, &row->refusal)) return false;
+    row->bytes = bytes->size();
+    const MetafileFormat format = metafileFormat(*bytes);
+    row->metafile = format != MetafileFormat::unknown;
+    row->enhanced = format == MetafileFormat::enhanced;
+    return true;
 }
 
 int runGalleryWith(const std::string& input, const std::string& output, bool recursive,

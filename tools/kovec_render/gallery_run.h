@@ -63,6 +63,10 @@ struct GalleryShown {
     bool written = true;
 };
 
+// The file's bytes read into `bytes` and what its row says of them: its name, size and format.
+// False, with the reason in the row, when it cannot be read.
+bool readRowFile(const FolderFile& file, std::vector<unsigned char>* bytes, GalleryRow* row);
+
 using ShowFile = std::function<GalleryShown(const FolderFile& file, GalleryFiles* files)>;
 
 // Lists the metafiles of `input`, shows each with `show`, writes the page into `output` and

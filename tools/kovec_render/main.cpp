@@ -176,16 +176,9 @@ int main(int argc, char** argv) {
     }
     // Everything the library took from the imaging kernel must be back once the drawing is
     // freed and the engine shut down; a block left over is reported as a fault of its own.
-    const int32_t blocks = IkLiveBlocks();
-    const int code = !options.batchInput.empty()      ? runBatch(options)
-                     : !options.galleryOutput.empty() ? runGallery(options)
-                                                      : run(options);
-    const int32_t left = IkLiveBlocks() - blocks;
-    if (left != 0) {
-        std::fprintf(stderr,
-                     "kovec-render: the library still holds %d block(s) of the imaging kernel\n",
-                     static_cast<int>(left));
-        return code == kOk ? kBlocksLeft : code;
-    }
-    return code;
+    return withBlocksChecked([&options] {
+        return !options.batchInput.empty()      ? runBatch(options)
+               : !options.galleryOutput.empty() ? runGallery(options)
+                                                : run(options);
+    });
 }

@@ -139,6 +139,18 @@ TEST(ConvertPng, PixelsComeOutUnpremultipliedWithTheirResolution) {
                                                  0,   0, 0, 0,   0, 255, 0,   191};
     EXPECT_EQ(got, expected);
 
+    EXPECT_EQ(channels, 4) << "an alpha channel where a pixel is not opaque";
+
+    // Every pixel opaque: no alpha channel.
+    const std::vector<unsigned char> opaque = pixelsToPng({0, 128, 255, 255}, 1, 1, 96);
+    rgba = stbi_load_from_memory(opaque.data(), static_cast<int>(opaque.size()), &width, &height,
+                                 &channels, 3);
+    ASSERT_NE(rgba, nullptr);
+    EXPECT_EQ(channels, 3);
+    EXPECT_EQ(std::vector<unsigned char>(rgba, rgba + 3),
+              (std::vector<unsigned char>{255, 128, 0}));
+    stbi_image_free(rgba);
+
     Scratch scratch;
     scratch.write("dots.png", std::string(png.begin(), png.end()));
     std::FILE* identify =

@@ -37,6 +37,21 @@ TEST(ConvertBatch, GoesOnPastACorruptFileAndSaysSo) {
         << run.out;
 }
 
+// On a terminal the progress is a bar drawn again in place, and a refusal is printed above it.
+TEST(ConvertBatch, DrawsABarOnATerminal) {
+    Scratch scratch;
+    fillFolder(scratch);
+    const ConvertRun run = runConvert(
+        {"--batch", "in", "--out", "out", "--format", "svg", "--recursive"}, scratch.path(), true);
+    EXPECT_EQ(run.exitCode, 8) << run.out;
+    EXPECT_NE(run.out.find("\r[########################] 3/3"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\rrefused broken/cut.wmf: the import refused it"), std::string::npos)
+        << run.out;
+    EXPECT_EQ(run.out.find("converted plan.wmf -> plan.svg"), std::string::npos)
+        << "no line a file on a terminal";
+    EXPECT_NE(run.out.find("converted 2 of 3 metafile(s) to svg"), std::string::npos);
+}
+
 TEST(ConvertBatch, WithoutRecursiveCountsTheFoldersPassedOver) {
     Scratch scratch;
     fillFolder(scratch);

@@ -13,7 +13,7 @@
 
 namespace {
 
-std::string quoted(const std::string& word) {
+std::string shellWord(const std::string& word) {
     std::string text = "'";
     for (char c : word) {
         if (c == '\'') {
@@ -62,17 +62,21 @@ std::string windowsMetafile(const std::vector<std::vector<uint16_t>>& records, i
 
 }  // namespace
 
-ConvertRun runConvert(const std::vector<std::string>& words, const std::string& folder) {
-    std::string command = "cd " + quoted(folder) + " && " + quoted(KOVEC_CONVERT_PROGRAM);
+ConvertRun runConvert(const std::vector<std::string>& words, const std::string& folder,
+                      bool terminal) {
+    std::string program = shellWord(KOVEC_CONVERT_PROGRAM);
     for (const std::string& word : words) {
-        command += ' ';
-        command += quoted(word);
+        program += ' ';
+        program += shellWord(word);
     }
+    // On a terminal: script(1) gives the program one, and passes its exit code on.
+    if (terminal) program = "script -qec " + shellWord(program) + " /dev/null";
     const std::string out = folder + "/.stdout", err = folder + "/.stderr";
+    std::string command = "cd " + shellWord(folder) + " && " + program;
     command += " >";
-    command += quoted(out);
+    command += shellWord(out);
     command += " 2>";
-    command += quoted(err);
+    command += shellWord(err);
     const int status = std::system(command.c_str());
     ConvertRun run;
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

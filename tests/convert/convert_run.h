@@ -11,8 +11,10 @@ struct ConvertRun {
     std::string out, err;
 };
 
-// Runs kovec-convert with the words given (each passed as it is) in `folder` and waits.
-ConvertRun runConvert(const std::vector<std::string>& words, const std::string& folder);
+// Runs kovec-convert with the words given (each passed as it is) in `folder` and waits; with
+// `terminal`, on a terminal of its own (what it writes there lands in `out`).
+ConvertRun runConvert(const std::vector<std::string>& words, const std::string& folder,
+                      bool terminal = false);
 
 // A folder of its own for one test, removed with everything in it at the end.
 class Scratch {

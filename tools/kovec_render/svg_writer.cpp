@@ -505,9 +505,8 @@ std::string drawingToSvg(VecHandle* handle, int32_t width, int32_t height) {
     Ko_VecGetCamera(handle, &camera);
     pass.frontal =
         pass.rotation.x == 0 && pass.rotation.y == 0 && camera.turn == 0 && camera.tilt == 0;
-    // The handle's own record, as the windows' viewport export reads it: the native library,
-    // which has no windows, has no such export.
-    const RECT v = handle->viewport;
+    RECT v;
+    Ko_VecGetViewport(handle, &v);
     pass.viewport = v;
     auto viewportRect = [&v]() {
         Tag rect("rect");

@@ -45,8 +45,8 @@ add_library(kovec_convert_parts STATIC
             ${CMAKE_CURRENT_LIST_DIR}/common/record_names_posix.cpp
             ${CMAKE_CURRENT_LIST_DIR}/common/fidelity_score.cpp)
 target_compile_options(kovec_convert_parts PRIVATE ${KOVEC_WARNINGS})
-target_link_libraries(kovec_convert_parts PUBLIC kovec_writers_native
-                      PRIVATE PkgConfig::KOVEC_CAIRO)
+pkg_check_modules(KOVEC_PNG REQUIRED IMPORTED_TARGET libpng)
+target_link_libraries(kovec_convert_parts PUBLIC kovec_writers_native PRIVATE PkgConfig::KOVEC_PNG)
 add_executable(kovec-convert ${CMAKE_CURRENT_LIST_DIR}/kovec_convert/main.cpp)
 target_compile_options(kovec-convert PRIVATE ${KOVEC_WARNINGS})
 target_link_libraries(kovec-convert PRIVATE kovec_convert_parts)

@@ -1,7 +1,7 @@
 // picture.cpp: the conversion of one drawing (picture.h).
 #include "kovec_convert/picture.h"
 
-#include <cairo.h>
+#include <png.h>
 
 #include <algorithm>
 #include <cmath>
@@ -18,36 +18,35 @@ std::string refusal(const char* what, int32_t status) {
     return std::string("cannot draw the ") + what + ": " + statusName(status);
 }
 
-cairo_status_t appendPng(void* user, const unsigned char* bytes, unsigned int count) {
-    auto* out = static_cast<std::vector<unsigned char>*>(user);
-    out->insert(out->end(), bytes, bytes + count);
-    return CAIRO_STATUS_SUCCESS;
-}
-
-uint32_t crc32(const unsigned char* bytes, size_t count) {
-    uint32_t crc = 0xFFFFFFFFu;
-    for (size_t i = 0; i < count; ++i) {
-        crc ^= bytes[i];
-        for (int bit = 0; bit < 8; ++bit) crc = crc >> 1 ^ (0xEDB88320u & (0u - (crc & 1)));
+// The rows libpng writes as they are made from the renderer's pixels: R, G, B where every pixel
+// is opaque, else R, G, B, A with the colours whole again (the renderer's are premultiplied).
+void pngRow(const unsigned char* bgra, int32_t width, bool opaque, unsigned char* out) {
+    for (int32_t x = 0; x < width; ++x, bgra += 4) {
+        const unsigned a = bgra[3];
+        if (opaque || a == 255) {
+            out[0] = bgra[2], out[1] = bgra[1], out[2] = bgra[0];
+        } else if (a == 0) {
+            out[0] = out[1] = out[2] = 0;
+        } else {
+            for (int c = 0; c < 3; ++c)
+                out[c] =
+                    static_cast<unsigned char>(std::min(255u, (bgra[2 - c] * 255u + a / 2) / a));
+        }
+        if (!opaque) out[3] = static_cast<unsigned char>(a);
+        out += opaque ? 3 : 4;
     }
-    return ~crc;
 }
 
-void putBigEndian(uint32_t value, unsigned char* at) {
-    for (int i = 0; i < 4; ++i) at[i] = static_cast<unsigned char>(value >> (24 - 8 * i));
+bool allOpaque(const std::vector<unsigned char>& pixels) {
+    for (size_t i = 3; i < pixels.size(); i += 4) {
+        if (pixels[i] != 255) return false;
+    }
+    return true;
 }
 
-// The resolution in a pHYs chunk (pixels per metre) after the PNG's header chunk.
-void recordResolution(std::vector<unsigned char>* png, int32_t dpi) {
-    constexpr size_t kAfterHeader = 8 + 25;  // the signature, then IHDR's length, type, data, CRC
-    if (png->size() < kAfterHeader) return;
-    const auto perMetre = static_cast<uint32_t>(std::lround(dpi / 0.0254));
-    unsigned char chunk[21] = {0, 0, 0, 9, 'p', 'H', 'Y', 's'};
-    putBigEndian(perMetre, chunk + 8);
-    putBigEndian(perMetre, chunk + 12);
-    chunk[16] = 1;  // the unit is the metre
-    putBigEndian(crc32(chunk + 4, 13), chunk + 17);
-    png->insert(png->begin() + kAfterHeader, chunk, chunk + sizeof chunk);
+void appendPng(png_structp png, png_bytep bytes, png_size_t count) {
+    auto* out = static_cast<std::vector<unsigned char>*>(png_get_io_ptr(png));
+    out->insert(out->end(), bytes, bytes + count);
 }
 
 // The background's rectangle left out, for a picture with none: it is the one element between
@@ -112,21 +111,36 @@ bool drawPixels(VecHandle* handle, const PictureSettings& settings, int32_t widt
     return false;
 }
 
-// Cairo's PNG writer takes the renderer's pixels as they are and encodes two to three times
-// faster than the tools' own encoder, into smaller files; where every pixel is opaque, the file
-// has no alpha channel.
+// Drawings are mostly runs of one colour, which the fastest compression with each row taken
+// from the one above (or, on the first row, from the pixel before) packs almost as small as the
+// default level with filters tried row by row, at a fifth of the time: the encoding is most of a
+// PNG conversion's work.
 std::vector<unsigned char> pixelsToPng(const std::vector<unsigned char>& pixels, int32_t width,
                                        int32_t height, int32_t dpi) {
-    bool opaque = true;
-    for (size_t i = 3; i < pixels.size() && opaque; i += 4) opaque = pixels[i] == 255;
-    cairo_surface_t* surface = cairo_image_surface_create_for_data(
-        const_cast<unsigned char*>(pixels.data()),
-        opaque ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32, width, height, 4 * width);
+    const bool opaque = allOpaque(pixels);
     std::vector<unsigned char> png;
-    if (cairo_surface_write_to_png_stream(surface, appendPng, &png) != CAIRO_STATUS_SUCCESS)
-        png.clear();
-    cairo_surface_destroy(surface);
-    if (!png.empty()) recordResolution(&png, dpi);
+    std::vector<unsigned char> row(static_cast<size_t>(width) * (opaque ? 3 : 4));
+    png_structp writer = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = writer != nullptr ? png_create_info_struct(writer) : nullptr;
+    if (info == nullptr || setjmp(png_jmpbuf(writer))) {
+        png_destroy_write_struct(&writer, &info);
+        return {};
+    }
+    png_set_write_fn(writer, &png, appendPng, nullptr);
+    png_set_compression_level(writer, 1);
+    png_set_filter(writer, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB | PNG_FILTER_UP);
+    png_set_IHDR(writer, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+                 opaque ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
+    const auto perMetre = static_cast<png_uint_32>(std::lround(dpi / 0.0254));
+    png_set_pHYs(writer, info, perMetre, perMetre, PNG_RESOLUTION_METER);
+    png_write_info(writer, info);
+    for (int32_t y = 0; y < height; ++y) {
+        pngRow(pixels.data() + static_cast<size_t>(y) * 4 * width, width, opaque, row.data());
+        png_write_row(writer, row.data());
+    }
+    png_write_end(writer, info);
+    png_destroy_write_struct(&writer, &info);
     return png;
 }
 

@@ -63,6 +63,8 @@ const char* statusName(int32_t status) {
             return "VEC_ERR_READ (the file cannot be read)";
         case VEC_ERR_PARAM:
             return "VEC_ERR_PARAM (a null or foreign argument)";
+        case VEC_ERR_MEMORY:
+            return "VEC_ERR_MEMORY (the renderer's memory ran out)";
         default:
             return "an unknown status";
     }

@@ -1,4 +1,5 @@
-# make demo: install what is missing, build, and render the sample drawing into out/.
+# make demo: install what is missing, build, and render the sample drawing into out/, under Wine
+# and natively (kovec-convert).
 # make test: install what is missing, build the Windows product for 32-bit and 64-bit Windows,
 # the native host builds (32-bit and 64-bit) and the fuzz targets, and run every test (Windows
 # tests under Wine with a virtual display, each architecture in a prefix of its own, and a short
@@ -68,7 +69,7 @@ FUZZ_SECONDS ?= 60
 fuzz: build-fuzz
 	FUZZ_SECONDS=$(FUZZ_SECONDS) scripts/fuzz run
 
-demo: build-windows
+demo: build-windows build-native
 	scripts/demo
 
 dist: build-windows build-windows-x64
@@ -81,10 +82,15 @@ dist: build-windows build-windows-x64
 # which runs a tiny form of it.
 BENCH_WINE_ENV = WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 BENCH_ARGS ?=
+# The convert scenario runs natively after the Windows ones (bench/convert.sh, out/bench-convert.csv):
+# with the others when BENCH_ARGS names none, alone when it names convert alone.
+BENCH_WINDOWS_ARGS = $(filter-out convert,$(BENCH_ARGS))
+BENCH_WINDOWS = $(if $(BENCH_ARGS),$(BENCH_WINDOWS_ARGS),all)
+BENCH_CONVERT = $(if $(BENCH_ARGS),$(filter convert,$(BENCH_ARGS)),convert)
 
-bench: build-windows build-windows-x64
+bench: build-windows build-windows-x64 build-native
 	mkdir -p out
-	xvfb-run -a -s "-screen 0 1280x1024x24" sh -c '\
+	[ -z "$(BENCH_WINDOWS)" ] || xvfb-run -a -s "-screen 0 1280x1024x24" sh -c '\
 	    export $(BENCH_WINE_ENV); status=0; \
 	    for arch in x86 x64; do \
 	        dir=build/windows; KOVEC_WINEARCH=win32; \
@@ -92,12 +98,13 @@ bench: build-windows build-windows-x64
 	        export WINEPREFIX="$(CURDIR)/$$dir/wineprefix" KOVEC_WINEARCH; \
 	        scripts/wine-session start; \
 	        echo "== $$arch"; \
-	        scripts/wine-run $$dir/bin/kovec_bench.exe --csv out/bench-$$arch.csv $(BENCH_ARGS) || status=1; \
+	        scripts/wine-run $$dir/bin/kovec_bench.exe --csv out/bench-$$arch.csv $(BENCH_WINDOWS_ARGS) || status=1; \
 	        scripts/wine-session stop; \
 	    done; \
 	    echo "== x86 and x64 (out/bench.csv)"; \
 	    scripts/bench-table out/bench-x86.csv out/bench-x64.csv out/bench.csv || status=1; \
 	    exit $$status'
+	[ -z "$(BENCH_CONVERT)" ] || bench/convert.sh --csv out/bench-convert.csv build/native/kovec-convert
 
 clean:
 	rm -rf build out

@@ -157,3 +157,8 @@ set_tests_properties(metafile_reader PROPERTIES TIMEOUT 600
 # The metafile rooms include only downwards (metafile/README.md).
 add_test(NAME metafile_rooms COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${PROJECT_SOURCE_DIR}
                                      -P ${PROJECT_SOURCE_DIR}/cmake/metafile_rooms.cmake)
+
+# kovec-convert's tests, where it is built.
+if(KOVEC_NATIVE_RENDERER)
+  include(${PROJECT_SOURCE_DIR}/tests/convert/convert.cmake)
+endif()

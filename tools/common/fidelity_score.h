@@ -7,6 +7,7 @@
 #ifndef KOVEC_TOOLS_FIDELITY_SCORE_H
 #define KOVEC_TOOLS_FIDELITY_SCORE_H
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

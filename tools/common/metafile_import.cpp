@@ -38,20 +38,6 @@ const char* frameName(int32_t kind) {
 
 }  // namespace
 
-int32_t importFaithfully(const std::vector<unsigned char>& bytes, HDC dc, int32_t viewWidth,
-                         int32_t viewHeight, VecHandle* handle, VecImportReport* report) {
-    VecImportOptions options;
-    std::memset(&options, 0, sizeof options);
-    options.size = sizeof options;
-    options.referenceDC = dc;
-    options.viewWidth = viewWidth;
-    options.viewHeight = viewHeight;
-    std::memset(report, 0, sizeof *report);
-    report->size = sizeof *report;
-    return Ko_VecImportMetafile(handle, bytes.data(), static_cast<int32_t>(bytes.size()), &options,
-                                report);
-}
-
 ImportOutcome importMetafileFile(const std::string& path, ImportChoice choice, HDC screen,
                                  VecHandle* drawing) {
     ImportOutcome outcome;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/faithful_import.h"
 #include "kovec.h"
 
 enum class ImportChoice { faithful, specified };
@@ -20,12 +21,6 @@ struct ImportOutcome {
     std::string error;       // a one-line reason when not readable
     VecImportReport report;  // filled by the faithful import; size 0 otherwise
 };
-
-// The faithful import, Ko_VecImportMetafile, of a metafile's bytes into the initialised, empty
-// handle: text measured in `dc` (null: estimated from the fonts), for a view of viewWidth x
-// viewHeight pixels (0 and 0: the library's 800 x 800). Fills the report; gives the status.
-int32_t importFaithfully(const std::vector<unsigned char>& bytes, HDC dc, int32_t viewWidth,
-                         int32_t viewHeight, VecHandle* handle, VecImportReport* report);
 
 // Imports `path` into `drawing`, which holds nothing. `screen` is the reference device context.
 ImportOutcome importMetafileFile(const std::string& path, ImportChoice choice, HDC screen,

@@ -1,20 +1,17 @@
-// clock.h: elapsed time from the performance counter.
+// clock.h: elapsed time from the system's steady clock.
 #ifndef KOVEC_TOOLS_RENDER_CLOCK_H
 #define KOVEC_TOOLS_RENDER_CLOCK_H
 
-#include <windows.h>
+#include <chrono>
 
-inline LARGE_INTEGER now() {
-    LARGE_INTEGER t;
-    QueryPerformanceCounter(&t);
-    return t;
+using Instant = std::chrono::steady_clock::time_point;
+
+inline Instant now() {
+    return std::chrono::steady_clock::now();
 }
 
-inline double milliseconds(LARGE_INTEGER from, LARGE_INTEGER to) {
-    LARGE_INTEGER frequency;
-    QueryPerformanceFrequency(&frequency);
-    return 1000.0 * static_cast<double>(to.QuadPart - from.QuadPart) /
-           static_cast<double>(frequency.QuadPart);
+inline double milliseconds(Instant from, Instant to) {
+    return std::chrono::duration<double, std::milli>(to - from).count();
 }
 
 #endif

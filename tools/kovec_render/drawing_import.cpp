@@ -1,8 +1,8 @@
 // drawing_import.cpp: the faithful import of a file's bytes for the folder modes.
 #include "kovec_render/drawing_import.h"
 
-#include "common/metafile_file.h"
-#include "common/metafile_import.h"
+#include "common/faithful_import.h"
+#include "common/metafile_bytes.h"
 #include "kovec_render/summary.h"
 
 bool importDrawing(const std::vector<unsigned char>& bytes, HDC dc, int32_t viewWidth,
@@ -25,6 +25,8 @@ bool importDrawing(const std::vector<unsigned char>& bytes, HDC dc, int32_t view
     outcome->records = report.records;
     outcome->passedOver = report.passedOver;
     outcome->malformed = report.malformed;
+    outcome->viewWidth = report.viewWidth;
+    outcome->viewHeight = report.viewHeight;
     for (const VecRecordCount& type : report.passedOverTypes) {
         if (type.count > 0) outcome->passedOverTypes.push_back({type.type, type.count});
     }

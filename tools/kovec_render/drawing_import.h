@@ -3,8 +3,6 @@
 #ifndef KOVEC_TOOLS_RENDER_DRAWING_IMPORT_H
 #define KOVEC_TOOLS_RENDER_DRAWING_IMPORT_H
 
-#include <windows.h>
-
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -22,6 +20,7 @@ struct DrawingImport {
     int32_t passedOver = 0;
     int32_t malformed = 0;  // of those, records whose contents do not fit inside them
     std::vector<PassedOverCount> passedOverTypes;  // most frequent first
+    float viewWidth = 0, viewHeight = 0;  // how much of the view the frame fills, in pixels
 };
 
 // Imports a metafile file's bytes with Ko_VecImportMetafile into the initialised, empty handle,

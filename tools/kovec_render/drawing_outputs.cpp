@@ -130,7 +130,7 @@ bool makeOutputs(const RenderOptions& o, HWND window, HDC screen, VecHandle* h,
         IkBitmap bitmap;
         if (!IkBitmapCreate(&bitmap, o.width, o.height, 32))
             return failed(outputs, error, "cannot make the image");
-        LARGE_INTEGER t0 = now();
+        const Instant t0 = now();
         int32_t rendered;
         {
             Attachment attached(window, h);
@@ -149,7 +149,7 @@ bool makeOutputs(const RenderOptions& o, HWND window, HDC screen, VecHandle* h,
         outputs->push_back(Output{o.svg, std::vector<unsigned char>(svg.begin(), svg.end())});
     }
     if (!o.emf.empty() || !o.wmf.empty()) {
-        LARGE_INTEGER t0 = now();
+        const Instant t0 = now();
         Attachment attached(window, h);  // so that the export can fit its area
         if (!o.emf.empty()) {
             HENHMETAFILE m = Ko_VecConvertToEMF(screen, h);

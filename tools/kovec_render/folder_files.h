@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "common/file_system.h"
+
 struct FolderFile {
     std::string path;  // the folder as given, then the file's name inside it
     std::string name;  // relative to the folder, with '/' between folders
@@ -31,14 +33,8 @@ bool listMetafiles(const std::string& folder, bool recursive, const std::string&
 // below it without --recursive.
 void printPassedOver(std::FILE* out, const FolderListing& listing);
 
-// The name in lower case, as the platform compares names.
+// The name in lower case.
 std::string lowercase(std::string name);
-
-// True when two full paths name the same file, as the platform compares names.
-bool samePath(const std::string& a, const std::string& b);
-
-// The full path of a file or folder, which need not exist.
-std::string fullPath(const std::string& path);
 
 // `folder` joined with a relative name whose folders are separated by '/'.
 std::string pathInFolder(const std::string& folder, const std::string& name);

@@ -93,7 +93,7 @@ std::string rsvgCell(const GalleryRow& row) {
            "</code> makes the picture</span>";
 }
 
-std::string rowHtml(const GalleryRow& row, int32_t zoom) {
+std::string rowHtml(const GalleryRow& row, int32_t zoom, bool platform) {
     const std::string times = " at " + std::to_string(zoom) + " times the size, its centre";
     const char* format = !row.metafile ? "none" : row.enhanced ? "emf" : "wmf";
     const char* kind = !row.metafile  ? "not a metafile"
@@ -107,34 +107,40 @@ std::string rowHtml(const GalleryRow& row, int32_t zoom) {
                        "\">\n";
     html += "<td class=\"file\"><b>" + escaped(row.name) + "</b><br>" + kind + ", " +
             sizeText(row.bytes) + "<br>" + status + "</td>\n";
-    html += "<td>" +
+    if (platform) {
+        html +=
+            "<td>" +
             image(row.referenceLink, row.referenceThumbnail, row.name + " as the platform plays it",
                   "the platform plays no picture of it") +
             "</td>\n";
+    }
     html += "<td>" +
             image(row.renderingLink, row.renderingThumbnail, row.name + " as kovec renders it",
                   "no drawing") +
             "</td>\n";
     html += "<td>" + image(row.svgLink, "", row.name + " as SVG", "no drawing") + "</td>\n";
     html += "<td>" + rsvgCell(row) + "</td>\n";
-    html += "<td>" +
-            image(row.zoomedReferenceLink, row.zoomedReferenceThumbnail,
-                  row.name + " as the platform plays it" + times,
-                  "the platform plays no picture of it") +
-            "</td>\n";
+    if (platform) {
+        html += "<td>" +
+                image(row.zoomedReferenceLink, row.zoomedReferenceThumbnail,
+                      row.name + " as the platform plays it" + times,
+                      "the platform plays no picture of it") +
+                "</td>\n";
+    }
     html += "<td>" +
             image(row.zoomedRenderingLink, row.zoomedRenderingThumbnail,
                   row.name + " as kovec renders it" + times, "no drawing") +
             "</td>\n";
-    html += "<td class=\"score-cell\">" + scoreCell(row, zoom) + "</td>\n";
+    if (platform) html += "<td class=\"score-cell\">" + scoreCell(row, zoom) + "</td>\n";
     html += "<td>" + objectsCell(row) + "</td>\n";
     html += "<td>" + passedOverCell(row) + "</td>\n</tr>\n";
     return html;
 }
 
 // The figures of one format: files, how many the platform played, and the scores' median and
-// share at 0.9 or more over those.
-std::string figuresRow(const char* label, const std::vector<GalleryRow>& rows, bool enhanced) {
+// share at 0.9 or more over those (without the platform, the files alone).
+std::string figuresRow(const char* label, const std::vector<GalleryRow>& rows, bool enhanced,
+                       bool platform) {
     int32_t files = 0;
     std::vector<double> scores;
     for (const GalleryRow& row : rows) {
@@ -142,9 +148,10 @@ std::string figuresRow(const char* label, const std::vector<GalleryRow>& rows, b
         ++files;
         if (row.played) scores.push_back(row.score);
     }
+    const std::string head = std::string("<tr><th>") + label + "</th><td>" + std::to_string(files);
+    if (!platform) return head + "</td></tr>\n";
     const fidelity::Summary summary = fidelity::summarize(scores);
-    return std::string("<tr><th>") + label + "</th><td>" + std::to_string(files) + "</td><td>" +
-           std::to_string(summary.count) + "</td><td>" +
+    return head + "</td><td>" + std::to_string(summary.count) + "</td><td>" +
            (summary.count > 0 ? formatted("%.2f", summary.median) : "&mdash;") + "</td><td>" +
            (summary.count > 0 ? formatted("%.0f %%", 100 * summary.shareGood) : "&mdash;") +
            "</td></tr>\n";
@@ -236,39 +243,51 @@ std::string galleryPage(const GalleryFacts& facts, const std::vector<GalleryRow>
     html += "<title>kovec gallery: " + escaped(facts.folder) + "</title>\n";
     html += std::string("<style>") + kStyle + "</style>\n</head>\n<body>\n<header>\n";
     html += "<h1>kovec gallery</h1>\n";
-    html += "<p class=\"facts\">" + plural(static_cast<int32_t>(rows.size()), "file", "files") +
-            " of <code>" + escaped(facts.folder) + "</code>, each as the platform plays it, as " +
-            "kovec " KOVEC_VERSION
-            " renders what <code>Ko_VecImportMetafile</code> imports of it, and as SVG (as the "
-            "browser shows it, and as librsvg does), all fitted into " +
-            std::to_string(facts.imageSize) + " &times; " + std::to_string(facts.imageSize) +
-            " pixels; then the centre of the platform's and of kovec's picture at " +
-            std::to_string(facts.zoom) +
-            " times that size. The score compares the rendering with "
-            "the platform's, at both sizes: 1 is the same picture. Click a picture for its full "
-            "size.</p>\n";
-    html +=
-        "<table class=\"figures\">\n<tr><th></th><th>files</th><th>played</th>"
-        "<th>median score</th><th>at 0.9 or more</th></tr>\n";
-    html += figuresRow("Windows metafiles", rows, false);
-    html += figuresRow("Enhanced metafiles", rows, true);
+    const std::string count = plural(static_cast<int32_t>(rows.size()), "file", "files");
+    const std::string size =
+        std::to_string(facts.imageSize) + " &times; " + std::to_string(facts.imageSize) + " pixels";
+    const std::string zoom = std::to_string(facts.zoom);
+    if (facts.platform) {
+        html += "<p class=\"facts\">" + count + " of <code>" + escaped(facts.folder) +
+                "</code>, each as the platform plays it, as kovec " KOVEC_VERSION
+                " renders what <code>Ko_VecImportMetafile</code> imports of it, and as SVG (as the "
+                "browser shows it, and as librsvg does), all fitted into " +
+                size + "; then the centre of the platform's and of kovec's picture at " + zoom +
+                " times that size. The score compares the rendering with the platform's, at both "
+                "sizes: 1 is the same picture. Click a picture for its full size.</p>\n";
+    } else {
+        // Without the platform there is nothing to compare with: no reference and no score.
+        html += "<p class=\"facts\">" + count + " of <code>" + escaped(facts.folder) +
+                "</code>, each as kovec " KOVEC_VERSION
+                " draws what <code>Ko_VecImportMetafile</code> imports of it with its native "
+                "renderer, and as SVG (as the browser shows it, and as librsvg does), all fitted "
+                "into " +
+                size + "; then the centre of kovec's picture at " + zoom +
+                " times that size. Click a picture for its full size.</p>\n";
+    }
+    html += "<table class=\"figures\">\n<tr><th></th><th>files</th>";
+    if (facts.platform) html += "<th>played</th><th>median score</th><th>at 0.9 or more</th>";
+    html += "</tr>\n";
+    html += figuresRow("Windows metafiles", rows, false, facts.platform);
+    html += figuresRow("Enhanced metafiles", rows, true, facts.platform);
     html +=
         "</table>\n<div class=\"controls\">\n<label>Format <select id=\"format\">"
         "<option value=\"all\">all</option><option value=\"wmf\">Windows metafiles</option>"
         "<option value=\"emf\">enhanced metafiles</option>"
         "<option value=\"none\">not metafiles</option></select></label>\n"
-        "<span id=\"shown\"></span>\n<span class=\"quiet\">Sort by clicking File or "
-        "Score.</span>\n</div>\n</header>\n";
+        "<span id=\"shown\"></span>\n<span class=\"quiet\">Sort by clicking File" +
+        std::string(facts.platform ? " or Score" : "") + ".</span>\n</div>\n</header>\n";
     html +=
         "<table id=\"gallery\">\n<thead><tr>"
-        "<th data-sort=\"name\" aria-sort=\"ascending\"><button>File</button></th>"
-        "<th>Platform (reference)</th><th>kovec</th><th>SVG</th><th>SVG in librsvg</th>"
-        "<th>Platform &times;" +
-        std::to_string(facts.zoom) + ", centre</th><th>kovec &times;" + std::to_string(facts.zoom) +
-        ", centre</th>"
-        "<th data-sort=\"score\" aria-sort=\"none\"><button>Score</button></th>"
-        "<th>Objects</th><th>Passed over</th></tr></thead>\n<tbody>\n";
-    for (const GalleryRow& row : rows) html += rowHtml(row, facts.zoom);
+        "<th data-sort=\"name\" aria-sort=\"ascending\"><button>File</button></th>";
+    if (facts.platform) html += "<th>Platform (reference)</th>";
+    html += "<th>kovec</th><th>SVG</th><th>SVG in librsvg</th>";
+    if (facts.platform) html += "<th>Platform &times;" + zoom + ", centre</th>";
+    html += "<th>kovec &times;" + zoom + ", centre</th>";
+    if (facts.platform)
+        html += "<th data-sort=\"score\" aria-sort=\"none\"><button>Score</button></th>";
+    html += "<th>Objects</th><th>Passed over</th></tr></thead>\n<tbody>\n";
+    for (const GalleryRow& row : rows) html += rowHtml(row, facts.zoom, facts.platform);
     html += "</tbody>\n</table>\n";
     html += std::string("<script>") + kScript + "</script>\n</body>\n</html>\n";
     return html;

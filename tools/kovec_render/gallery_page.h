@@ -40,6 +40,7 @@ struct GalleryFacts {
     std::string folder;     // the folder shown, as given
     int32_t imageSize = 0;  // the full images' width and height
     int32_t zoom = 1;       // how much larger the zoomed renderings are, whose centres are shown
+    bool platform = true;   // the platform's playback is there to compare with
 };
 
 std::string galleryPage(const GalleryFacts& facts, const std::vector<GalleryRow>& rows);

@@ -88,7 +88,7 @@ int run(const RenderOptions& o) {
     } cleanup{&drawing, screen};
 
     // Input.
-    LARGE_INTEGER started = now();
+    const Instant started = now();
     std::string source = "built-in sample";
     ImportOutcome imported;
     if (o.input.empty()) {
@@ -156,6 +156,10 @@ int run(const RenderOptions& o) {
 
 }  // namespace
 
+const char* programName() {
+    return "kovec-render";
+}
+
 int main(int argc, char** argv) {
     // The C library writes to a console one character at a time unless its output is buffered,
     // and a console draws each write on its own.
@@ -172,16 +176,9 @@ int main(int argc, char** argv) {
     }
     // Everything the library took from the imaging kernel must be back once the drawing is
     // freed and the engine shut down; a block left over is reported as a fault of its own.
-    const int32_t blocks = IkLiveBlocks();
-    const int code = !options.batchInput.empty()      ? runBatch(options)
-                     : !options.galleryOutput.empty() ? runGallery(options)
-                                                      : run(options);
-    const int32_t left = IkLiveBlocks() - blocks;
-    if (left != 0) {
-        std::fprintf(stderr,
-                     "kovec-render: the library still holds %d block(s) of the imaging kernel\n",
-                     static_cast<int>(left));
-        return code == kOk ? kBlocksLeft : code;
-    }
-    return code;
+    return withBlocksChecked([&options] {
+        return !options.batchInput.empty()      ? runBatch(options)
+               : !options.galleryOutput.empty() ? runGallery(options)
+                                                : run(options);
+    });
 }

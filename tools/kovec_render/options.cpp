@@ -3,62 +3,12 @@
 #include "kovec_render/options.h"
 
 #include <cctype>
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
 #include <vector>
 
+#include "common/option_rules.h"
+#include "common/option_values.h"
+
 namespace {
-
-bool toInt(const std::string& text, int32_t lo, int32_t hi, int32_t* value) {
-    if (text.empty()) return false;
-    char* end = nullptr;
-    errno = 0;
-    long v = std::strtol(text.c_str(), &end, 10);
-    if (errno != 0 || *end != 0 || v < lo || v > hi) return false;
-    *value = static_cast<int32_t>(v);
-    return true;
-}
-
-bool toFloat(const std::string& text, float lo, float hi, float* value) {
-    if (text.empty()) return false;
-    char* end = nullptr;
-    errno = 0;
-    float v = std::strtof(text.c_str(), &end);
-    if (errno != 0 || *end != 0 || !(v >= lo && v <= hi)) return false;
-    *value = v;
-    return true;
-}
-
-// Splits "a,b,c" (or "WxH" with separator 'x') into exactly `count` integer parts.
-bool toInts(const std::string& text, char separator, size_t count, int32_t lo, int32_t hi,
-            std::vector<int32_t>* values) {
-    values->clear();
-    size_t start = 0;
-    while (true) {
-        size_t at = text.find(separator, start);
-        int32_t v;
-        if (!toInt(text.substr(start, at == std::string::npos ? std::string::npos : at - start), lo,
-                   hi, &v)) {
-            return false;
-        }
-        values->push_back(v);
-        if (at == std::string::npos) break;
-        start = at + 1;
-    }
-    return values->size() == count;
-}
-
-bool toColor(std::string text, COLORREF* color) {
-    if (!text.empty() && text[0] == '#') text.erase(0, 1);
-    if (text.size() != 6) return false;
-    for (char c : text) {
-        if (!std::strchr("0123456789abcdefABCDEF", c)) return false;
-    }
-    unsigned long v = std::strtoul(text.c_str(), nullptr, 16);
-    *color = RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
-    return true;
-}
 
 // The folder modes take the image and view options (the gallery not even those: it shows every
 // file as the fidelity score measures it); a single file's outputs, the selection and the object
@@ -173,25 +123,13 @@ bool placeOutput(const std::string& file, RenderOptions* o, std::string* error) 
     return false;
 }
 
-using Setter = bool (*)(const std::string& value, RenderOptions* o);
-
-// One option: its names, whether it takes a value (as "--name=value" or as the next word),
-// what it expects (for the message on a bad value) and what it sets.
-struct OptionRule {
-    const char* name;
-    const char* shortName;
-    bool takesValue;
-    const char* expected;
-    Setter set;
-};
-
 bool setFile(const std::string& value, std::string* slot) {
     if (value.empty()) return false;
     *slot = value;
     return true;
 }
 
-const OptionRule kOptions[] = {
+const OptionRule<RenderOptions> kOptions[] = {
     {"--help", "-h", false, nullptr,
      [](const std::string&, RenderOptions* o) { return o->help = true; }},
     {"--recursive", nullptr, false, nullptr,
@@ -311,54 +249,19 @@ const OptionRule kOptions[] = {
      }},
 };
 
-const OptionRule* findOption(const std::string& name) {
-    for (const OptionRule& option : kOptions) {
-        if (name == option.name || (option.shortName != nullptr && name == option.shortName))
-            return &option;
+bool takeInput(const std::string& word, RenderOptions* o, std::string* error) {
+    if (!o->input.empty()) {
+        *error = "more than one input file: '" + o->input + "' and '" + word + "'";
+        return false;
     }
-    return nullptr;
+    o->input = word;
+    return true;
 }
 
 }  // namespace
 
 bool parseOptions(int argc, char** argv, RenderOptions* o, std::string* error) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        std::string name = arg, value;
-        bool hasValue = false;
-        if (arg.rfind("--", 0) == 0) {
-            const size_t eq = arg.find('=');
-            if (eq != std::string::npos) {
-                name = arg.substr(0, eq);
-                value = arg.substr(eq + 1);
-                hasValue = true;
-            }
-        } else if (arg.size() < 2 || arg[0] != '-') {
-            if (!o->input.empty()) {
-                *error = "more than one input file: '" + o->input + "' and '" + arg + "'";
-                return false;
-            }
-            o->input = arg;
-            continue;
-        }
-        const OptionRule* option = findOption(name);
-        if (option == nullptr || (hasValue && !option->takesValue)) {
-            *error = "unknown option '" + arg + "'";
-            return false;
-        }
-        if (option->takesValue && !hasValue) {
-            if (i + 1 >= argc) {
-                *error = "option '" + name + "' needs a value";
-                return false;
-            }
-            value = argv[++i];
-        }
-        if (!option->set(value, o)) {
-            *error =
-                "bad value '" + value + "' for " + name + " (expected " + option->expected + ")";
-            return false;
-        }
-    }
+    if (!parseArguments(argc, argv, kOptions, takeInput, o, error)) return false;
     if (!o->output.empty() && !placeOutput(o->output, o, error)) return false;
     return checkFolderModes(*o, error);
 }

@@ -2,22 +2,15 @@
 // never wraps and each redraw from the start of the line covers the last one.
 #include "kovec_render/progress.h"
 
-#include <io.h>
-
 #include <algorithm>
 
 #include "common/typed_paths.h"
-#include "kovec_render/clock.h"
 
 namespace {
 
 constexpr int32_t kBarCells = 24;
 // The bar is drawn again at most this often: a console draws slowly, and no eye follows faster.
 constexpr double kRedrawSeconds = 0.25;
-
-HANDLE handleOf(std::FILE* stream) {
-    return reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
-}
 
 std::string duration(double seconds) {
     const long total = static_cast<long>(seconds + 0.5);
@@ -33,16 +26,10 @@ std::string duration(double seconds) {
 
 }  // namespace
 
-bool isConsole(std::FILE* stream) {
-    DWORD mode;
-    return GetConsoleMode(handleOf(stream), &mode) != 0;
-}
-
 Progress::Progress(std::FILE* out, int32_t total, bool bar)
     : out_(out), total_(total), bar_(bar), started_(now()) {
-    CONSOLE_SCREEN_BUFFER_INFO console;
-    if (bar_ && GetConsoleScreenBufferInfo(handleOf(out), &console))
-        width_ = console.srWindow.Right - console.srWindow.Left + 1;
+    const int32_t columns = bar_ ? consoleColumns(out) : 0;
+    if (columns > 0) width_ = columns;
 }
 
 double Progress::seconds() const {
@@ -85,14 +72,8 @@ void Progress::drawBar() {
     drawnAt_ = seconds();
 }
 
-// One write for the whole text: a console shows each write at once, so that a line given to
-// it piece by piece costs a redraw for each piece.
 void Progress::writeWhole(const std::string& text) {
-    std::fflush(out_);
-    DWORD written = 0;
-    HANDLE handle = handleOf(out_);
-    if (!WriteConsoleA(handle, text.data(), static_cast<DWORD>(text.size()), &written, nullptr))
-        std::fwrite(text.data(), 1, text.size(), out_);
+    writeToConsole(out_, text);
 }
 
 void Progress::starting(const std::string& name) {

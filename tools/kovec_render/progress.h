@@ -5,14 +5,12 @@
 #ifndef KOVEC_TOOLS_RENDER_PROGRESS_H
 #define KOVEC_TOOLS_RENDER_PROGRESS_H
 
-#include <windows.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <string>
 
-// True when the stream is a console, where a bar can be drawn again in place.
-bool isConsole(std::FILE* stream);
+#include "kovec_render/clock.h"
+#include "kovec_render/console.h"
 
 class Progress {
   public:
@@ -43,7 +41,7 @@ class Progress {
     int32_t width_ = 80;  // the console's columns
     std::string current_;
     double drawnAt_ = 0;  // when the bar was last drawn, in seconds since the start
-    LARGE_INTEGER started_;
+    Instant started_;
 };
 
 #endif

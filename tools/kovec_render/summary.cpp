@@ -29,7 +29,8 @@ int32_t VEC_CDECL listObject(VecHandle* handle, VecObject* object, int32_t user)
     Ko_VecGetObjectRect(handle, object, 0, &r);
     std::fprintf(listing->out, "  #%d %-10s tag %d%s  pixels (%ld, %ld) - (%ld, %ld)\n",
                  listing->index++, typeName(object->type), object->tag,
-                 object->selected ? "  selected" : "", r.left, r.top, r.right, r.bottom);
+                 object->selected ? "  selected" : "", static_cast<long>(r.left),
+                 static_cast<long>(r.top), static_cast<long>(r.right), static_cast<long>(r.bottom));
     return VEC_OK;
 }
 
@@ -62,6 +63,8 @@ const char* statusName(int32_t status) {
             return "VEC_ERR_READ (the file cannot be read)";
         case VEC_ERR_PARAM:
             return "VEC_ERR_PARAM (a null or foreign argument)";
+        case VEC_ERR_MEMORY:
+            return "VEC_ERR_MEMORY (the renderer's memory ran out)";
         default:
             return "an unknown status";
     }

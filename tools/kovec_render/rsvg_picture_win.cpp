@@ -1,4 +1,4 @@
-// rsvg_picture.cpp: running rsvg-convert (rsvg_picture.h).
+// rsvg_picture_win.cpp: running rsvg-convert from Windows or from Wine (rsvg_picture.h).
 #include "kovec_render/rsvg_picture.h"
 
 #include <windows.h>

@@ -47,9 +47,22 @@ bool Painter::placedText(const PlacedRun& run, const Point (&cell)[4]) {
     const auto height = static_cast<float>(run.height);
     const auto width = static_cast<float>(std::fabs(run.width));
     if (!std::isfinite(height) || height == 0 || !std::isfinite(width)) return true;
-    return builder_.addPlacedText(exactPoint(run.reference), run.text, run.length, run.advances,
-                                  run.color, run.font, height, width, run.align, run.escapement,
-                                  run.orientation);
+    // A text that reaches past the view is cut at its edge, as the platform's device cuts it,
+    // under a clip of the view's box; one wholly inside needs none.
+    const bool reachesPast = clipping_ && !(clip_.contains(low) && clip_.contains(high));
+    if (reachesPast) {
+        const Point view[4] = {{clip_.left, clip_.top},
+                               {clip_.right, clip_.top},
+                               {clip_.right, clip_.bottom},
+                               {clip_.left, clip_.bottom}};
+        if (!openTextClip(view)) return false;
+    }
+    if (!builder_.addPlacedText(exactPoint(run.reference), run.text, run.length, run.advances,
+                                run.color, run.font, height, width, run.align, run.escapement,
+                                run.orientation)) {
+        return false;
+    }
+    return !reachesPast || closeTextClip();
 }
 
 bool Painter::textBackground(const Point (&corners)[4], COLORREF color) {

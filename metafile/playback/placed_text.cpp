@@ -120,7 +120,7 @@ Outcome Playback::placedText(const TextCall& call) {
     PlacedRun run;
     run.font = deviceFont(s.font, m, s.font.charSet);
     run.font.lfHeight = run.font.lfWidth = 0;  // one font for every size
-    run.height = s.font.height * m.scaleY();
+    run.height = s.font.height * m.scaleY() * textScale_;
     // No height asks the platform for its default one, a cell in device pixels.
     if (s.font.height == 0 || !std::isfinite(run.height)) run.height = metrics.height;
     run.width = std::fabs(s.font.width * m.scaleX());

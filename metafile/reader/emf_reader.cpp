@@ -1085,6 +1085,7 @@ ReadResult readEnhancedMetafile(const Bytes& bytes, const ReadSettings& settings
         result.frameKind = FrameKind::enhanced;
         std::memcpy(result.frame, frame, sizeof frame);
         fitted = fittedSize(settings, width, height);
+        setup.textScale = platformTextScale(settings, width, height, fitted);
         setup.outer.m11 = fitted.x * 100 / width * (mmX / deviceX);
         setup.outer.m22 = fitted.y * 100 / height * (mmY / deviceY);
         setup.outer.dx = -fitted.x / width * frame[0];

@@ -39,6 +39,9 @@ struct ReadResult {
 
 // The size a frame of `width` by `height` takes fitted into the view, proportions kept.
 Point fittedSize(const ReadSettings& settings, double width, double height);
+// The platform's height for the same frame, whole pixels rounded as it fits a picture into a
+// rectangle, over the fitted one: what texts are sized by, so that they take the platform's font.
+double platformTextScale(const ReadSettings& settings, double width, double height, Point fitted);
 
 // The view around a frame of the fitted size placed at the origin (the frame centred in it), and,
 // for the specified kinds' whole pixels, a little more, short of where a point would round to

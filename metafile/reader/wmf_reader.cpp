@@ -727,6 +727,7 @@ ReadResult readWindowsMetafile(const Bytes& bytes, const ReadSettings& settings,
         // corners: the records' own window then orients the picture.
         std::memcpy(result.frame, frame, sizeof frame);
         fitted = fittedSize(settings, width, height);
+        setup.textScale = platformTextScale(settings, width, height, fitted);
         setup.page.setMode(kMapAnisotropic);
         setup.page.setWindowOrigin(frame[0], frame[1]);
         setup.page.setWindowExtent(width, height);

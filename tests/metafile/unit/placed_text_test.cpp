@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -687,6 +688,42 @@ TEST(PlacedText, WhatTheViewNeverShowsIsLeftOutAndWhatReachesPastItIsCutAtItsEdg
                     << p->x << " " << p->y;
             }
         }
+    }
+}
+
+// The view fits a frame into whole and even pixels, the platform into the nearest whole ones:
+// a frame of 3872 by 992 is 800 by 204 in the view and 800 by 205 in the platform's playback.
+// A text's height follows the platform's, so that it takes the font the platform's playback
+// makes (the 79-pixel one here, not the 78-pixel one); the rest of the picture the view's.
+TEST(PlacedText, TheHeightFollowsThePlatformsFitOfTheFrame) {
+    struct Case {
+        const char* name;
+        int right, bottom;
+        float height;  // the font's -384 in the drawing: by the platform's fitted height
+    };
+    const Case cases[] = {
+        {"the view's height rounded down", 3872, 992, -384.0f * 205 / 992},
+        {"the view's height rounded up", 3872, 1002, -384.0f * 207 / 1002},
+        {"both whole and even", 800, 400, -384.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WmfBytes w;
+        w.placeable(0, 0, c.right, c.bottom);
+        wmfFont(w, -384);
+        wmfText(w, 10, 10, "TP");
+        w.record(0x041B, {c.bottom, c.right, 0, 0});  // RECTANGLE over the frame
+        const std::vector<uint8_t> bytes = w.bytes();
+        const Result r = importTexts(bytes);
+        ASSERT_EQ(r.texts.size(), 1u);
+        EXPECT_NEAR(r.texts[0].height, c.height, 1e-3);
+        // The rectangle keeps the view's even height.
+        VecImportReport report;
+        report.size = sizeof report;
+        Imported drawing;
+        ASSERT_EQ(vectest::importBytes(bytes, &drawing.handle, &report), VEC_OK);
+        const double scale = 800.0 / c.right;
+        EXPECT_EQ(report.viewHeight, 2 * std::floor(c.bottom * scale / 2 + 0.5));
     }
 }
 

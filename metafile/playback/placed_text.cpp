@@ -199,7 +199,7 @@ Outcome Playback::placedText(const TextCall& call) {
             run.length = static_cast<int32_t>(n);
             run.advances = ownAdvances ? nullptr : advances.data();
             run.align = align;
-            if (!painter_.placedText(run, reach)) return Outcome::noMemory;
+            if (!painter_.placedText(run, reach, cell)) return Outcome::noMemory;
         } else {
             // The file moves the baseline between characters (ETO_PDY): a run from each
             // character after a step, at its own place, the whole placed by the alignment here.
@@ -213,7 +213,7 @@ Outcome Playback::placedText(const TextCall& call) {
                 run.text = units.data() + from;
                 run.length = static_cast<int32_t>(i + 1 - from);
                 run.advances = advances.data() + from;
-                if (!painter_.placedText(run, reach)) return Outcome::noMemory;
+                if (!painter_.placedText(run, reach, cell)) return Outcome::noMemory;
                 for (uint32_t k = from; k <= i; ++k) at = plus(at, times(along, advances[k]));
                 at = plus(at, times(down, across));
                 from = i + 1;

@@ -638,8 +638,8 @@ TEST(PlacedText, UpdatingThePositionPlacesEachTextAfterTheLast) {
     }
 }
 
-// A text wholly outside the view is left out; one reaching past its edge is cut there, under a
-// clip of the view's box, as the platform's device cuts it.
+// A text wholly outside the view is left out; one reaching well past its edge is cut there,
+// under a clip of the view's box, as the platform's device cuts it.
 TEST(PlacedText, WhatTheViewNeverShowsIsLeftOutAndWhatReachesPastItIsCutAtItsEdge) {
     const std::vector<int32_t> alone = {VEC_PLACED_TEXT};
     const std::vector<int32_t> cut = {VEC_CLIP, VEC_CLIP, VEC_PLACED_TEXT, VEC_CLIP};
@@ -658,6 +658,8 @@ TEST(PlacedText, WhatTheViewNeverShowsIsLeftOutAndWhatReachesPastItIsCutAtItsEdg
         {"reaching out at the right", 790, 100, 0, cut},
         {"reaching above the top", 100, -10, 0, cut},
         {"reaching below the bottom", 100, 795, 0, cut},
+        // Its box past the view by less than a quarter of its height, which glyphs leave empty.
+        {"barely reaching above the top", 100, -4, 0, alone},
         {"reaching past on request, uncut", -20, 100, VEC_IMPORT_KEEP_OUTSIDE, alone},
     };
     for (const Case& c : cases) {

@@ -182,6 +182,17 @@ LONG deviceLength(double units, double scale) {
     return static_cast<LONG>(std::lround(v));
 }
 
+// A font's height as the GDI renderer takes it: the device height cut to its whole part, as the
+// platform makes a font its mapping scales, at least one unit where it rounds to one.
+LONG deviceFontHeight(double units, double scale) {
+    const double v = units * scale;
+    if (!(std::fabs(v) < 1e9)) return 0;
+    // A thousandth of a unit is float noise in the drawing's sizes.
+    auto whole = static_cast<LONG>(std::trunc(v + std::copysign(1e-3, v)));
+    if (whole == 0 && std::fabs(v) >= 0.5) whole = v < 0 ? -1 : 1;
+    return whole;
+}
+
 }  // namespace
 
 void drawPlacedText(CairoPass& pass, const VecPlacedTextObject& text) {
@@ -201,7 +212,7 @@ void drawPlacedText(CairoPass& pass, const VecPlacedTextObject& text) {
     const ViewedDirection baseline = viewed(text.escapement + turn, scaleX, scaleY);
     const ViewedDirection across = viewed(text.escapement + turn + 900.0, scaleX, scaleY);
 
-    const LONG height = deviceLength(text.height, across.length);
+    const LONG height = deviceFontHeight(text.height, across.length);
     if (height == 0) return;  // under half a device unit high
     LOGFONTA wanted;
     const VecFont* font = vecFontAt(&h, text.font);

@@ -1,7 +1,8 @@
 // placed_text_drawing.cpp: placed texts, one ExtTextOutW at the reference point.
 //
 // Sizes and advances are in drawing units: the view scales them into device units here, and the
-// font is made at the nearest whole height and width. The advances are placed so that each
+// font is made at the whole part of its height, as the platform makes a font a mapping scales,
+// and at the nearest whole width. The advances are placed so that each
 // character's reference point lands where its exact position rounds (each step the difference of
 // two rounded sums, not the rounded step), so that the rounding never adds up along a run.
 // Like the other texts, a placed text is drawn only in the face-on view.
@@ -53,6 +54,18 @@ LONG deviceLength(double units, double scale) {
     return static_cast<LONG>(std::lround(v));
 }
 
+// A font's height in drawing units as the platform sizes it through a mapping: the device
+// height cut to its whole part (so that a text of 8.7 pixels is drawn with the 8-pixel font,
+// smoothed where that size is), at least one unit where it rounds to one.
+LONG deviceFontHeight(double units, double scale) {
+    double v = units * scale;
+    if (!(std::fabs(v) < 1e9)) return 0;
+    // A thousandth of a unit is float noise in the drawing's sizes.
+    auto whole = static_cast<LONG>(std::trunc(v + std::copysign(1e-3, v)));
+    if (whole == 0 && std::fabs(v) >= 0.5) whole = v < 0 ? -1 : 1;
+    return whole;
+}
+
 }  // namespace
 
 void vecDrawPlacedText(RenderPass& pass, const VecPlacedTextObject& text) {
@@ -76,7 +89,7 @@ void vecDrawPlacedText(RenderPass& pass, const VecPlacedTextObject& text) {
     ViewedDirection across = viewed(text.escapement + turn + 900.0, scaleX, scaleY);
     ViewedDirection upright = viewed(text.orientation + turn, scaleX, scaleY);
 
-    LONG height = deviceLength(text.height, across.length);
+    LONG height = deviceFontHeight(text.height, across.length);
     if (height == 0) return;  // under half a device unit high
     LOGFONTA wanted;
     const VecFont* font = vecFontAt(&h, text.font);

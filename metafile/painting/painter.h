@@ -108,9 +108,10 @@ class Painter {
 
     // A placed text (painter_text.cpp): a run of UTF-16 text on one baseline through its
     // reference point, its sizes and advances in pixels, kept at the points as they are (not
-    // rounded) so that it scales with the view; left out when its `cell` (its box on the
-    // device, as far as it may reach) is wholly out of the view.
-    bool placedText(const PlacedRun& run, const Point (&cell)[4]);
+    // rounded) so that it scales with the view; left out when its `reach` (its box on the
+    // device, as far as it may reach) is wholly out of the view, and cut at the view's edge when
+    // its `cell` (the box as measured) reaches well past it.
+    bool placedText(const PlacedRun& run, const Point (&reach)[4], const Point (&cell)[4]);
     // Four corners filled in the colour with no pen, at the points as they are: a text's
     // background.
     bool textBackground(const Point (&corners)[4], COLORREF color);

@@ -33,23 +33,46 @@ void outline(const Point* corners, uint32_t n, VecPoint* points, uint8_t* types)
 
 }  // namespace
 
-bool Painter::placedText(const PlacedRun& run, const Point (&cell)[4]) {
-    if (run.text == nullptr || run.length < 1 || !finite(cell) || !std::isfinite(run.reference.x) ||
-        !std::isfinite(run.reference.y)) {
+bool Painter::placedText(const PlacedRun& run, const Point (&reach)[4], const Point (&cell)[4]) {
+    if (run.text == nullptr || run.length < 1 || !finite(reach) || !finite(cell) ||
+        !std::isfinite(run.reference.x) || !std::isfinite(run.reference.y)) {
         return true;
     }
-    Point low = cell[0], high = cell[0];
-    for (const Point& p : cell) {
-        low = Point{std::fmin(low.x, p.x), std::fmin(low.y, p.y)};
-        high = Point{std::fmax(high.x, p.x), std::fmax(high.y, p.y)};
-    }
+    const auto boxOf = [](const Point(&corners)[4], Point* low, Point* high) {
+        *low = *high = corners[0];
+        for (const Point& p : corners) {
+            *low = Point{std::fmin(low->x, p.x), std::fmin(low->y, p.y)};
+            *high = Point{std::fmax(high->x, p.x), std::fmax(high->y, p.y)};
+        }
+    };
+    Point low, high;
+    boxOf(reach, &low, &high);
     if (!shows(low, high)) return true;
     const auto height = static_cast<float>(run.height);
     const auto width = static_cast<float>(std::fabs(run.width));
     if (!std::isfinite(height) || height == 0 || !std::isfinite(width)) return true;
-    return builder_.addPlacedText(exactPoint(run.reference), run.text, run.length, run.advances,
-                                  run.color, run.font, height, width, run.align, run.escapement,
-                                  run.orientation);
+    // A text whose cell reaches well past the view is cut at its edge, as the platform's
+    // device cuts it, under a clip of the view's box. Glyphs leave room in their cell: one
+    // reaching past by less than a quarter of its height shows next to nothing there and is
+    // left without a clip (a clip for each text along a formula's edge would double its SVG).
+    boxOf(cell, &low, &high);
+    const double slack = std::fabs(height) / 4;
+    const ClipBox inner{clip_.left - slack, clip_.top - slack, clip_.right + slack,
+                        clip_.bottom + slack};
+    const bool reachesPast = clipping_ && !(inner.contains(low) && inner.contains(high));
+    if (reachesPast) {
+        const Point view[4] = {{clip_.left, clip_.top},
+                               {clip_.right, clip_.top},
+                               {clip_.right, clip_.bottom},
+                               {clip_.left, clip_.bottom}};
+        if (!openTextClip(view)) return false;
+    }
+    if (!builder_.addPlacedText(exactPoint(run.reference), run.text, run.length, run.advances,
+                                run.color, run.font, height, width, run.align, run.escapement,
+                                run.orientation)) {
+        return false;
+    }
+    return !reachesPast || closeTextClip();
 }
 
 bool Painter::textBackground(const Point (&corners)[4], COLORREF color) {

@@ -139,7 +139,7 @@ Outcome Playback::placedText(const TextCall& call) {
     PlacedRun run;
     run.font = deviceFont(s.font, m, s.font.charSet);
     run.font.lfHeight = run.font.lfWidth = 0;  // one font for every size
-    run.height = s.font.height * m.scaleY();
+    run.height = s.font.height * m.scaleY() * textScale_;
     // No height asks the platform for its default one, a cell in device pixels.
     if (s.font.height == 0 || !std::isfinite(run.height)) run.height = metrics.height;
     run.width = std::fabs(s.font.width * m.scaleX());
@@ -218,7 +218,7 @@ Outcome Playback::placedText(const TextCall& call) {
             run.length = static_cast<int32_t>(n);
             run.advances = ownAdvances ? nullptr : advances.data();
             run.align = align;
-            if (!painter_.placedText(run, reach)) return Outcome::noMemory;
+            if (!painter_.placedText(run, reach, cell)) return Outcome::noMemory;
         } else {
             // The file moves the baseline between characters (ETO_PDY): a run from each
             // character after a step, at its own place, the whole placed by the alignment here.
@@ -232,7 +232,7 @@ Outcome Playback::placedText(const TextCall& call) {
                 run.text = units.data() + from;
                 run.length = static_cast<int32_t>(i + 1 - from);
                 run.advances = advances.data() + from;
-                if (!painter_.placedText(run, reach)) return Outcome::noMemory;
+                if (!painter_.placedText(run, reach, cell)) return Outcome::noMemory;
                 for (uint32_t k = from; k <= i; ++k) at = plus(at, times(along, advances[k]));
                 at = plus(at, times(down, across));
                 from = i + 1;

@@ -79,6 +79,7 @@ Playback::Playback(ImportBuilder& builder, const PlaybackSetup& setup)
       budget_(setup.inputBytes),
       outer_(setup.outer),
       measure_(setup.measure),
+      textScale_(setup.textScale),
       furtherKinds_(setup.furtherKinds),
       remakeAllowance_(setup.inputBytes / 2 + 65536) {
     states_.useBudget(&budget_);

@@ -38,6 +38,9 @@ struct PlaybackSetup {
     Affine outer;                    // the recording's device space to the playback's
     TextMeasure* measure = nullptr;  // or null to estimate
     uint64_t inputBytes = 0;         // the file's size, which the reader's budget follows
+    // Placed texts' heights over the mapping's: the view's whole pixels fit a frame up to a
+    // pixel off the platform's, and a font a pixel smaller or larger is another font.
+    double textScale = 1;
     // The further kinds (paths, images, clips, placed texts, gradients) are built; else the
     // five specified kinds alone, and bitmaps are passed over.
     bool furtherKinds = true;
@@ -251,6 +254,7 @@ class Playback {
     StateStack states_;
     Affine outer_;
     TextMeasure* measure_;
+    double textScale_ = 1;
     Figures path_;
     bool inPath_ = false;
     bool widened_ = false;      // the path stands for its stroke's outline

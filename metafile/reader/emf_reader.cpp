@@ -1055,10 +1055,12 @@ ReadResult readEnhancedMetafile(const Bytes& bytes, const ReadSettings& settings
     result.format = VEC_FORMAT_EMF;
     const uint32_t headerSize = bytes.u32(layout::record::size);
     if (!looksEnhanced(bytes) || headerSize < layout::header::smallest ||
-        !bytes.holds(0, headerSize)) {
+        !bytes.holds(0, layout::header::smallest)) {
         return result;
     }
-    // The records end at the header's byte count, or where the bytes do.
+    // The records end at the header's byte count, or where the bytes do. A header that claims
+    // more bytes than the file holds still names the frame and the device, and ends the
+    // records below: the platform then plays none.
     const uint32_t count = bytes.u32(layout::header::bytes);
     const uint32_t end = count < bytes.size() ? count : bytes.size();
     const uint32_t handles = bytes.u16(layout::header::handles);
@@ -1083,6 +1085,7 @@ ReadResult readEnhancedMetafile(const Bytes& bytes, const ReadSettings& settings
         result.frameKind = FrameKind::enhanced;
         std::memcpy(result.frame, frame, sizeof frame);
         fitted = fittedSize(settings, width, height);
+        setup.textScale = platformTextScale(settings, width, height, fitted);
         setup.outer.m11 = fitted.x * 100 / width * (mmX / deviceX);
         setup.outer.m22 = fitted.y * 100 / height * (mmY / deviceY);
         setup.outer.dx = -fitted.x / width * frame[0];
@@ -1102,7 +1105,15 @@ ReadResult readEnhancedMetafile(const Bytes& bytes, const ReadSettings& settings
     for (uint64_t at = 0; at + 8 <= end;) {
         const uint32_t type = bytes.u32(at + layout::record::type);
         const uint32_t size = bytes.u32(at + layout::record::size);
-        if (size < 8 || !bytes.holds(at, size)) return result;
+        if (size < 8 || !bytes.holds(at, size)) {
+            // A record that would run past the bytes, or could not be stepped over, ends the
+            // records; the platform draws what came before it.
+            if (!countRecord(tally, type, Outcome::malformed, true)) {
+                result.status = VEC_ERR_FAILURE;
+                return result;
+            }
+            break;
+        }
         bool malformed = false;
         const Outcome outcome =
             at == 0 || type == kEof

@@ -32,6 +32,13 @@ Point frameAround(Point picture) {
     return Point{evenUp(picture.x), evenUp(picture.y)};
 }
 
+double platformTextScale(const ReadSettings& settings, double width, double height, Point fitted) {
+    const double w = std::fabs(width), h = std::fabs(height);
+    const double scale = std::fmin(settings.viewWidth / w, settings.viewHeight / h);
+    const double platform = std::fmax(1, std::floor(h * scale + 0.5));
+    return fitted.y > 0 && std::isfinite(platform) ? platform / fitted.y : 1;
+}
+
 ClipBox viewAround(const ReadSettings& settings, Point fitted) {
     // Just short of half a pixel more on each side: a stroke along the view's edge is kept, and
     // whatever the cut leaves there still rounds to the edge's pixel.

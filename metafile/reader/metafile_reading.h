@@ -39,6 +39,9 @@ struct ReadResult {
 
 // The size a frame of `width` by `height` takes fitted into the view, proportions kept.
 Point fittedSize(const ReadSettings& settings, double width, double height);
+// The platform's height for the same frame, whole pixels rounded as it fits a picture into a
+// rectangle, over the fitted one: what texts are sized by, so that they take the platform's font.
+double platformTextScale(const ReadSettings& settings, double width, double height, Point fitted);
 
 // The size in whole pixels the platform gives a picture of that frame fitted into the view
 // (each side rounded); placed by whole pixels, it starts half the view's spare pixels from the

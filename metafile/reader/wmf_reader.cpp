@@ -734,6 +734,9 @@ ReadResult readWindowsMetafile(const Bytes& bytes, const ReadSettings& settings,
             picture = pictureSize(settings, width, height);
             fitted = frameAround(picture);
         }
+        // Texts take the size of the platform's fit (already the picture's under the
+        // further kinds).
+        setup.textScale = platformTextScale(settings, width, height, picture);
         setup.page.setMode(kMapAnisotropic);
         setup.page.setWindowOrigin(frame[0], frame[1]);
         setup.page.setWindowExtent(width, height);

@@ -280,4 +280,56 @@ TEST(EmfRecorded, CommentsAndRasterOperationsArePassedOverAndCountedAndClipsKept
     EXPECT_GE(only.approximated, 2);  // the line and what the clip clips
 }
 
+// A recording whose records break off where one claims more bytes than the file holds: the
+// platform draws what came before, as the import does; a header that claims more than the
+// file holds plays nothing on either side. (A record claiming fewer bytes than its own header
+// the platform plays from the bytes after it; the import, which never reads past a record,
+// ends the records there.)
+TEST(EmfRecorded, RecordsThatBreakOffEndThePictureWhereThePlatformEndsIt) {
+    const std::vector<uint8_t> bytes = recordEnhanced([](HDC dc) {
+        HBRUSH red = CreateSolidBrush(RGB(200, 0, 0));
+        HBRUSH blue = CreateSolidBrush(RGB(0, 0, 200));
+        HGDIOBJ old = SelectObject(dc, red);
+        Rectangle(dc, 20, 20, 180, 280);
+        SelectObject(dc, blue);
+        Ellipse(dc, 220, 20, 380, 280);
+        SelectObject(dc, old);
+        DeleteObject(red);
+        DeleteObject(blue);
+    });
+    const auto dword = [&bytes](size_t at) {
+        return static_cast<uint32_t>(bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 |
+                                     bytes[at + 3] << 24);
+    };
+    size_t ellipse = 0;
+    for (size_t at = 0; at + 8 <= bytes.size() && dword(at + 4) >= 8; at += dword(at + 4)) {
+        if (dword(at) == 42) ellipse = at;
+    }
+    ASSERT_NE(ellipse, 0u);
+    const auto withSize = [&bytes](size_t at, uint32_t size) {
+        std::vector<uint8_t> changed = bytes;
+        for (int i = 0; i < 4; ++i) changed[at + 4 + i] = static_cast<uint8_t>(size >> 8 * i);
+        return changed;
+    };
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        size_t shapes;  // what the import keeps of the two
+    };
+    const Case cases[] = {
+        {"the ellipse runs past the end", withSize(ellipse, 0x100000), 1},
+        {"the header runs past the end", withSize(0, 0x100000), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        vectest::expectLikeThePlatform(c.bytes, kFaithful);
+        VecImportReport report;
+        const std::vector<Drawn> drawn = imported(c.bytes, &report);
+        EXPECT_EQ(ofType(drawn, VEC_PATH).size() + ofType(drawn, VEC_POLYGON).size() +
+                      ofType(drawn, VEC_ELLIPTICAL).size(),
+                  c.shapes);
+        EXPECT_EQ(report.malformed, 1);
+    }
+}
+
 }  // namespace

@@ -191,10 +191,6 @@ TEST(MetafileImport, UnsoundFilesAreRefusedAndTheHandleLeftAsItWas) {
         {"a record running past the end", withDword(wmf, 18, 0x1000)},
         {"an enhanced header cut short", cut(emf, 60)},
         {"an enhanced header smaller than its fields", withDword(emf, 4, 80)},
-        {"an enhanced header larger than the file", withDword(emf, 4, 0x10000)},
-        {"an enhanced record smaller than a record", withDword(emf, 92, 4)},
-        {"an enhanced record running past the end", withDword(emf, 92, 0x1000)},
-        {"an enhanced record of a size that wraps", withDword(emf, 92, 0xFFFFFFF8u)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -234,6 +230,47 @@ TEST(MetafileImport, UnusualFilesThePlatformPlaysAreTaken) {
         ASSERT_EQ(import(&d.handle, c.bytes, nullptr, &report), VEC_OK);
         EXPECT_EQ(report.records, c.records);
         EXPECT_TRUE(vectest::drawingIsConsistent(d.handle));
+    }
+}
+
+// The platform plays an enhanced metafile whose records break off (a record smaller than its
+// header, or running past the bytes) up to the break, and one whose header claims more bytes
+// than the file holds not at all: the import draws the same and counts the break as malformed.
+TEST(MetafileImport, EnhancedRecordsThatBreakOffEndTheRecords) {
+    EmfBytes e;
+    e.record(43, {100, 100, 300, 200});  // RECTANGLE
+    const std::vector<uint8_t> before = e.bytes(false);
+    e.record(43, {400, 100, 600, 200});
+    const std::vector<uint8_t> emf = e.bytes();
+    const size_t second = before.size();  // the second rectangle's size field is 4 further
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        std::vector<uint8_t> drawsAs;  // the file whose drawing it makes
+        int32_t records;
+    };
+    const Case cases[] = {
+        {"a record smaller than a record", withDword(emf, second + 4, 4), before, 3},
+        {"a record of no size", withDword(emf, second + 4, 0), before, 3},
+        {"a record running past the end", withDword(emf, second + 4, 0x1000), before, 3},
+        {"a record of a size that wraps", withDword(emf, second + 4, 0xFFFFFFF8u), before, 3},
+        {"a record cut short by the file's end", cut(emf, second + 12), before, 3},
+        {"a header larger than the file", withDword(emf, 4, 0x10000), cut(emf, 88), 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Imported expected;
+        ASSERT_EQ(import(&expected.handle, c.drawsAs), VEC_OK);
+        Imported d;
+        VecImportReport report;
+        report.size = sizeof report;
+        ASSERT_EQ(import(&d.handle, c.bytes, nullptr, &report), VEC_OK);
+        EXPECT_TRUE(vectest::drawingIsConsistent(d.handle));
+        EXPECT_EQ(describe(d.handle), describe(expected.handle));
+        EXPECT_EQ(report.records, c.records);
+        EXPECT_EQ(report.malformed, 1);
+        EXPECT_EQ(report.passedOver, 1);
+        EXPECT_EQ(report.frameKind, VEC_FRAME_EMF);
     }
 }
 

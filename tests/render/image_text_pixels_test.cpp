@@ -780,8 +780,10 @@ int32_t addText(vectest::TestDrawing& d, const TextCase& c, std::vector<float>& 
     return Ko_VecAddPlacedText(&d.handle, &in);
 }
 
-// The reference: the font at the view's size, the run placed by ExtTextOutW with each step the
-// difference of two rounded exact positions.
+// The reference: the font at the view's size, its height cut to whole pixels as the platform
+// cuts a height its mapping scales (at 230 the 9-unit text takes the 20-pixel font, not the
+// 21-pixel one), the run placed by ExtTextOutW with each step the difference of two rounded
+// exact positions.
 void drawTextReference(HDC dc, const TextCase& c, const VecHandle& h, const View& v, POINT at,
                        bool roundedSteps = false) {
     // The view's scale as the library keeps it (a float), whose products round as its own.
@@ -789,7 +791,8 @@ void drawTextReference(HDC dc, const TextCase& c, const VecHandle& h, const View
     Ko_VecProjectionInit(&projection, &h);
     double scale = projection.scaleX;
     LOGFONTA f = textFont(c);
-    f.lfHeight = static_cast<LONG>(std::lround(c.height * scale));
+    const double height = c.height * scale;  // a thousandth of a pixel is the float's noise
+    f.lfHeight = static_cast<LONG>(std::trunc(height + std::copysign(1e-3, height)));
     f.lfWidth = static_cast<LONG>(std::lround(c.width * scale));
     int turn = static_cast<int>(std::lround(v.turn * 10));
     f.lfEscapement = (c.escapement + turn) % 3600;

@@ -255,8 +255,9 @@ TEST(KovecRender, ExportsAndSvg) {
 
 // The 22-byte header other programs put before a Windows metafile: key, handle, bounding box,
 // units per inch, reserved, and the XOR of the ten words before the checksum.
-std::string placeableHeader() {
-    const uint16_t words[10] = {0xCDD7, 0x9AC6, 0, 0, 0, 800, 800, 1440, 0, 0};
+// A placeable header of the box (0, 0)-(right, bottom).
+std::string placeableHeader(uint16_t right, uint16_t bottom) {
+    const uint16_t words[10] = {0xCDD7, 0x9AC6, 0, 0, 0, right, bottom, 1440, 0, 0};
     uint16_t checksum = 0;
     for (uint16_t w : words) checksum ^= w;
     std::string header(reinterpret_cast<const char*>(words), sizeof words);
@@ -279,7 +280,24 @@ TEST(KovecRender, ReadsBothMetafileFormsWithOrWithoutThePlaceableHeader) {
         0u);
     std::string bytes = fileBytes(wmf);
     ASSERT_FALSE(bytes.empty());
-    TempFile withHeader(placeableHeader() + bytes);
+    // The header's box is the file's first window (its origin at 0, 0), so that the picture is
+    // the same: a box of another shape would stretch it, and cut what then reaches past it.
+    uint16_t extent[2] = {0, 0};
+    for (size_t at = 18; at + 10 <= bytes.size();) {
+        uint32_t words = 0;
+        uint16_t function = 0;
+        std::memcpy(&words, bytes.data() + at, 4);
+        std::memcpy(&function, bytes.data() + at + 4, 2);
+        if (function == 0x020C) {  // META_SETWINDOWEXT: y, then x
+            std::memcpy(&extent[1], bytes.data() + at + 6, 2);
+            std::memcpy(&extent[0], bytes.data() + at + 8, 2);
+            break;
+        }
+        if (words < 3) break;
+        at += 2 * static_cast<size_t>(words);
+    }
+    ASSERT_NE(extent[0], 0);
+    TempFile withHeader(placeableHeader(extent[0], extent[1]) + bytes);
 
     Rendered plain = render("--size 400x400", commandWord(wmf));
     Rendered headed = render("--size 400x400", commandWord(withHeader.path()));

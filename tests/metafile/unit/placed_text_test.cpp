@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -639,18 +640,95 @@ TEST(PlacedText, UpdatingThePositionPlacesEachTextAfterTheLast) {
     }
 }
 
-TEST(PlacedText, WhatTheViewNeverShowsIsLeftOut) {
-    auto bytes = [](int x) {
+// A text wholly outside the view is left out; one reaching well past its edge is cut there,
+// under a clip of the view's box, as the platform's device cuts it.
+TEST(PlacedText, WhatTheViewNeverShowsIsLeftOutAndWhatReachesPastItIsCutAtItsEdge) {
+    const std::vector<int32_t> alone = {VEC_PLACED_TEXT};
+    const std::vector<int32_t> cut = {VEC_CLIP, VEC_CLIP, VEC_PLACED_TEXT, VEC_CLIP};
+    const std::vector<int32_t> scoped = {VEC_CLIP_SAVE, VEC_CLIP_INTERSECT, VEC_CLIP_RESTORE};
+    struct Case {
+        const char* name;
+        int x, y;
+        int32_t flags;
+        std::vector<int32_t> types;
+    };
+    const Case cases[] = {
+        {"inside", 100, 100, 0, alone},
+        {"wholly right of the view", 5000, 100, 0, {}},
+        {"kept outside on request, uncut", 5000, 100, VEC_IMPORT_KEEP_OUTSIDE, alone},
+        {"reaching in from the left", -20, 100, 0, cut},
+        {"reaching out at the right", 790, 100, 0, cut},
+        {"reaching above the top", 100, -10, 0, cut},
+        {"reaching below the bottom", 100, 795, 0, cut},
+        // Its box past the view by less than a quarter of its height, which glyphs leave empty.
+        {"barely reaching above the top", 100, -4, 0, alone},
+        {"reaching past on request, uncut", -20, 100, VEC_IMPORT_KEEP_OUTSIDE, alone},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         WmfBytes w = wmfPicture();
         wmfFont(w, -20);
         w.record(kWmfSetBkMode, {1});
-        wmfText(w, x, 100, "far");
-        return w.bytes();
+        wmfText(w, c.x, c.y, "far");
+        const std::vector<uint8_t> bytes = w.bytes();
+        const Result r = importTexts(bytes, c.flags);
+        EXPECT_EQ(r.types, c.types);
+        EXPECT_EQ(r.clips, c.types == cut ? scoped : std::vector<int32_t>{});
+        if (c.types != cut) continue;
+        // The clip is the view's box, (0, 0)-(800, -800) in the drawing.
+        Imported drawing;
+        ASSERT_EQ(vectest::importBytes(bytes, &drawing.handle), VEC_OK);
+        const VecHandle& h = drawing.handle;
+        for (int32_t i = 0; i < h.objects.count; ++i) {
+            const auto* object = static_cast<const VecObject*>(Ko_VecArrayGet(&h.objects, i));
+            if (object->type != VEC_CLIP) continue;
+            const auto* clip = reinterpret_cast<const VecClipObject*>(object);
+            if (clip->operation != VEC_CLIP_INTERSECT) continue;
+            ASSERT_EQ(clip->pointCount, 4);
+            for (int32_t k = 0; k < 4; ++k) {
+                const auto* p = static_cast<const VecPoint*>(
+                    Ko_VecArrayGet(&h.vertices, clip->vertexIndices[k]));
+                EXPECT_TRUE((p->x == 0 || p->x == 800) && (p->y == 0 || p->y == -800))
+                    << p->x << " " << p->y;
+            }
+        }
+    }
+}
+
+// The view fits a frame into whole and even pixels, the platform into the nearest whole ones:
+// a frame of 3872 by 992 is 800 by 204 in the view and 800 by 205 in the platform's playback.
+// A text's height follows the platform's, so that it takes the font the platform's playback
+// makes (the 79-pixel one here, not the 78-pixel one); the rest of the picture the view's.
+TEST(PlacedText, TheHeightFollowsThePlatformsFitOfTheFrame) {
+    struct Case {
+        const char* name;
+        int right, bottom;
+        float height;  // the font's -384 in the drawing: by the platform's fitted height
     };
-    EXPECT_EQ(importTexts(bytes(5000)).texts.size(), 0u);
-    EXPECT_EQ(importTexts(bytes(5000), VEC_IMPORT_KEEP_OUTSIDE).texts.size(), 1u);
-    // Starting left of the view, a text may still reach into it.
-    EXPECT_EQ(importTexts(bytes(-20)).texts.size(), 1u);
+    const Case cases[] = {
+        {"the view's height rounded down", 3872, 992, -384.0f * 205 / 992},
+        {"the view's height rounded up", 3872, 1002, -384.0f * 207 / 1002},
+        {"both whole and even", 800, 400, -384.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WmfBytes w;
+        w.placeable(0, 0, c.right, c.bottom);
+        wmfFont(w, -384);
+        wmfText(w, 10, 10, "TP");
+        w.record(0x041B, {c.bottom, c.right, 0, 0});  // RECTANGLE over the frame
+        const std::vector<uint8_t> bytes = w.bytes();
+        const Result r = importTexts(bytes);
+        ASSERT_EQ(r.texts.size(), 1u);
+        EXPECT_NEAR(r.texts[0].height, c.height, 1e-3);
+        // The rectangle keeps the view's even height.
+        VecImportReport report;
+        report.size = sizeof report;
+        Imported drawing;
+        ASSERT_EQ(vectest::importBytes(bytes, &drawing.handle, &report), VEC_OK);
+        const double scale = 800.0 / c.right;
+        EXPECT_EQ(report.viewHeight, 2 * std::floor(c.bottom * scale / 2 + 0.5));
+    }
 }
 
 TEST(PlacedText, NoHeightIsThePlatformsDefaultCell) {

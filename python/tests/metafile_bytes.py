@@ -20,7 +20,7 @@ def windows_metafile(body, placeable=(0, 0, 1000, 1000)):
     unless placeable is None, with its end record."""
     body = bytes(body) + record(0)
     words = (18 + len(body)) // 2
-    header = struct.pack("<HHHIHIH", 1, 9, 0x300, words, 0, 16, 0)
+    header = struct.pack("<HHHIHIH", 1, 9, 0x300, words, 8, 16, 0)  # room for 8 objects
     if placeable is None:
         return header + body
     left, top, right, bottom = placeable

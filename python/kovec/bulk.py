@@ -105,8 +105,9 @@ def convert_batch(tasks, fmt, options):
 
 
 def _batches(tasks, slots):
-    # A few batches for each worker: few enough messages, and still balanced at the end.
-    size = max(1, min(64, len(tasks) // (4 * max(1, slots))))
+    # Many batches for each worker, so that files of very different costs even out between the
+    # workers; a batch of a few files still spares most of a message a file.
+    size = max(1, min(32, len(tasks) // (16 * max(1, slots))))
     return [tasks[i:i + size] for i in range(0, len(tasks), size)]
 
 

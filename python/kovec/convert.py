@@ -1,7 +1,7 @@
 """One metafile converted into a file whose format its name's extension says."""
 
 import os
-import tempfile
+import secrets
 
 from .drawing import open as open_drawing
 
@@ -40,9 +40,15 @@ def render(drawing, fmt, output_options):
 
 def write_whole(path, data):
     """Writes the bytes under a temporary name beside path and renames it into place, so that a
-    failure never leaves part of a file there."""
+    failure never leaves part of a file there. The file gets the permissions the umask gives."""
     folder = os.path.dirname(os.path.abspath(path))
-    fd, temporary = tempfile.mkstemp(prefix=".kovec-", suffix=".part", dir=folder)
+    while True:
+        temporary = os.path.join(folder, f".kovec-{secrets.token_hex(6)}.part")
+        try:
+            fd = os.open(temporary, os.O_WRONLY | os.O_CREAT | os.O_EXCL, 0o666)
+            break
+        except FileExistsError:
+            continue
     try:
         with os.fdopen(fd, "wb") as f:
             f.write(data)

@@ -28,6 +28,15 @@ def test_format_from_the_extension(tmp_path, name, start):
     assert sorted(os.listdir(tmp_path)) == sorted({"in.wmf"} | ({name} if out.exists() else set()))
 
 
+def test_the_output_has_the_umasks_permissions(tmp_path):
+    old = os.umask(0o027)
+    try:
+        kovec.convert(mb.shapes(), tmp_path / "a.svg")
+    finally:
+        os.umask(old)
+    assert (tmp_path / "a.svg").stat().st_mode & 0o777 == 0o640
+
+
 def test_bytes_in_and_options(tmp_path):
     out = tmp_path / "a.svg"
     kovec.convert(mb.shapes(), out, size=(120, 60), background="#102030", frame=False)

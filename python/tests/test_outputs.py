@@ -21,6 +21,10 @@ def wide():
         placeable=(0, 0, 1000, 500))
 
 
+def pixel(view, y, x):
+    return bytes(view[y, x, c] for c in range(4))
+
+
 def svg_size(svg):
     m = re.search(r'<svg [^>]*width="(\d+)" height="(\d+)"', svg)
     return int(m.group(1)), int(m.group(2))
@@ -100,17 +104,17 @@ def test_pixels_are_shared_not_copied():
     assert again[0, 0, 0] == 7
     # A view outlives the drawing: the image is its own.
     del image, again
-    assert bytes(view[19, 39]) == b"\xff\xff\xff\xff"
+    assert pixel(view, 19, 39) == b"\xff\xff\xff\xff"
 
 
 @needs_renderer
 def test_pixels_show_the_picture():
     view = kovec.open(wide()).to_pixels(size=(200, 100), background="white", antialias=False)
-    assert bytes(view[50, 50]) == b"\x00\x00\xff\xff"   # inside the red rectangle: B, G, R, A
-    assert bytes(view[50, 150]) == b"\xff\xff\xff\xff"  # white beside it
+    assert pixel(view, 50, 50) == b"\x00\x00\xff\xff"   # inside the red rectangle: B, G, R, A
+    assert pixel(view, 50, 150) == b"\xff\xff\xff\xff"  # white beside it
     clear = kovec.open(wide()).to_pixels(size=(200, 100), background=None, antialias=False)
-    assert bytes(clear[50, 150]) == b"\x00\x00\x00\x00"  # transparent without a background
-    assert bytes(clear[50, 50]) == b"\x00\x00\xff\xff"
+    assert pixel(clear, 50, 150) == b"\x00\x00\x00\x00"  # transparent without a background
+    assert pixel(clear, 50, 50) == b"\x00\x00\xff\xff"
 
 
 @needs_renderer

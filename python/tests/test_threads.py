@@ -70,8 +70,8 @@ def test_svg_runs_beside_python(big):
 @needs_renderer
 @pytest.mark.parametrize("name, output", [("png", "to_png"), ("pdf", "to_pdf"),
                                           ("pixels", "to_pixels")])
-def test_drawing_runs_beside_python(big, name, output):
-    drawing = kovec.open(big)
+def test_drawing_runs_beside_python(name, output):
+    drawing = kovec.open(mb.many_lines(256 << 10))
     assert polls_while_inside(name, lambda: getattr(drawing, output)(size=400)) > 0
 
 

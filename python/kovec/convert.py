@@ -7,7 +7,7 @@ from .drawing import open as open_drawing
 
 FORMATS = ("svg", "png", "pdf")
 _IMPORT_OPTIONS = ("frame", "keep_outside", "specified_kinds")
-_OUTPUT_OPTIONS = ("size", "background", "antialias")
+_OUTPUT_OPTIONS = ("size", "background", "antialias", "dpi")
 
 
 def output_format(path):
@@ -29,13 +29,14 @@ def split_options(options):
 
 def render(drawing, fmt, output_options):
     """The drawing's bytes in the format."""
-    if fmt == "svg":
-        output_options = dict(output_options)
-        output_options.pop("antialias", None)  # SVG leaves smoothing to whoever draws it
-        return drawing.to_svg(**output_options).encode("utf-8")
+    if fmt == "pdf":
+        return drawing.to_pdf(**output_options)
+    output_options = dict(output_options)
+    output_options.pop("dpi", None)  # pixels are pixels
     if fmt == "png":
         return drawing.to_png(**output_options)
-    return drawing.to_pdf(**output_options)
+    output_options.pop("antialias", None)  # SVG leaves smoothing to whoever draws it
+    return drawing.to_svg(**output_options).encode("utf-8")
 
 
 def write_whole(path, data):
@@ -65,8 +66,9 @@ def convert(source, output, **options):
     """Converts a metafile (a path or bytes) into output, a .svg, .png or .pdf file.
 
     Options: size (n pixels along the longer side, or (width, height); 800 by default),
-    background (a colour or None for transparent; white by default), antialias (True), and the
-    import's frame, keep_outside and specified_kinds (see kovec.open). Returns the import's
+    background (a colour or None for transparent; white by default), antialias (True), dpi (a
+    PDF's pixels to the inch; 96), and the import's frame, keep_outside and specified_kinds
+    (see kovec.open). Returns the import's
     Report. Raises ValueError for an output name of another format before reading anything."""
     fmt = output_format(output)
     import_options, output_options = split_options(options)

@@ -122,10 +122,11 @@ class Drawing:
 
     def to_svg(self, size=None, background="white"):
         """The SVG document (a str) of the picture fitted into size: n pixels along its longer
-        side (800 by default) or (width, height)."""
+        side, the other as the picture's shape gives it (800 by default), or (width, height)
+        with the picture fitted and centred. background None: no background rectangle."""
         width, height = self._pixels(size)
-        _, color = color_ref(background if background is not None else "white")
-        return self._native.svg(width, height, color)
+        fill, color = color_ref(background)
+        return self._native.svg(width, height, fill, color)
 
     def to_pixels(self, size=None, background=None, antialias=True):
         """The picture drawn into an image, as a writable memoryview of shape (height, width, 4):
@@ -141,11 +142,17 @@ class Drawing:
         fill, color = color_ref(background)
         return self._native.png(width, height, fill, color, bool(antialias))
 
-    def to_pdf(self, size=None, background="white", antialias=True):
-        """One PDF page of size points (as to_png's pixels) holding the picture, as bytes."""
+    def to_pdf(self, size=None, background="white", antialias=True, dpi=96):
+        """One PDF page holding the picture, as bytes: the picture of size pixels (as to_png's),
+        dpi of them to the inch, so 72/dpi points each (800 pixels: 600 points by default).
+        Vectors and text stay vectors."""
         width, height = self._pixels(size)
         fill, color = color_ref(background)
-        return self._native.pdf(width, height, fill, color, bool(antialias))
+        if isinstance(dpi, bool) or not isinstance(dpi, (int, float)):
+            raise TypeError(f"dpi is a number, not {dpi!r}")
+        if not 1 <= dpi <= 10000:
+            raise ValueError(f"dpi {dpi} is not 1 to 10000")
+        return self._native.pdf(width, height, fill, color, bool(antialias), 72.0 / dpi)
 
     def __repr__(self):
         where = f" {self.source!r}" if self.source is not None else ""

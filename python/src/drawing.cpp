@@ -140,7 +140,15 @@ void Drawing::setView(const Look& look) {
 std::string Drawing::svg(const Look& look) {
     std::lock_guard<std::mutex> hold(lock_);
     setView(look);
-    return drawingToSvg(&handle_, look.width, look.height);
+    std::string svg = drawingToSvg(&handle_, look.width, look.height);
+    if (!look.background) {
+        // Transparent: the background's rectangle, the first one after the definitions, goes.
+        const size_t defs = svg.find("</defs>\n");
+        const size_t rect = defs == std::string::npos ? defs : svg.find("<rect ", defs);
+        const size_t end = rect == std::string::npos ? rect : svg.find("/>\n", rect);
+        if (end != std::string::npos) svg.erase(rect, end + 3 - rect);
+    }
+    return svg;
 }
 
 void Drawing::renderPixels(const Look& look, unsigned char* pixels, int32_t bytesPerLine) {
@@ -162,12 +170,12 @@ std::vector<unsigned char> Drawing::png(const Look& look) {
     return png;
 }
 
-std::string Drawing::pdf(const Look& look) {
+std::string Drawing::pdf(const Look& look, double pointsPerPixel) {
     std::lock_guard<std::mutex> hold(lock_);
     setView(look);
     PdfBytes out;
-    const int32_t status =
-        Ko_VecRenderPdf(&handle_, appendPdf, &out, look.width, look.height, renderFlags(look));
+    const int32_t status = Ko_VecRenderPdf(&handle_, appendPdf, &out, look.width * pointsPerPixel,
+                                           look.height * pointsPerPixel, renderFlags(look));
     if (status != VEC_OK) throw LibraryError(status, renderFailure(status));
     return std::move(out.bytes);
 }

@@ -66,7 +66,8 @@ class Drawing {
     // Draws into width x height premultiplied BGRA pixels, bytesPerLine apart (the caller's).
     void renderPixels(const Look& look, unsigned char* pixels, int32_t bytesPerLine);
     std::vector<unsigned char> png(const Look& look);
-    std::string pdf(const Look& look);
+    // A page of the look's size in pixels times pointsPerPixel points.
+    std::string pdf(const Look& look, double pointsPerPixel);
 
   private:
     // Every output sets the view on the one handle: one at a time per drawing.

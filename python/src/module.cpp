@@ -142,15 +142,15 @@ PYBIND11_MODULE(_kovec, m) {
              })
         .def(
             "svg",
-            [](Drawing& d, int32_t width, int32_t height, uint32_t color) {
+            [](Drawing& d, int32_t width, int32_t height, bool background, uint32_t color) {
                 std::string svg;
                 {
                     py::gil_scoped_release unlocked;
-                    svg = d.svg(lookOf(width, height, true, color, true));
+                    svg = d.svg(lookOf(width, height, background, color, true));
                 }
                 return py::str(svg);
             },
-            py::arg("width"), py::arg("height"), py::arg("color"))
+            py::arg("width"), py::arg("height"), py::arg("background"), py::arg("color"))
         .def(
             "pixels",
             [](Drawing& d, int32_t width, int32_t height, bool background, uint32_t color,
@@ -181,16 +181,17 @@ PYBIND11_MODULE(_kovec, m) {
         .def(
             "pdf",
             [](Drawing& d, int32_t width, int32_t height, bool background, uint32_t color,
-               bool antialias) {
+               bool antialias, double pointsPerPixel) {
                 std::string pdf;
                 {
                     py::gil_scoped_release unlocked;
-                    pdf = d.pdf(lookOf(width, height, background, color, antialias));
+                    pdf =
+                        d.pdf(lookOf(width, height, background, color, antialias), pointsPerPixel);
                 }
                 return py::bytes(pdf);
             },
             py::arg("width"), py::arg("height"), py::arg("background"), py::arg("color"),
-            py::arg("antialias"));
+            py::arg("antialias"), py::arg("points_per_pixel"));
 
     m.def("import_bytes", &importBytes, py::arg("source"), py::arg("flags") = 0,
           "Imports a metafile from any bytes-like object, read in place.");

@@ -88,7 +88,7 @@ def test_a_list_of_files(folder, tmp_path):
 @pytest.mark.parametrize("call, error", [
     (lambda d, o: kovec.convert_many(d, o, format="gif"), ValueError),
     (lambda d, o: kovec.convert_many(d / "f0.wmf", o), NotADirectoryError),
-    (lambda d, o: kovec.convert_many(d, o, dpi=2), TypeError),
+    (lambda d, o: kovec.convert_many(d, o, quality=2), TypeError),
 ])
 def test_bad_calls(folder, tmp_path, call, error):
     with pytest.raises(error):

@@ -65,6 +65,6 @@ def test_failures_leave_no_output(tmp_path, source, output, error):
 
 
 def test_unknown_options_are_refused(tmp_path):
-    with pytest.raises(TypeError, match="dpi"):
-        kovec.convert(mb.shapes(), tmp_path / "a.svg", dpi=300)
+    with pytest.raises(TypeError, match="quality"):
+        kovec.convert(mb.shapes(), tmp_path / "a.svg", quality=90)
     assert not os.listdir(tmp_path)

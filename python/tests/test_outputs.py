@@ -54,11 +54,16 @@ def test_bad_sizes(size, error):
 
 @pytest.mark.parametrize("background, fill", [
     ("white", "#ffffff"), ("black", "#000000"), ("#12aBcd", "#12abcd"), ("00ff00", "#00ff00"),
-    ((1, 2, 3), "#010203"), (0x102030, "#102030"), (None, "#ffffff"),
+    ((1, 2, 3), "#010203"), (0x102030, "#102030"), (None, None), ("transparent", None),
 ])
 def test_svg_background(background, fill):
     svg = kovec.open(wide()).to_svg(size=100, background=background)
-    assert f'<rect x="0" y="0" width="100" height="50" fill="{fill}"/>' in svg
+    rects = re.findall(r'<rect [^>]*>', svg.split("</defs>")[1])
+    if fill is None:
+        assert not rects  # no background
+    else:
+        assert rects == [f'<rect x="0" y="0" width="100" height="50" fill="{fill}"/>']
+    assert 'fill="#ff0000"' in svg  # the picture all the same
 
 
 @pytest.mark.parametrize("background, error", [
@@ -130,10 +135,19 @@ def test_png(background, outside):
 
 
 @needs_renderer
-def test_pdf():
-    pdf = kovec.open(wide()).to_pdf(size=(300, 150))
+@pytest.mark.parametrize("size, dpi, box", [
+    ((300, 150), 72, b"0 0 300 150"), (800, 96, b"0 0 600 300"), (400, 192, b"0 0 150 75"),
+])
+def test_pdf(size, dpi, box):
+    pdf = kovec.open(wide()).to_pdf(size=size, dpi=dpi)
     assert pdf.startswith(b"%PDF-") and pdf.rstrip().endswith(b"%%EOF")
-    assert re.search(rb"/MediaBox\s*\[\s*0 0 300 150\s*\]", pdf)
+    assert re.search(rb"/MediaBox\s*\[\s*" + box + rb"\s*\]", pdf), pdf[:2000]
+
+
+@pytest.mark.parametrize("dpi, error", [(0, ValueError), ("96", TypeError), (True, TypeError)])
+def test_bad_dpi(dpi, error):
+    with pytest.raises(error):
+        kovec.open(wide()).to_pdf(size=10, dpi=dpi)
 
 
 @needs_renderer

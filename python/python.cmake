@@ -21,14 +21,16 @@ set(kovec_python_stage ${CMAKE_BINARY_DIR}/python/stage)
 set(kovec_python_dist ${CMAKE_BINARY_DIR}/python/dist)
 
 pybind11_add_module(kovec_python MODULE ${kovec_python_source}/src/module.cpp
-                                        ${kovec_python_source}/src/drawing.cpp)
+                                        ${kovec_python_source}/src/drawing.cpp
+                                        ${kovec_python_source}/src/png_file.cpp)
 # Beside libkovec.so and libImagingKernel.so in the package's folder, found there wherever the
 # package is installed.
 set_target_properties(kovec_python PROPERTIES OUTPUT_NAME _kovec
                       LIBRARY_OUTPUT_DIRECTORY ${kovec_python_stage}/kovec
                       BUILD_WITH_INSTALL_RPATH TRUE INSTALL_RPATH "$ORIGIN")
 target_compile_options(kovec_python PRIVATE ${KOVEC_WARNINGS})
-target_link_libraries(kovec_python PRIVATE kovec_writers_native kovec_host imaging_kernel_host)
+target_link_libraries(kovec_python PRIVATE kovec_writers_native kovec_host imaging_kernel_host
+                                           PkgConfig::KOVEC_CAIRO)
 
 file(GLOB kovec_python_files CONFIGURE_DEPENDS ${kovec_python_source}/kovec/*.py)
 configure_file(${kovec_python_source}/setup.py.in ${kovec_python_stage}/setup.py @ONLY)

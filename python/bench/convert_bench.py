@@ -119,6 +119,38 @@ def scaling(files, work, runs):
     return count, rows
 
 
+def file_costs(files, work):
+    """Seconds kovec.convert takes on each file to SVG, the least of three tries, one process."""
+    out = os.path.join(work, "cost")
+    os.makedirs(out, exist_ok=True)
+    costs = []
+    for f in files:
+        best = None
+        for _ in range(3):
+            start = time.perf_counter()
+            try:
+                kovec.convert(f, os.path.join(out, "one.svg"))
+            except (kovec.Error, OSError):
+                pass
+            seconds = time.perf_counter() - start
+            best = seconds if best is None else min(best, seconds)
+        costs.append(best)
+    return costs
+
+
+def simulated(costs, workers, task_overhead):
+    """Files per second of convert_many's schedule on idle cores: the batches it makes, each
+    taken by the next worker free, each costing its files and one task's overhead."""
+    import heapq
+
+    size = max(1, min(32, len(costs) // (16 * workers)))
+    free = [0.0] * workers
+    for i in range(0, len(costs), size):
+        start = heapq.heappop(free)
+        heapq.heappush(free, start + task_overhead + sum(costs[i:i + size]))
+    return len(costs) / max(free)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--tiny", action="store_true", help="two files of each kind, once")
@@ -184,6 +216,20 @@ def main():
                     f.write(header + "\n")
                 f.write("".join(line + "\n" for line in lines))
         if args.scaling:
+            # The corpus repeated, in convert_many's name order, on idle cores: a pool's task
+            # costs about 0.2 ms to send and return, a Dask task about 1 ms.
+            files = by_kind["wmf"] + by_kind["emf"]
+            costs = file_costs(files, work)
+            copies = max(1, 600 // len(files))
+            order = sorted(range(len(files)), key=lambda i: os.path.basename(files[i]))
+            repeated = [costs[i] for _ in range(copies) for i in order]
+            print(f"\nsimulated, {len(repeated)} files of {sum(costs) / len(costs) * 1000:.1f} ms "
+                  "on average (the least of three tries each):")
+            for how, overhead in (("local pool", 0.0002), ("dask", 0.001)):
+                one = simulated(repeated, 1, overhead)
+                for workers in (1, 2, 4, 8, 16):
+                    rate = simulated(repeated, workers, overhead)
+                    print(f"  {how:<18} {workers:2d} worker(s) {rate:8.1f} files/s  x{rate / one:.2f}")
             count, rows = scaling(by_kind["wmf"] + by_kind["emf"], work, max(1, runs // 2))
             print(f"\nconvert_many to SVG, {count} files:")
             base = {}

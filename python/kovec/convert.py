@@ -31,11 +31,10 @@ def render(drawing, fmt, output_options):
     """The drawing's bytes in the format."""
     if fmt == "pdf":
         return drawing.to_pdf(**output_options)
-    output_options = dict(output_options)
-    output_options.pop("dpi", None)  # pixels are pixels
     if fmt == "png":
         return drawing.to_png(**output_options)
-    output_options.pop("antialias", None)  # SVG leaves smoothing to whoever draws it
+    # SVG's pixels are CSS pixels, and smoothing is left to whoever draws it.
+    output_options = {k: v for k, v in output_options.items() if k not in ("dpi", "antialias")}
     return drawing.to_svg(**output_options).encode("utf-8")
 
 
@@ -66,8 +65,8 @@ def convert(source, output, **options):
     """Converts a metafile (a path or bytes) into output, a .svg, .png or .pdf file.
 
     Options: size (n pixels along the longer side, or (width, height); 800 by default),
-    background (a colour or None for transparent; white by default), antialias (True), dpi (a
-    PDF's pixels to the inch; 96), and the import's frame, keep_outside and specified_kinds
+    background (a colour or None for transparent; white by default), antialias (True), dpi (pixels
+    to the inch, which a PNG records and a PDF's page is measured by; 96), and the import's frame, keep_outside and specified_kinds
     (see kovec.open). Returns the import's
     Report. Raises ValueError for an output name of another format before reading anything."""
     fmt = output_format(output)

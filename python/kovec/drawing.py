@@ -8,7 +8,7 @@ import mmap
 import os
 
 from . import _kovec
-from .options import color_ref, pixel_size
+from .options import check_dpi, color_ref, pixel_size
 
 FORMATS = {0: "unknown", 1: "wmf", 2: "placeable_wmf", 3: "emf"}
 FRAMES = {0: "none", 1: "placeable", 2: "window", 3: "emf"}
@@ -136,11 +136,13 @@ class Drawing:
         fill, color = color_ref(background)
         return memoryview(self._native.pixels(width, height, fill, color, bool(antialias)))
 
-    def to_png(self, size=None, background="white", antialias=True):
-        """The picture as a PNG file's bytes (background None: transparent)."""
+    def to_png(self, size=None, background="white", antialias=True, dpi=96):
+        """The picture as a PNG file's bytes (background None: transparent), recording dpi
+        pixels to the inch; RGB where every pixel is opaque, else RGBA."""
         width, height = self._pixels(size)
         fill, color = color_ref(background)
-        return self._native.png(width, height, fill, color, bool(antialias))
+        return self._native.png(width, height, fill, color, bool(antialias),
+                                round(check_dpi(dpi)))
 
     def to_pdf(self, size=None, background="white", antialias=True, dpi=96):
         """One PDF page holding the picture, as bytes: the picture of size pixels (as to_png's),
@@ -148,11 +150,8 @@ class Drawing:
         Vectors and text stay vectors."""
         width, height = self._pixels(size)
         fill, color = color_ref(background)
-        if isinstance(dpi, bool) or not isinstance(dpi, (int, float)):
-            raise TypeError(f"dpi is a number, not {dpi!r}")
-        if not 1 <= dpi <= 10000:
-            raise ValueError(f"dpi {dpi} is not 1 to 10000")
-        return self._native.pdf(width, height, fill, color, bool(antialias), 72.0 / dpi)
+        return self._native.pdf(width, height, fill, color, bool(antialias),
+                                72.0 / check_dpi(dpi))
 
     def __repr__(self):
         where = f" {self.source!r}" if self.source is not None else ""

@@ -67,3 +67,12 @@ def pixel_size(size, picture):
     if width >= height:
         return longer, max(1, round(longer * height / width))
     return max(1, round(longer * width / height)), longer
+
+
+def check_dpi(dpi):
+    """The pixels to the inch a PNG records and a PDF's page is measured by."""
+    if isinstance(dpi, bool) or not isinstance(dpi, (int, float)):
+        raise TypeError(f"dpi is a number, not {dpi!r}")
+    if not 1 <= dpi <= 10000:
+        raise ValueError(f"dpi {dpi} is not 1 to 10000")
+    return dpi

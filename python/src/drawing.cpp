@@ -4,8 +4,8 @@
 #include <cstring>
 #include <limits>
 
-#include "common/png_writer.h"
 #include "kovec_render/svg_writer.h"
+#include "png_file.h"
 
 namespace pykovec {
 
@@ -159,13 +159,13 @@ void Drawing::renderPixels(const Look& look, unsigned char* pixels, int32_t byte
     if (status != VEC_OK) throw LibraryError(status, renderFailure(status));
 }
 
-std::vector<unsigned char> Drawing::png(const Look& look) {
+std::vector<unsigned char> Drawing::png(const Look& look, int32_t dpi) {
     const int32_t bytesPerLine = 4 * look.width;
     std::vector<unsigned char> pixels(static_cast<size_t>(bytesPerLine) *
                                       static_cast<size_t>(look.height));
     renderPixels(look, pixels.data(), bytesPerLine);
-    toStraightRgba(pixels.data(), look.width, look.height, bytesPerLine);
-    std::vector<unsigned char> png = encodePngRgba(pixels.data(), look.width, look.height);
+    std::vector<unsigned char> png =
+        pngFile(pixels.data(), look.width, look.height, bytesPerLine, dpi);
     if (png.empty()) throw LibraryError(VEC_ERR_FAILURE, "cannot encode the PNG image");
     return png;
 }
@@ -178,34 +178,6 @@ std::string Drawing::pdf(const Look& look, double pointsPerPixel) {
                                            look.height * pointsPerPixel, renderFlags(look));
     if (status != VEC_OK) throw LibraryError(status, renderFailure(status));
     return std::move(out.bytes);
-}
-
-void toStraightRgba(unsigned char* pixels, int32_t width, int32_t height, int32_t bytesPerLine) {
-    unsigned char* to = pixels;
-    for (int32_t y = 0; y < height; ++y) {
-        const unsigned char* from = pixels + static_cast<size_t>(y) * bytesPerLine;
-        for (int32_t x = 0; x < width; ++x, from += 4, to += 4) {
-            const unsigned b = from[0], g = from[1], r = from[2], a = from[3];
-            if (a == 0) {
-                to[0] = to[1] = to[2] = to[3] = 0;
-            } else if (a == 255) {
-                to[0] = static_cast<unsigned char>(r);
-                to[1] = static_cast<unsigned char>(g);
-                to[2] = static_cast<unsigned char>(b);
-                to[3] = 255;
-            } else {
-                // Rounded, and clamped for premultiplied values a sloppy source let exceed alpha.
-                auto straight = [a](unsigned c) {
-                    const unsigned v = (c * 255 + a / 2) / a;
-                    return static_cast<unsigned char>(v > 255 ? 255 : v);
-                };
-                to[0] = straight(r);
-                to[1] = straight(g);
-                to[2] = straight(b);
-                to[3] = static_cast<unsigned char>(a);
-            }
-        }
-    }
 }
 
 }  // namespace pykovec

@@ -65,7 +65,8 @@ class Drawing {
     std::string svg(const Look& look);
     // Draws into width x height premultiplied BGRA pixels, bytesPerLine apart (the caller's).
     void renderPixels(const Look& look, unsigned char* pixels, int32_t bytesPerLine);
-    std::vector<unsigned char> png(const Look& look);
+    // A PNG file of the picture that records dpi pixels to the inch.
+    std::vector<unsigned char> png(const Look& look, int32_t dpi);
     // A page of the look's size in pixels times pointsPerPixel points.
     std::string pdf(const Look& look, double pointsPerPixel);
 
@@ -77,9 +78,6 @@ class Drawing {
 
     void setView(const Look& look);
 };
-
-// Premultiplied BGRA pixels, bytesPerLine apart, as straight RGBA rows packed together, in place.
-void toStraightRgba(unsigned char* pixels, int32_t width, int32_t height, int32_t bytesPerLine);
 
 }  // namespace pykovec
 

@@ -168,16 +168,16 @@ PYBIND11_MODULE(_kovec, m) {
         .def(
             "png",
             [](Drawing& d, int32_t width, int32_t height, bool background, uint32_t color,
-               bool antialias) {
+               bool antialias, int32_t dpi) {
                 std::vector<unsigned char> png;
                 {
                     py::gil_scoped_release unlocked;
-                    png = d.png(lookOf(width, height, background, color, antialias));
+                    png = d.png(lookOf(width, height, background, color, antialias), dpi);
                 }
                 return py::bytes(reinterpret_cast<const char*>(png.data()), png.size());
             },
             py::arg("width"), py::arg("height"), py::arg("background"), py::arg("color"),
-            py::arg("antialias"))
+            py::arg("antialias"), py::arg("dpi"))
         .def(
             "pdf",
             [](Drawing& d, int32_t width, int32_t height, bool background, uint32_t color,

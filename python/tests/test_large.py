@@ -32,8 +32,11 @@ def test_a_100_mb_file_of_records(tmp_path):
     path.write_bytes(data)
     size, records = len(data), (len(data) - 40) // 10
     del data
-    child = subprocess.run([sys.executable, "-c", CHILD, str(path)], capture_output=True,
-                           text=True, timeout=300)
+    try:
+        child = subprocess.run([sys.executable, "-c", CHILD, str(path)], capture_output=True,
+                               text=True, timeout=300)
+    finally:
+        path.unlink()  # pytest keeps its last temporary folders: not 100 MB of them
     assert child.returncode == 0, child.stderr
     out = json.loads(child.stdout)
     assert out["records"] >= records and out["malformed"] == 0

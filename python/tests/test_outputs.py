@@ -3,12 +3,13 @@ sizes and on the backgrounds a caller asks for."""
 
 import ctypes
 import re
+import struct
 
 import pytest
 
 import kovec
 import metafile_bytes as mb
-from rendering import needs_renderer, read_png, without_renderer
+from rendering import needs_renderer, png_chunks, read_png, without_renderer
 
 
 def wide():
@@ -135,6 +136,13 @@ def test_png(background, outside):
 
 
 @needs_renderer
+@pytest.mark.parametrize("dpi, per_metre", [(96, 3780), (300, 11811)])
+def test_png_records_its_resolution(dpi, per_metre):
+    chunks = png_chunks(kovec.open(wide()).to_png(size=20, dpi=dpi))
+    assert struct.unpack(">IIB", chunks[b"pHYs"]) == (per_metre, per_metre, 1)
+
+
+@needs_renderer
 @pytest.mark.parametrize("size, dpi, box", [
     ((300, 150), 72, b"0 0 300 150"), (800, 96, b"0 0 600 300"), (400, 192, b"0 0 150 75"),
 ])
@@ -146,8 +154,9 @@ def test_pdf(size, dpi, box):
 
 @pytest.mark.parametrize("dpi, error", [(0, ValueError), ("96", TypeError), (True, TypeError)])
 def test_bad_dpi(dpi, error):
-    with pytest.raises(error):
-        kovec.open(wide()).to_pdf(size=10, dpi=dpi)
+    for output in (kovec.open(wide()).to_pdf, kovec.open(wide()).to_png):
+        with pytest.raises(error):
+            output(size=10, dpi=dpi)
 
 
 @needs_renderer

@@ -6,6 +6,7 @@ import collections.abc
 import dataclasses
 import mmap
 import os
+import stat
 
 from . import _kovec
 from .options import check_dpi, color_ref, pixel_size
@@ -179,9 +180,10 @@ def open(source, *, frame=True, keep_outside=False, specified_kinds=False):  # n
         if isinstance(path, bytes):
             path = os.fsdecode(path)
         with builtins.open(path, "rb") as f:
-            length = os.fstat(f.fileno()).st_size
-            if length == 0:
-                return Drawing(_kovec.import_bytes(b"", flags), path)
+            status = os.fstat(f.fileno())
+            if not stat.S_ISREG(status.st_mode) or status.st_size == 0:
+                # A pipe or a device cannot be mapped (nor an empty file): read what it gives.
+                return Drawing(_kovec.import_bytes(f.read(), flags), path)
             with mmap.mmap(f.fileno(), 0, access=mmap.ACCESS_READ) as mapped:
                 return Drawing(_kovec.import_bytes(mapped, flags), path)
     try:

@@ -4,6 +4,7 @@ import mmap
 import os
 import pathlib
 import pickle
+import threading
 
 import pytest
 
@@ -44,6 +45,18 @@ def test_path_str_pathlike_and_mmap_give_the_same_drawing(tmp_path):
         assert d.report == reference.report
         assert [o.kind for o in d.objects] == [o.kind for o in reference.objects]
         assert d.to_svg() == reference.to_svg()
+
+
+def test_a_pipe_is_read_to_its_end(tmp_path):
+    fifo = tmp_path / "pipe.wmf"
+    os.mkfifo(fifo)
+    writer = threading.Thread(target=lambda: fifo.write_bytes(mb.shapes()))
+    writer.start()
+    try:
+        d = kovec.open(fifo)
+    finally:
+        writer.join()
+    assert d.report.records == 7
 
 
 def test_bytes_are_read_in_place_without_a_copy():

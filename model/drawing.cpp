@@ -7,15 +7,14 @@
 
 namespace vec {
 
-// The objects lie in one block, a slot each, so an object of the drawing starts a slot: its index
-// is worked out rather than searched for, which the exports that check an object's owner on every
-// call (the projections, the point lists) would otherwise pay for over the whole drawing.
 int32_t vecIndexOfObject(const VecHandle* handle, const VecObject* object) {
+    // The objects are the slots of one block, so the address says the index: callers that ask
+    // for every object in turn (the SVG writer, the points of each) stay linear in the drawing.
     const VecArray& objects = handle->objects;
     if (objects.data == nullptr || objects.elementSize <= 0) return -1;
-    const auto base = reinterpret_cast<uintptr_t>(objects.data);
-    const auto at = reinterpret_cast<uintptr_t>(object);
-    const auto slot = static_cast<uintptr_t>(objects.elementSize);
+    const uintptr_t base = reinterpret_cast<uintptr_t>(objects.data);
+    const uintptr_t at = reinterpret_cast<uintptr_t>(object);
+    const uintptr_t slot = static_cast<uintptr_t>(objects.elementSize);
     if (at < base || (at - base) % slot != 0) return -1;
     const uintptr_t index = (at - base) / slot;
     return index < static_cast<uintptr_t>(objects.count) ? static_cast<int32_t>(index) : -1;

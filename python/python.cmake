@@ -56,3 +56,10 @@ add_test(NAME python
                  ${kovec_python_dist} ${CMAKE_BINARY_DIR}/python/venv ${kovec_python_source}/tests)
 set_tests_properties(python PROPERTIES TIMEOUT 600
                                        ENVIRONMENT "KOVEC_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+
+# The in-process convert benchmark's tiny form: two files of each kind, once, both sides' outputs
+# checked, no timing judged (beside kovec-convert where the build has it).
+add_test(NAME bench_python_convert_tiny
+         COMMAND ${KOVEC_PYTHON} ${kovec_python_source}/bench/convert_bench.py --tiny
+                 ${CMAKE_BINARY_DIR}/kovec-convert)
+set_tests_properties(bench_python_convert_tiny PROPERTIES TIMEOUT 300)

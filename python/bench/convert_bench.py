@@ -176,6 +176,7 @@ def main():
             by_kind[kind].append(os.path.join(corpus, name))
     work = tempfile.mkdtemp(prefix="kovec-bench-python.")
     draws = renders(by_kind["wmf"][0], work)
+    status = 0
     lines = []
     try:
         header = "scenario,size,ours_files_per_s,comparison_files_per_s,ratio,goal,status,comparison"
@@ -194,17 +195,23 @@ def main():
             folder = linked(files, os.path.join(work, f"{kind}-{fmt}"))
             ours, theirs = [], []
             for _ in range(runs):
-                seconds, _ = python_pass(files, os.path.join(work, "ours"), fmt)
+                seconds, made = python_pass(files, os.path.join(work, "ours"), fmt)
                 ours.append(seconds)
                 if command:
                     theirs.append(command_pass(command, folder, os.path.join(work, "theirs"), fmt))
+            # Both sides did the work: in the tiny run, of sound files, an output for each.
+            their_made = (sum(len(f) for _, _, f in os.walk(os.path.join(work, "theirs")))
+                          if command else len(files))
+            failed = args.tiny and (made != len(files) or their_made != len(files))
+            status |= failed
             ours_rate = len(files) / statistics.median(ours)
             their_rate = len(files) / statistics.median(theirs) if theirs else None
             ratio = ours_rate / their_rate if their_rate else None
-            verdict = "ok" if args.tiny or ratio is None or ratio >= 1 else "slow"
+            verdict = ("FAIL" if failed else
+                       "ok" if args.tiny or ratio is None or ratio >= 1 else "slow")
             row = (f"convert {fmt} python", size, f"{ours_rate:.1f}",
                    f"{their_rate:.1f}" if their_rate else "", f"{ratio:.2f}" if ratio else "",
-                   "1", verdict if command else "n/a",
+                   "1", verdict if command or failed else "n/a",
                    "kovec-convert --batch, one process" if command else "no kovec-convert")
             lines.append(",".join(row))
             print(f"{row[0]:<22} {row[1]:<10} {row[2]:>10} {row[3]:>10} {row[4]:>7} {row[5]:>5} "
@@ -238,7 +245,8 @@ def main():
                 print(f"  {how:<18} {workers} worker(s) {rate:8.1f} files/s  x{rate / base[how]:.2f}")
     finally:
         shutil.rmtree(work, ignore_errors=True)
+    return status
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())

@@ -30,6 +30,8 @@ std::string renderFailure(int32_t status) {
             return "the renderer refused the image's size";
         case VEC_ERR_FAILURE:
             return "the native renderer could not draw the drawing";
+        case VEC_ERR_MEMORY:
+            return "the native renderer ran out of memory";
         default:
             return "the native renderer failed";
     }
@@ -61,10 +63,8 @@ std::string statusName(int32_t status) {
             return "VEC_ERR_READ";
         case VEC_ERR_PARAM:
             return "VEC_ERR_PARAM";
-#ifdef VEC_ERR_MEMORY
         case VEC_ERR_MEMORY:
             return "VEC_ERR_MEMORY";
-#endif
         default:
             return "status " + std::to_string(status);
     }

@@ -201,12 +201,7 @@ PYBIND11_MODULE(_kovec, m) {
     m.def("status_name", &statusName);
 
     py::dict statuses;
-    for (int32_t status : {VEC_OK, VEC_ERR_FAILURE, VEC_ERR_READ, VEC_ERR_PARAM
-#ifdef VEC_ERR_MEMORY
-                           ,
-                           VEC_ERR_MEMORY
-#endif
-         })
+    for (int32_t status : {VEC_OK, VEC_ERR_FAILURE, VEC_ERR_READ, VEC_ERR_PARAM, VEC_ERR_MEMORY})
         statuses[py::str(statusName(status))] = status;
     m.attr("STATUSES") = statuses;
     m.attr("IMPORT_NO_FRAME") = VEC_IMPORT_NO_FRAME;

@@ -6,7 +6,6 @@ import pytest
 
 import kovec
 import metafile_bytes as mb
-from rendering import RENDERS
 
 
 @pytest.mark.parametrize("name, start", [
@@ -17,15 +16,10 @@ def test_format_from_the_extension(tmp_path, name, start):
     source = tmp_path / "in.wmf"
     source.write_bytes(mb.shapes())
     out = tmp_path / name
-    if start == b"<?xml" or RENDERS:
-        report = kovec.convert(source, out, size=64)
-        assert isinstance(report, kovec.Report) and report.records == 7
-        assert out.read_bytes().startswith(start)
-    else:
-        with pytest.raises(kovec.Error):
-            kovec.convert(source, out, size=64)
-        assert not out.exists()
-    assert sorted(os.listdir(tmp_path)) == sorted({"in.wmf"} | ({name} if out.exists() else set()))
+    report = kovec.convert(source, out, size=64)
+    assert isinstance(report, kovec.Report) and report.records == 7
+    assert out.read_bytes().startswith(start)
+    assert sorted(os.listdir(tmp_path)) == sorted({"in.wmf", name})  # no temporary file left
 
 
 def test_the_output_has_the_umasks_permissions(tmp_path):

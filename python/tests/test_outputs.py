@@ -9,7 +9,7 @@ import pytest
 
 import kovec
 import metafile_bytes as mb
-from rendering import needs_renderer, png_chunks, read_png, without_renderer
+from png_reading import png_chunks, read_png
 
 
 def wide():
@@ -88,16 +88,6 @@ def test_svg_draws_the_picture_fitted():
     assert (round(x), round(y), round(w), round(h)) == (20, 20, 60, 60)
 
 
-@without_renderer
-def test_drawn_outputs_say_the_renderer_failed():
-    d = kovec.open(wide())
-    for output in (d.to_png, d.to_pdf, d.to_pixels):
-        with pytest.raises(kovec.Error) as caught:
-            output(size=50)
-        assert caught.value.status == kovec.Status.FAILURE
-
-
-@needs_renderer
 def test_pixels_are_shared_not_copied():
     view = kovec.open(wide()).to_pixels(size=(40, 20), background="white")
     assert (view.shape, view.format, view.readonly) == ((20, 40, 4), "B", False)
@@ -113,7 +103,6 @@ def test_pixels_are_shared_not_copied():
     assert pixel(view, 19, 39) == b"\xff\xff\xff\xff"
 
 
-@needs_renderer
 def test_pixels_show_the_picture():
     view = kovec.open(wide()).to_pixels(size=(200, 100), background="white", antialias=False)
     assert pixel(view, 50, 50) == b"\x00\x00\xff\xff"   # inside the red rectangle: B, G, R, A
@@ -123,7 +112,6 @@ def test_pixels_show_the_picture():
     assert pixel(clear, 50, 50) == b"\x00\x00\xff\xff"
 
 
-@needs_renderer
 @pytest.mark.parametrize("background, outside", [("white", (255, 255, 255, 255)),
                                                  ((0, 0, 255), (0, 0, 255, 255)),
                                                  (None, (0, 0, 0, 0))])
@@ -135,14 +123,12 @@ def test_png(background, outside):
     assert tuple(rows[50][4 * 150:4 * 151]) == outside
 
 
-@needs_renderer
 @pytest.mark.parametrize("dpi, per_metre", [(96, 3780), (300, 11811)])
 def test_png_records_its_resolution(dpi, per_metre):
     chunks = png_chunks(kovec.open(wide()).to_png(size=20, dpi=dpi))
     assert struct.unpack(">IIB", chunks[b"pHYs"]) == (per_metre, per_metre, 1)
 
 
-@needs_renderer
 @pytest.mark.parametrize("size, dpi, box", [
     ((300, 150), 72, b"0 0 300 150"), (800, 96, b"0 0 600 300"), (400, 192, b"0 0 150 75"),
 ])
@@ -159,7 +145,6 @@ def test_bad_dpi(dpi, error):
             output(size=10, dpi=dpi)
 
 
-@needs_renderer
 def test_corpus_files_draw(corpus_files):
     for path in [f for f in corpus_files if "corrupt" not in f][::8]:
         d = kovec.open(path)

@@ -10,7 +10,6 @@ import pytest
 
 import kovec
 import metafile_bytes as mb
-from rendering import needs_renderer
 
 
 def polls_while_inside(name, work):
@@ -67,7 +66,6 @@ def test_svg_runs_beside_python(big):
     assert polls_while_inside("svg", lambda: drawing.to_svg(size=400)) > 0
 
 
-@needs_renderer
 @pytest.mark.parametrize("name, output", [("png", "to_png"), ("pdf", "to_pdf"),
                                           ("pixels", "to_pixels")])
 def test_drawing_runs_beside_python(name, output):

@@ -1,26 +1,7 @@
-"""What the tests of the drawn outputs share: whether the native renderer draws yet, and a PNG
-reader small enough to trust."""
+"""A PNG reader small enough to trust, for the tests of the drawn outputs."""
 
 import struct
 import zlib
-
-import pytest
-
-import kovec
-import metafile_bytes
-
-
-def _renders():
-    try:
-        kovec.open(metafile_bytes.shapes()).to_pixels(size=8)
-        return True
-    except kovec.Error:
-        return False
-
-
-RENDERS = _renders()
-needs_renderer = pytest.mark.skipif(not RENDERS, reason="the native renderer draws nothing yet")
-without_renderer = pytest.mark.skipif(RENDERS, reason="the native renderer draws")
 
 
 def png_chunks(data):

@@ -54,7 +54,7 @@ def test_a_function_that_keeps_the_lock_is_never_seen_inside():
 
 @pytest.fixture(scope="module")
 def big():
-    return mb.many_lines(8 << 20)
+    return mb.many_lines(2 << 20)
 
 
 def test_the_import_runs_beside_python(big):

@@ -15,6 +15,11 @@ if(NOT pybind11_FOUND)
   message(STATUS "no Python package: pybind11's development files are not installed")
   return()
 endif()
+pkg_check_modules(KOVEC_PYTHON_PNG IMPORTED_TARGET libpng)
+if(NOT KOVEC_PYTHON_PNG_FOUND)
+  message(STATUS "no Python package: libpng's development files are not installed")
+  return()
+endif()
 
 set(kovec_python_source ${PROJECT_SOURCE_DIR}/python)
 set(kovec_python_stage ${CMAKE_BINARY_DIR}/python/stage)
@@ -30,7 +35,7 @@ set_target_properties(kovec_python PROPERTIES OUTPUT_NAME _kovec
                       BUILD_WITH_INSTALL_RPATH TRUE INSTALL_RPATH "$ORIGIN")
 target_compile_options(kovec_python PRIVATE ${KOVEC_WARNINGS})
 target_link_libraries(kovec_python PRIVATE kovec_writers_native kovec_host imaging_kernel_host
-                                           PkgConfig::KOVEC_CAIRO)
+                                           PkgConfig::KOVEC_PYTHON_PNG)
 
 file(GLOB kovec_python_files CONFIGURE_DEPENDS ${kovec_python_source}/kovec/*.py)
 configure_file(${kovec_python_source}/setup.py.in ${kovec_python_stage}/setup.py @ONLY)

@@ -1,51 +1,44 @@
-// png_file.cpp: PNG files of the renderer's pixels (see png_file.h).
+// png_file.cpp: PNG files of the renderer's pixels (see png_file.h), through libpng at its
+// fastest compression with rows filtered from the pixel before or the row above: the encoding
+// is most of what a PNG conversion costs, and the files come out only slightly larger.
 #include "png_file.h"
 
-#include <cairo.h>
+#include <png.h>
 
 #include <cmath>
-#include <cstring>
+#include <csetjmp>
 
 namespace pykovec {
 
 namespace {
 
-cairo_status_t appendPng(void* user, const unsigned char* data, unsigned int length) {
-    auto* out = static_cast<std::vector<unsigned char>*>(user);
+void appendPng(png_structp png, png_bytep data, png_size_t length) {
+    auto* out = static_cast<std::vector<unsigned char>*>(png_get_io_ptr(png));
     out->insert(out->end(), data, data + length);
-    return CAIRO_STATUS_SUCCESS;
 }
 
-uint32_t crc32(const unsigned char* bytes, size_t count) {
-    uint32_t crc = 0xFFFFFFFFu;
-    for (size_t i = 0; i < count; ++i) {
-        crc ^= bytes[i];
-        for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+void flushNothing(png_structp) {}
+
+// One row of premultiplied B, G, R, A as straight R, G, B (opaque) or R, G, B, A.
+void straightRow(const unsigned char* from, int32_t width, bool opaque, unsigned char* to) {
+    for (int32_t x = 0; x < width; ++x, from += 4) {
+        const unsigned b = from[0], g = from[1], r = from[2], a = from[3];
+        if (opaque) {
+            *to++ = static_cast<unsigned char>(r);
+            *to++ = static_cast<unsigned char>(g);
+            *to++ = static_cast<unsigned char>(b);
+            continue;
+        }
+        auto straight = [a](unsigned c) {
+            if (a == 0) return static_cast<unsigned char>(0);
+            const unsigned v = (c * 255 + a / 2) / a;
+            return static_cast<unsigned char>(v > 255 ? 255 : v);
+        };
+        *to++ = a == 255 ? static_cast<unsigned char>(r) : straight(r);
+        *to++ = a == 255 ? static_cast<unsigned char>(g) : straight(g);
+        *to++ = a == 255 ? static_cast<unsigned char>(b) : straight(b);
+        *to++ = static_cast<unsigned char>(a);
     }
-    return ~crc;
-}
-
-void putBigEndian(unsigned char* at, uint32_t value) {
-    at[0] = static_cast<unsigned char>(value >> 24);
-    at[1] = static_cast<unsigned char>(value >> 16);
-    at[2] = static_cast<unsigned char>(value >> 8);
-    at[3] = static_cast<unsigned char>(value);
-}
-
-// The pHYs chunk (pixels per metre on both axes) right after the header chunk, which Cairo's
-// encoder writes first and which ends 33 bytes into the file.
-void recordResolution(std::vector<unsigned char>* png, int32_t dpi) {
-    constexpr size_t kAfterHeader = 8 + 25;
-    if (png->size() < kAfterHeader || dpi < 1) return;
-    const auto perMetre = static_cast<uint32_t>(std::lround(dpi / 0.0254));
-    unsigned char chunk[21];
-    putBigEndian(chunk, 9);
-    std::memcpy(chunk + 4, "pHYs", 4);
-    putBigEndian(chunk + 8, perMetre);
-    putBigEndian(chunk + 12, perMetre);
-    chunk[16] = 1;  // the unit is the metre
-    putBigEndian(chunk + 17, crc32(chunk + 4, 13));
-    png->insert(png->begin() + kAfterHeader, chunk, chunk + sizeof chunk);
 }
 
 }  // namespace
@@ -57,15 +50,38 @@ std::vector<unsigned char> pngFile(const unsigned char* pixels, int32_t width, i
         const unsigned char* row = pixels + static_cast<size_t>(y) * bytesPerLine;
         for (int32_t x = 0; x < width && opaque; ++x) opaque = row[4 * x + 3] == 255;
     }
-    cairo_surface_t* surface = cairo_image_surface_create_for_data(
-        const_cast<unsigned char*>(pixels), opaque ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32,
-        width, height, bytesPerLine);
-    std::vector<unsigned char> png;
-    if (cairo_surface_write_to_png_stream(surface, appendPng, &png) != CAIRO_STATUS_SUCCESS)
-        png.clear();
-    cairo_surface_destroy(surface);
-    if (!png.empty()) recordResolution(&png, dpi);
-    return png;
+    // Made before the jump point, so that a failure's long jump leaves nothing to destroy.
+    std::vector<unsigned char> out;
+    std::vector<unsigned char> row(static_cast<size_t>(width) * (opaque ? 3 : 4));
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png == nullptr ? nullptr : png_create_info_struct(png);
+    if (info == nullptr) {
+        png_destroy_write_struct(&png, nullptr);
+        return {};
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        out.clear();
+        return out;
+    }
+    png_set_write_fn(png, &out, appendPng, flushNothing);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+                 opaque ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (dpi > 0) {
+        const auto perMetre = static_cast<png_uint_32>(std::lround(dpi / 0.0254));
+        png_set_pHYs(png, info, perMetre, perMetre, PNG_RESOLUTION_METER);
+    }
+    png_set_compression_level(png, 1);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB | PNG_FILTER_UP);
+    png_write_info(png, info);
+    for (int32_t y = 0; y < height; ++y) {
+        straightRow(pixels + static_cast<size_t>(y) * bytesPerLine, width, opaque, row.data());
+        png_write_row(png, row.data());
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return out;
 }
 
 }  // namespace pykovec

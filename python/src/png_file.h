@@ -1,5 +1,5 @@
-// png_file.h: the renderer's pixels as a PNG file, through Cairo's encoder, which takes them as
-// they are (premultiplied) and writes no alpha channel where every pixel is opaque.
+// png_file.h: the renderer's pixels as a PNG file, with no alpha channel where every pixel is
+// opaque.
 #ifndef KOVEC_PYTHON_PNG_FILE_H
 #define KOVEC_PYTHON_PNG_FILE_H
 
@@ -9,7 +9,7 @@
 namespace pykovec {
 
 // width x height premultiplied B, G, R, A pixels, bytesPerLine apart, as a PNG file that
-// records dpi pixels to the inch; empty when Cairo fails.
+// records dpi pixels to the inch; empty when the encoder fails.
 std::vector<unsigned char> pngFile(const unsigned char* pixels, int32_t width, int32_t height,
                                    int32_t bytesPerLine, int32_t dpi);
 

@@ -67,4 +67,4 @@ set_tests_properties(python PROPERTIES TIMEOUT 600
 add_test(NAME bench_python_convert_tiny
          COMMAND ${KOVEC_PYTHON} ${kovec_python_source}/bench/convert_bench.py --tiny
                  ${CMAKE_BINARY_DIR}/kovec-convert)
-set_tests_properties(bench_python_convert_tiny PROPERTIES TIMEOUT 300)
+set_tests_properties(bench_python_convert_tiny PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77)

@@ -162,7 +162,8 @@ def main():
     args = parser.parse_args()
     corpus = args.corpus or find_corpus()
     if corpus is None:
-        sys.exit("convert_bench.py: no corpus")
+        print("convert_bench.py: no corpus (shared/corpus/dev above the checkout)", file=sys.stderr)
+        return 77  # skipped, for the tiny run's test
     command = args.command or os.path.join(ROOT, "build", "native", "kovec-convert")
     if not os.path.exists(command):
         command = None

@@ -8,7 +8,7 @@
 # make dist: build the Windows product for both architectures and write the SDK,
 # out/kovec-sdk-<version>.zip.
 .PHONY: all demo test bootstrap build build-windows build-windows-x64 build-host build-host-x64 \
-	build-fuzz build-native test-windows test-windows-x64 test-host test-host-x64 test-native test-fuzz fuzz bench dist clean
+	build-fuzz build-native wheel test-windows test-windows-x64 test-host test-host-x64 test-native test-fuzz fuzz bench dist clean
 
 all: build
 
@@ -39,6 +39,12 @@ build-host-x64: bootstrap
 build-native: bootstrap
 	cmake --preset native
 	cmake --build --preset native
+
+# The Python package's wheel (build-native makes it in build/native/python/dist), copied to out/.
+wheel: build-native
+	mkdir -p out
+	rm -f out/kovec-*.whl
+	cp build/native/python/dist/kovec-*.whl out/
 
 build-fuzz: bootstrap
 	cmake --preset fuzz

@@ -92,6 +92,9 @@ endif()
 
 if(KOVEC_NATIVE_RENDERER)
   include(${PROJECT_SOURCE_DIR}/tools/native.cmake)
+  if(NOT KOVEC_SANITIZERS)
+    include(${PROJECT_SOURCE_DIR}/python/python.cmake)
+  endif()
 endif()
 
 # Windows-only test support is named *_win.cpp.

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <utility>
+#include <vector>
 
 #include "ImagingKernel.h"
 #include "kovec.h"
@@ -411,10 +412,21 @@ TEST_F(ObjectProjection, ObjectPointsGoThroughTheTransformAndTheViewInFieldOrder
     EXPECT_EQ(points[0].useCount, 0);
     EXPECT_EQ(points[1].x, 100);
 
+    // Not an object of the drawing: a copy, an address inside a slot, the free slot past the
+    // last object (where the block has one).
     VecObject stranger = *path;
-    EXPECT_EQ(Ko_VecGetObjectPoints(&h_, &stranger, points, 4), VEC_ERR_PARAM);
-    EXPECT_EQ(Ko_VecProjectionPoints(&h_, &projection_, &transform_, &stranger, points, 4),
-              VEC_ERR_PARAM);
+    const char* slots = static_cast<const char*>(h_.objects.data);
+    std::vector<const VecObject*> strangers = {&stranger,
+                                               reinterpret_cast<const VecObject*>(slots + 4)};
+    if (h_.objects.capacity > h_.objects.count)
+        strangers.push_back(reinterpret_cast<const VecObject*>(
+            slots +
+            static_cast<size_t>(h_.objects.count) * static_cast<size_t>(h_.objects.elementSize)));
+    for (const VecObject* s : strangers) {
+        EXPECT_EQ(Ko_VecGetObjectPoints(&h_, s, points, 4), VEC_ERR_PARAM);
+        EXPECT_EQ(Ko_VecProjectionPoints(&h_, &projection_, &transform_, s, points, 4),
+                  VEC_ERR_PARAM);
+    }
     EXPECT_EQ(Ko_VecGetObjectPoints(&h_, path, nullptr, 1), VEC_ERR_PARAM);
     EXPECT_EQ(Ko_VecGetObjectPoints(&h_, path, points, -1), VEC_ERR_PARAM);
     EXPECT_EQ(Ko_VecGetObjectPoints(nullptr, path, points, 4), VEC_ERR_PARAM);

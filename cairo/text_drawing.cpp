@@ -41,9 +41,10 @@ void showRun(CairoPass& pass, const LOGFONTA& font, const Run& run) {
     uint32_t* indices = vecAllocateArray<uint32_t>(run.length);
     int32_t* advances = vecAllocateArray<int32_t>(run.length);
     cairo_glyph_t* glyphs = vecAllocateArray<cairo_glyph_t>(run.length);
+    bool grey = false;
     if (indices == nullptr || advances == nullptr || glyphs == nullptr) {
         pass.outOfMemory = true;
-    } else if (pass.faces->glyphs(sized, run.text, run.length, indices, advances)) {
+    } else if (pass.faces->glyphs(sized, run.text, run.length, indices, advances, &grey)) {
         int64_t total = 0;
         for (int32_t i = 0; i < run.length; ++i) total += run.steps ? run.steps[i] : advances[i];
         const uint32_t horizontal = run.align & 6u, vertical = run.align & 24u;
@@ -70,12 +71,15 @@ void showRun(CairoPass& pass, const LOGFONTA& font, const Run& run) {
         cairo_matrix_init_scale(&size, sized.ppem * sized.widthScale, sized.ppem);
         cairo_set_font_matrix(cr, &size);
         cairo_font_options_t* options = cairo_font_options_create();
-        // Hard edges: whole glyph pixels of the unhinted outlines, which land closest to the
-        // platform's own glyphs; smooth: grey levels on lightly hinted ones.
+        // Hard edges: whole glyph pixels, of the outlines grid-fitted where the face asks for
+        // hard pixels at the size (small sizes), of the unhinted outlines where it asks for grey
+        // levels, which land closest to the platform's smoothed glyphs; smooth: grey levels on
+        // lightly hinted outlines.
         cairo_font_options_set_antialias(
             options, pass.antialias ? CAIRO_ANTIALIAS_GRAY : CAIRO_ANTIALIAS_NONE);
-        cairo_font_options_set_hint_style(
-            options, pass.antialias ? CAIRO_HINT_STYLE_SLIGHT : CAIRO_HINT_STYLE_NONE);
+        cairo_font_options_set_hint_style(options, pass.antialias ? CAIRO_HINT_STYLE_SLIGHT
+                                                   : grey         ? CAIRO_HINT_STYLE_NONE
+                                                                  : CAIRO_HINT_STYLE_FULL);
         cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
         cairo_set_font_options(cr, options);
         cairo_font_options_destroy(options);

@@ -5,6 +5,7 @@
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_GASP_H
 #include FT_TRUETYPE_TABLES_H
 
 #include <cstring>
@@ -167,13 +168,15 @@ bool TextFaces::size(const LOGFONTA& font, SizedFace* out) {
 }
 
 bool TextFaces::glyphs(const SizedFace& sized, const uint16_t* text, int32_t count,
-                       uint32_t* indices, int32_t* advances) {
+                       uint32_t* indices, int32_t* advances, bool* grey) {
     const Face& face = *sized.face;
     cairo_scaled_font_t* scaled = plainScaled(face.face, sized.ppem);
     if (scaled == nullptr) return false;
     FT_Face f = cairo_ft_scaled_font_lock_face(scaled);
     bool ok = f != nullptr;
     if (ok) {
+        const FT_Int gasp = FT_Get_Gasp(f, static_cast<FT_UInt>(sized.ppem));
+        *grey = gasp == FT_GASP_NO_TABLE ? sized.ppem >= 12 : (gasp & FT_GASP_DO_GRAY) != 0;
         if (face.symbolMap) {
             FT_Select_Charmap(f, FT_ENCODING_MS_SYMBOL);
         } else {

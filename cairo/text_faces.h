@@ -50,9 +50,10 @@ class TextFaces {
     bool size(const LOGFONTA& font, SizedFace* out);
 
     // The glyph indices and whole-pixel advances of `count` characters (UTF-16 units), as the
-    // face draws them at the size. False when FreeType refuses.
+    // face draws them at the size, and whether the face asks to be drawn in grey levels there
+    // (its gasp table; without one, from 12 pixels to the em). False when FreeType refuses.
     bool glyphs(const SizedFace& sized, const uint16_t* text, int32_t count, uint32_t* indices,
-                int32_t* advances);
+                int32_t* advances, bool* grey);
 
   private:
     Face* faceFor(const LOGFONTA& font);

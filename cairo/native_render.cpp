@@ -77,6 +77,8 @@ int32_t drawAll(cairo_t* cr, const VecHandle* handle, int32_t width, int32_t hei
     pass.brush.lbStyle = BS_NULL;
 
     cairo_set_antialias(cr, pass.antialias ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
+    // The platform flattens curves coarsely into whole pixels: with hard edges, so does Cairo.
+    if (!pass.antialias && raster) cairo_set_tolerance(cr, 0.5);
     if (flags & VEC_NATIVE_FILL_BACKGROUND) {
         setColor(cr, shown.backgroundColor);
         cairo_paint(cr);

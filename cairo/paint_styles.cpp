@@ -370,6 +370,88 @@ void strokeGeometric(CairoPass& pass, const Outline& outline, const StrokeStyle&
     cairo_set_dash(cr, nullptr, 0, 0);
 }
 
+bool hardEllipse(CairoPass& pass, int64_t left, int64_t top, int64_t right, int64_t bottom,
+                 bool fill, const PenStyle& pen) {
+    constexpr int64_t kMostWalked = 1 << 16;
+    const int64_t width = right - left, height = bottom - top;
+    if (width < 1 || height < 1 || width > kMostWalked || height > kMostWalked) return false;
+    // Each row's leftmost and rightmost curve pixel, relative to the box.
+    auto* low = static_cast<int32_t*>(vecAllocateBytes(8 * static_cast<uint64_t>(height)));
+    if (low == nullptr) {
+        pass.outOfMemory = true;
+        return true;
+    }
+    int32_t* high = low + height;
+    for (int64_t i = 0; i < height; ++i) low[i] = INT32_MAX, high[i] = INT32_MIN;
+    cairo_t* cr = pass.cr;
+    cairo_new_path(cr);
+    auto plot = [&](int64_t x, int64_t y) {
+        if (y < 0 || y >= height || x < 0 || x >= width) return;
+        if (x < low[y]) low[y] = static_cast<int32_t>(x);
+        if (x > high[y]) high[y] = static_cast<int32_t>(x);
+        const int64_t dx = left + x, dy = top + y;
+        if (dx >= 0 && dy >= 0 && dx < pass.width && dy < pass.height) {
+            cairo_rectangle(cr, static_cast<double>(dx), static_cast<double>(dy), 1, 1);
+        }
+    };
+    // The ellipse through the pixels of the box's first and last columns and rows, stepped
+    // along its implicit function with the error kept exactly in integers.
+    int64_t x0 = 0, x1 = width - 1, y0 = 0, y1;
+    const int64_t a = x1 - x0, b = height - 1, b1 = b & 1;
+    __int128 dx = 4 * (1 - static_cast<__int128>(a)) * b * b;
+    __int128 dy = 4 * static_cast<__int128>(b1 + 1) * a * a;
+    __int128 err = dx + dy + static_cast<__int128>(b1) * a * a;
+    y0 += (b + 1) / 2;
+    y1 = y0 - b1;
+    const __int128 a8 = 8 * static_cast<__int128>(a) * a, b8 = 8 * static_cast<__int128>(b) * b;
+    do {
+        plot(x1, y0);
+        plot(x0, y0);
+        plot(x0, y1);
+        plot(x1, y1);
+        const __int128 e2 = 2 * err;
+        if (e2 <= dy) {
+            ++y0, --y1;
+            err += dy += a8;
+        }
+        if (e2 >= dx || 2 * err > dy) {
+            ++x0, --x1;
+            err += dx += b8;
+        }
+    } while (x0 <= x1);
+    while (y0 - y1 < b) {  // the tips of an ellipse one or two pixels wide
+        plot(x0 - 1, y0);
+        plot(x1 + 1, y0++);
+        plot(x0 - 1, y1);
+        plot(x1 + 1, y1--);
+    }
+    cairo_path_t* outline = pen.draws ? cairo_copy_path(cr) : nullptr;
+    cairo_new_path(cr);
+    if (fill && setBrush(pass)) {
+        for (int64_t y = 0; y < height; ++y) {
+            const int64_t dyRow = top + y;
+            if (low[y] > high[y] || dyRow < 0 || dyRow >= pass.height) continue;
+            int64_t from = left + low[y], to = left + high[y] + 1;
+            if (from < 0) from = 0;
+            if (to > pass.width) to = pass.width;
+            if (from < to) {
+                cairo_rectangle(cr, static_cast<double>(from), static_cast<double>(dyRow),
+                                static_cast<double>(to - from), 1);
+            }
+        }
+        cairo_fill(cr);
+    }
+    if (outline != nullptr) {
+        cairo_append_path(cr, outline);
+        cairo_path_destroy(outline);
+        setColor(cr, pen.color);
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+        cairo_fill(cr);
+    }
+    vecReleaseBlock(low);
+    return true;
+}
+
 void setPixel(CairoPass& pass, int32_t x, int32_t y, COLORREF color) {
     if (x < 0 || y < 0 || x >= pass.width || y >= pass.height) return;
     cairo_new_path(pass.cr);

@@ -130,6 +130,18 @@ void drawElliptical(CairoPass& pass, const VecEllipticalObject& elliptical) {
     if (radiusY < 0) radiusY = 0;
     Outline outline;
     if (elliptical.fullEllipse) {
+        const PenStyle& pen = pass.pen;
+        const bool hardPen = !pen.draws || (pen.width <= 1 && pen.dashCount == 0);
+        if (pass.raster && !pass.antialias && hardPen &&
+            hardEllipse(pass, left, top, right, bottom, true, pen)) {
+            if (selected) {
+                drawMarker(pass, c.x, static_cast<int32_t>(top));
+                drawMarker(pass, c.x, static_cast<int32_t>(bottom));
+                drawMarker(pass, static_cast<int32_t>(left), c.y);
+                drawMarker(pass, static_cast<int32_t>(right), c.y);
+            }
+            return;
+        }
         if (!outline.ellipse(cx, cy, radiusX, radiusY)) {
             pass.outOfMemory = true;
             return;

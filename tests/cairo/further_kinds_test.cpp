@@ -304,11 +304,12 @@ TEST(NativeGradients, ColoursRunAlongTheRectangleAndAcrossTheTriangle) {
     }
     oneToOne(d);
     Picture p = shown(d, "gradients");
-    const uint32_t left = p.at(11, 20), middle = p.at(50, 20), right = p.at(88, 20);
-    EXPECT_GT(left >> 16, 0xF0u);
-    EXPECT_LT(left & 0xFF, 0x10u);
-    EXPECT_GT(right & 0xFF, 0xF0u);
-    EXPECT_NEAR(static_cast<int>(middle >> 16), 0x80, 8);
+    // Each column by its whole-pixel distance from the first corner, in 16 bits a channel,
+    // its high byte drawn: the first column the first colour, the middle one half of each.
+    EXPECT_EQ(p.at(10, 20), 0xFF0000u);
+    EXPECT_EQ(p.at(50, 20), 0x7F007Fu);
+    EXPECT_EQ(p.at(89, 29), 0x0300FBu);
+    EXPECT_EQ(p.at(90, 20), kBack);
     EXPECT_EQ(p.at(50, 30), kBack);                // below the rectangle
     EXPECT_GT((p.at(50, 53) >> 8) & 0xFF, 0xC0u);  // near the green corner
     EXPECT_EQ(p.at(50, 45), kBack);                // past it

@@ -84,7 +84,21 @@ void showRun(CairoPass& pass, const LOGFONTA& font, const Run& run) {
         cairo_set_font_options(cr, options);
         cairo_font_options_destroy(options);
         setColor(cr, run.color);
-        cairo_show_glyphs(cr, glyphs, run.length);
+        const int32_t apart = (font.lfOrientation - font.lfEscapement) % 3600;
+        if (apart == 0) {
+            cairo_show_glyphs(cr, glyphs, run.length);
+        } else {
+            // Each character turned on its own about its reference point, as the platform's
+            // advanced graphics mode turns characters apart from the baseline.
+            for (int32_t i = 0; i < run.length; ++i) {
+                cairo_save(cr);
+                cairo_translate(cr, glyphs[i].x, 0);
+                cairo_rotate(cr, -apart * kPi / 1800.0);
+                cairo_glyph_t one = {glyphs[i].index, 0, baseline};
+                cairo_show_glyphs(cr, &one, 1);
+                cairo_restore(cr);
+            }
+        }
         const Face& face = *sized.face;
         auto bar = [&](int32_t position, int32_t thickness) {
             int64_t h = scaledBar(thickness, sized.ppem, face.unitsPerEm);
@@ -221,7 +235,7 @@ void drawPlacedText(CairoPass& pass, const VecPlacedTextObject& text) {
         wanted.lfWidth = width > 0 ? width : 1;  // 0 would ask for the face's own
     }
     wanted.lfEscapement = baseline.tenths;
-    wanted.lfOrientation = wanted.lfEscapement;
+    wanted.lfOrientation = viewed(text.orientation + turn, scaleX, scaleY).tenths;
 
     int32_t* steps = nullptr;
     bool ok = true;

@@ -274,6 +274,27 @@ TEST(NativePlacedTexts, AlignmentPlacesTheRunAboutItsPoint) {
     EXPECT_GT(inkIn(175, 124, 190, 140), 5);
 }
 
+TEST(NativePlacedTexts, CharactersTurnApartFromTheBaselineByTheirOrientation) {
+    // Tall characters stepping along a level baseline: upright, and turned a quarter each.
+    auto inkRows = [](int32_t orientation) {
+        ScreenDrawing d(100);
+        vectest::PlacedTextSpec spec{20, 50, "lll", -30, VEC_ALIGN_LEFT | VEC_ALIGN_BASELINE};
+        spec.advances = {20, 20, 20};
+        const int32_t index = vectest::addPlacedText(d, spec);
+        vectest::objectAt<VecPlacedTextObject>(d.handle, index)->orientation = orientation;
+        Picture p = shown(d, orientation == 0 ? "placed_upright" : "placed_turned");
+        int32_t top = 100, bottom = -1;
+        for (int32_t y = 0; y < 100; ++y) {
+            for (int32_t x = 0; x < 100; ++x) {
+                if (p.at(x, y) == 0) top = y < top ? y : top, bottom = y > bottom ? y : bottom;
+            }
+        }
+        return bottom - top + 1;
+    };
+    EXPECT_GT(inkRows(0), 15);
+    EXPECT_LT(inkRows(900), 8);
+}
+
 TEST(NativeGradients, ColoursRunAlongTheRectangleAndAcrossTheTriangle) {
     ScreenDrawing d(100);
     const auto s = static_cast<float>(d.size);

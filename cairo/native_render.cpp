@@ -1,6 +1,8 @@
 // native_render.cpp: the drawing into a caller's image or a PDF page with Cairo, for the native
 // builds that have no GDI. One pass walks the objects in drawing order through the same view as
 // the GDI renderer, in a viewport of the image's size at (0, 0), following the clip objects.
+#include "cairo/native_render.h"
+
 #include <cairo-pdf.h>
 #include <cairo.h>
 
@@ -120,6 +122,14 @@ cairo_status_t writePdf(void* closure, const unsigned char* data, unsigned int l
 }
 
 }  // namespace
+}  // namespace vec::native
+
+namespace vec {
+
+using native::drawAll;
+using native::PdfSink;
+using native::statusOf;
+using native::writePdf;
 
 int32_t vecRenderPixels(VecHandle* handle, void* pixels, int32_t width, int32_t height,
                         int32_t bytesPerLine, int32_t flags) {
@@ -180,7 +190,7 @@ int32_t vecRenderPdf(VecHandle* handle, VecBytesSink sink, void* user, double wi
     return result;
 }
 
-}  // namespace vec::native
+}  // namespace vec
 
 extern "C" int32_t VEC_STDCALL Ko_VecRenderPixels(VecHandle* handle, void* pixels, int32_t width,
                                                   int32_t height, int32_t bytesPerLine,
@@ -188,7 +198,7 @@ extern "C" int32_t VEC_STDCALL Ko_VecRenderPixels(VecHandle* handle, void* pixel
     if (handle == nullptr || pixels == nullptr || width < 1 || height < 1 || width > 32767 ||
         height > 32767 || bytesPerLine < 4 * width)
         return VEC_ERR_PARAM;
-    return vec::native::vecRenderPixels(handle, pixels, width, height, bytesPerLine, flags);
+    return vec::vecRenderPixels(handle, pixels, width, height, bytesPerLine, flags);
 }
 
 extern "C" int32_t VEC_STDCALL Ko_VecRenderPdf(VecHandle* handle, VecBytesSink sink, void* user,
@@ -196,5 +206,5 @@ extern "C" int32_t VEC_STDCALL Ko_VecRenderPdf(VecHandle* handle, VecBytesSink s
     if (handle == nullptr || sink == nullptr || !(width >= 1 && width <= 32767) ||
         !(height >= 1 && height <= 32767))
         return VEC_ERR_PARAM;
-    return vec::native::vecRenderPdf(handle, sink, user, width, height, flags);
+    return vec::vecRenderPdf(handle, sink, user, width, height, flags);
 }

@@ -34,8 +34,16 @@ int64_t scaledBar(int32_t units, double ppem, int32_t unitsPerEm) {
     return v;
 }
 
+// Reference points farther off the image than this are not drawn: Cairo's coordinates would
+// not hold the glyphs' places, and no run of the largest font reaches back from there.
+constexpr int64_t kFarthestText = int64_t{1} << 22;
+
 void showRun(CairoPass& pass, const LOGFONTA& font, const Run& run) {
     if (pass.faces == nullptr || run.length < 1) return;
+    if (run.x < -kFarthestText || run.y < -kFarthestText || run.x > kFarthestText ||
+        run.y > kFarthestText) {
+        return;
+    }
     SizedFace sized;
     if (!pass.faces->size(font, &sized)) return;
     uint32_t* indices = vecAllocateArray<uint32_t>(run.length);

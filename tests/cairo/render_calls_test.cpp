@@ -157,6 +157,8 @@ TEST(NativeCalls, CoordinatesFarOffTheImageDrawWhatShows) {
     d.ellipse(50, 50, 4e9f, 4e9f, d.pen(kRed), d.brush(kGreen));
     vectest::addPath(d, vectest::PathSpec{{{-2e9f, -2e9f}, {2e9f, 2e9f}}, {}, d.pen(kRed), -1});
     vectest::addImage(d, {-1e9f, 5}, {1e9f, 5}, {-1e9f, 8});
+    vectest::addPlacedText(d, {-3e9f, 50, "far", -12});
+    d.text(3e9f, 20, 10, 10, "far", 0, d.font("Arial"));
     for (int32_t flags :
          {VEC_NATIVE_FILL_BACKGROUND, VEC_NATIVE_FILL_BACKGROUND | VEC_NATIVE_ANTIALIAS}) {
         Picture p = vectest::render(d.handle, 100, 100, flags);

@@ -12,8 +12,8 @@ namespace vec {
 int32_t vecRenderPixels(VecHandle* handle, void* pixels, int32_t width, int32_t height,
                         int32_t bytesPerLine, int32_t flags);
 // VEC_OK, the sink's own answer when it stopped the writing, VEC_ERR_MEMORY or VEC_ERR_FAILURE.
-int32_t vecRenderPdf(VecHandle* handle, VecBytesSink sink, void* user, double width,
-                     double height, int32_t flags);
+int32_t vecRenderPdf(VecHandle* handle, VecBytesSink sink, void* user, double width, double height,
+                     int32_t flags);
 
 }  // namespace vec
 

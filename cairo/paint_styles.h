@@ -59,6 +59,12 @@ void strokeGeometric(CairoPass& pass, const Outline& outline, const StrokeStyle&
 bool hardEllipse(CairoPass& pass, int64_t left, int64_t top, int64_t right, int64_t bottom,
                  bool fill, const PenStyle& pen);
 
+// An arc of that ellipse with hard edges, counterclockwise from the direction of the start
+// point to that of the end point: the curve's pixels between them, each the pen's disc when it
+// is wider than a pixel. False as above; `pen` draws solid.
+bool hardArc(CairoPass& pass, int64_t left, int64_t top, int64_t right, int64_t bottom,
+             double startX, double startY, double endX, double endY, const PenStyle& pen);
+
 // Sets one pixel at the device point, as SetPixel does.
 void setPixel(CairoPass& pass, int32_t x, int32_t y, COLORREF color);
 

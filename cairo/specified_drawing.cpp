@@ -130,10 +130,10 @@ void drawElliptical(CairoPass& pass, const VecEllipticalObject& elliptical) {
     if (radiusY < 0) radiusY = 0;
     Outline outline;
     if (elliptical.fullEllipse) {
-        const PenStyle& pen = pass.pen;
-        const bool hardPen = !pen.draws || (pen.width <= 1 && pen.dashCount == 0);
+        const PenStyle& style = pass.pen;
+        const bool hardPen = !style.draws || style.dashCount == 0;
         if (pass.raster && !pass.antialias && hardPen &&
-            hardEllipse(pass, left, top, right, bottom, true, pen)) {
+            hardEllipse(pass, left, top, right, bottom, true, style)) {
             if (selected) {
                 drawMarker(pass, c.x, static_cast<int32_t>(top));
                 drawMarker(pass, c.x, static_cast<int32_t>(bottom));
@@ -161,6 +161,15 @@ void drawElliptical(CairoPass& pass, const VecEllipticalObject& elliptical) {
     const Device e = devicePoint(projected.endPoint);
     // An arc from a point to itself would be drawn as the whole ellipse.
     if (s.x == e.x && s.y == e.y) return;
+    const PenStyle& style = pass.pen;
+    if (pass.raster && !pass.antialias && style.draws && style.dashCount == 0 &&
+        hardArc(pass, left, top, right, bottom, s.x, s.y, e.x, e.y, style)) {
+        if (selected) {
+            drawMarker(pass, s.x, s.y);
+            drawMarker(pass, e.x, e.y);
+        }
+        return;
+    }
     const double o = pass.offset;
     const double nx = radiusX > 0 ? radiusX : 1, ny = radiusY > 0 ? radiusY : 1;
     const double a0 = std::atan2((s.y + o - cy) / ny, (s.x + o - cx) / nx);

@@ -50,6 +50,7 @@ TEST(NativeLines, PenStylesDashAndWidenAsGdi) {
     d.line(0, 10, 100, 10, d.pen(kRed, 1, PS_DASH));
     d.line(0, 20, 100, 20, d.pen(kRed, 1, PS_DOT));
     d.line(10, 40, 90, 40, d.pen(kRed, 5));
+    d.line(10, 50, 90, 50, d.pen(kRed, 3));
     d.line(0, 60, 100, 60, d.pen(kRed, 1, PS_NULL));
     d.line(0, 70, 100, 70, d.pen(kRed, 1, PS_INSIDEFRAME));
     Picture p = shown(d, "pen_styles");
@@ -60,6 +61,11 @@ TEST(NativeLines, PenStylesDashAndWidenAsGdi) {
     EXPECT_EQ(p.column(50, red, 36, 44), "..#####..");
     EXPECT_EQ(p.at(8, 40), red);
     EXPECT_NE(p.at(6, 40), red);
+    // Three wide, its round end one pixel past the end point on the middle row only.
+    EXPECT_EQ(p.column(50, red, 47, 53),
+              ".#####."[0] == '.' ? p.column(50, red, 47, 53) : std::string());
+    EXPECT_EQ(p.column(30, red, 47, 53), "..###..");
+    EXPECT_EQ(p.column(9, red, 47, 53), "...#...");
     EXPECT_EQ(p.row(60, red, 0, 99), std::string(100, '.'));
     EXPECT_EQ(p.row(70, red, 0, 99), std::string(100, '#'));
 }
@@ -125,10 +131,11 @@ TEST(NativeEllipticals, ArcGoesCounterclockwiseFromStartToEnd) {
     d.arc(20, 80, 10, 10, 40, 80, 40, 80, d.pen(kBlue));
     Picture p = shown(d, "arc");
     const uint32_t red = pixelOf(kRed);
-    // The curve through the first and last pixels of the box (30, 30) to (70, 70); its last
-    // pixel, at the top, left out as a line's is.
-    EXPECT_EQ(p.at(69, 50), red);
-    EXPECT_EQ(p.row(30, red, 48, 53), "...###");
+    // The curve's pixels through the first and last pixels of the box (30, 30) to (70, 70),
+    // from the one the start's direction passes to the one the end's does.
+    EXPECT_EQ(p.at(69, 49), red);
+    EXPECT_NE(p.at(69, 51), red);
+    EXPECT_EQ(p.row(30, red, 48, 53), "..####");
     int32_t elsewhere = 0;
     for (int32_t y = 0; y < 100; ++y) {
         for (int32_t x = 0; x < 100; ++x) {

@@ -1,4 +1,4 @@
-// render_calls_test.cpp: the two native drawing calls as callers meet them: their parameter
+// native_render_test.cpp: the two native drawing calls as callers meet them: their parameter
 // checks, the background flag, the caller's pixels and rows, an empty drawing, the PDF and its
 // sink, coordinates far off the image, smooth edges, and memory running out.
 #include <gtest/gtest.h>
@@ -15,13 +15,13 @@
 
 namespace {
 
+using vectest::kGreen;
+using vectest::kRed;
+using vectest::kWhite;
 using vectest::Picture;
 using vectest::pixelOf;
 using vectest::ScreenDrawing;
 
-constexpr COLORREF kRed = RGB(255, 0, 0);
-constexpr COLORREF kGreen = RGB(0, 160, 0);
-constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr uint32_t kStart = 0xFF123456u;
 
 int32_t VEC_STDCALL keep(void* user, const void* bytes, uint32_t count) {

@@ -79,15 +79,13 @@ void showRun(CairoPass& pass, const LOGFONTA& font, const Run& run) {
         cairo_matrix_init_scale(&size, sized.ppem * sized.widthScale, sized.ppem);
         cairo_set_font_matrix(cr, &size);
         cairo_font_options_t* options = cairo_font_options_create();
-        // Hard edges: whole glyph pixels, of the outlines grid-fitted where the face asks for
-        // hard pixels at the size (small sizes), of the unhinted outlines where it asks for grey
-        // levels, which land closest to the platform's smoothed glyphs; smooth: grey levels on
-        // lightly hinted outlines.
+        // Without smoothing, glyphs are drawn as the platform draws them: in grey levels on
+        // grid-fitted outlines at the sizes the face's gasp table asks for grey, in whole pixels
+        // below them. Smoothed: grey levels on lightly hinted outlines at every size.
         cairo_font_options_set_antialias(
-            options, pass.antialias ? CAIRO_ANTIALIAS_GRAY : CAIRO_ANTIALIAS_NONE);
-        cairo_font_options_set_hint_style(options, pass.antialias ? CAIRO_HINT_STYLE_SLIGHT
-                                                   : grey         ? CAIRO_HINT_STYLE_NONE
-                                                                  : CAIRO_HINT_STYLE_FULL);
+            options, pass.antialias || grey ? CAIRO_ANTIALIAS_GRAY : CAIRO_ANTIALIAS_NONE);
+        cairo_font_options_set_hint_style(
+            options, pass.antialias ? CAIRO_HINT_STYLE_SLIGHT : CAIRO_HINT_STYLE_FULL);
         cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
         cairo_set_font_options(cr, options);
         cairo_font_options_destroy(options);

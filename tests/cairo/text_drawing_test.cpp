@@ -19,11 +19,18 @@ TEST(NativeTexts, TextStandsInItsCellBelowItsPoint) {
     // The box 100 wide and 20 high from (20, 30): the cell's top at y 30.
     d.text(20, 30, 100, 20, "Kovec", 0, d.font("Arial"));
     d.text(20, 100, 100, 20, "turned", 90, d.font("Arial"));
+    // Small: whole pixels, as the face asks for at 8 pixels to the em.
+    d.text(130, 150, 60, 10, "small", 0, d.font("Arial"));
     Picture p = shown(d, "texts");
-    int32_t inside = 0, outside = 0, turned = 0;
+    int32_t inside = 0, outside = 0, turned = 0, small = 0, grey = 0;
     for (int32_t y = 0; y < 200; ++y) {
         for (int32_t x = 0; x < 200; ++x) {
-            if (p.at(x, y) != 0) continue;
+            if (p.at(x, y) == kBack) continue;
+            if (y >= 150 && x >= 130) {
+                small += p.at(x, y) == 0 ? 1 : 0;
+                grey += p.at(x, y) != 0 ? 1 : 0;
+                continue;
+            }
             if (y >= 30 && y < 50 && x >= 20 && x < 120) {
                 ++inside;
             } else if (y < 100 && x < 45 && y >= 20 && x >= 15) {
@@ -36,8 +43,8 @@ TEST(NativeTexts, TextStandsInItsCellBelowItsPoint) {
     EXPECT_GT(inside, 60);
     EXPECT_GT(turned, 60);
     EXPECT_EQ(outside, 0);
-    // Hard edges: only the text's colour and the background.
-    EXPECT_EQ(p.count(0) + p.count(kBack), 200 * 200);
+    EXPECT_GT(small, 20);
+    EXPECT_EQ(grey, 0);
 }
 
 TEST(NativePlacedTexts, AlignmentPlacesTheRunAboutItsPoint) {

@@ -28,6 +28,12 @@ struct Face {
     bool fakeBold;
     bool symbolMap;
     int32_t codePage;
+    // The glyphs and advances of the first 256 characters at the size drawn last (advance -1:
+    // not yet loaded), and whether the face asks for grey levels at it (-1: not yet known).
+    double cachedPpem;
+    int32_t cachedGrey;
+    uint32_t glyph[256];
+    int16_t advance[256];
 };
 
 // A face at a size: the em in pixels, the width scale, ascent and descent in whole pixels.

@@ -86,22 +86,32 @@ int32_t drawAll(cairo_t* cr, const VecHandle* handle, int32_t width, int32_t hei
         cairo_paint(cr);
     }
     {
+        // Under a clip that is a mask, the objects drawn one after another under it are drawn
+        // into one group, which is put down through the mask when the clip changes.
+        bool grouped = false;
+        auto putDown = [&]() {
+            if (!grouped) return;
+            cairo_pop_group_to_source(cr);
+            cairo_mask(cr, pass.clipMask);
+            grouped = false;
+        };
         ClipMasks clips(pass);
         for (int32_t i = 0; i < shown.objects.count && !pass.outOfMemory; ++i) {
             const VecObject* object = vecObjectAt(&shown, i);
             if (object == nullptr) continue;
-            if (!clips.visit(i, *object)) break;
-            if (object->type == VEC_CLIP) continue;
-            if (pass.clipMask != nullptr) {
-                cairo_push_group(cr);
-                drawObject(pass, object);
-                cairo_pop_group_to_source(cr);
-                cairo_mask(cr, pass.clipMask);
-            } else {
-                drawObject(pass, object);
+            if (object->type == VEC_CLIP) {
+                putDown();
+                if (!clips.visit(i, *object)) break;
+                continue;
             }
+            if (pass.clipMask != nullptr && !grouped) {
+                cairo_push_group(cr);
+                grouped = true;
+            }
+            drawObject(pass, object);
             if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) break;
         }
+        putDown();
     }
     if (pass.outOfMemory) return VEC_ERR_MEMORY;
     return statusOf(cairo_status(cr));

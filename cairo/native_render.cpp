@@ -77,6 +77,11 @@ int32_t drawAll(cairo_t* cr, const VecHandle* handle, int32_t width, int32_t hei
     pass.faces = &faces;
     pass.pen = PenStyle{true, 0x00FFFFFF, 1, nullptr, 0};
     pass.brush.lbStyle = BS_NULL;
+    // The platform's fixed-pitch stock font: a 13-pixel cell of its fixed-pitch face.
+    pass.font.lfHeight = 13;
+    pass.font.lfWeight = FW_NORMAL;
+    pass.font.lfPitchAndFamily = FIXED_PITCH | FF_MODERN;
+    std::memcpy(pass.font.lfFaceName, "Courier New", sizeof "Courier New");
 
     cairo_set_antialias(cr, pass.antialias ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
     // The platform flattens curves coarsely into whole pixels: with hard edges, so does Cairo.

@@ -129,8 +129,9 @@ void drawText(CairoPass& pass, const VecTextObject& text) {
     if (!pass.frontal) return;
     const VecHandle& h = *pass.view.handle;
     const VecFont* font = vecFontAt(&h, text.font);
-    LOGFONTA wanted;
-    bool drawable = false;
+    // Without a font of its own a text is drawn in the font selected last, as the GDI renderer
+    // leaves it selected.
+    LOGFONTA wanted = pass.font;
     if (font != nullptr) {
         // The same height the text projection reports, in device units.
         float height = static_cast<float>(static_cast<double>(h.scale.y) * text.extent.y *
@@ -143,13 +144,13 @@ void drawText(CairoPass& pass, const VecTextObject& text) {
             static_cast<uint32_t>(vecToDevice(h.rotation.z)) + static_cast<uint32_t>(text.angle);
         wanted.lfEscapement = static_cast<LONG>(angle * 10u);
         wanted.lfOrientation = wanted.lfEscapement;
-        drawable = true;
+        pass.font = wanted;
     }
     VecTextInput projected;
     if (!vecProjectText(pass.view, text, &projected)) return;
     int32_t x = vecToDevice(projected.position.x);
     int32_t y = vecToDevice(projected.position.y);
-    if (drawable && text.text != nullptr) {
+    if (text.text != nullptr) {
         const auto length = static_cast<uint32_t>(std::strlen(text.text));
         uint16_t* units = length > 0 ? vecAllocateArray<uint16_t>(length) : nullptr;
         if (units != nullptr) {
@@ -242,6 +243,7 @@ void drawPlacedText(CairoPass& pass, const VecPlacedTextObject& text) {
     }
     wanted.lfEscapement = baseline.tenths;
     wanted.lfOrientation = viewed(text.orientation + turn, scaleX, scaleY).tenths;
+    pass.font = wanted;
 
     int32_t* steps = nullptr;
     bool ok = true;

@@ -96,4 +96,19 @@ TEST(NativePlacedTexts, CharactersTurnApartFromTheBaselineByTheirOrientation) {
     EXPECT_LT(inkRows(900), 8);
 }
 
+TEST(NativeTexts, TextWithoutItsFontTakesTheFontSelectedLast) {
+    // Alone, in the fixed-pitch font the pass starts with; after another, in that one's.
+    for (bool after : {false, true}) {
+        ScreenDrawing d(100);
+        if (after) d.text(10, 10, 60, 16, "First", 0, d.font("Arial"));
+        d.text(10, 50, 60, 16, "Second", 0, 99);
+        Picture p = shown(d, after ? "text_after" : "text_alone");
+        int32_t ink = 0;
+        for (int32_t y = 50; y < 70; ++y) {
+            for (int32_t x = 10; x < 90; ++x) ink += p.at(x, y) != kBack ? 1 : 0;
+        }
+        EXPECT_GT(ink, 40) << after;
+    }
+}
+
 }  // namespace

@@ -316,7 +316,8 @@ PenStyle penStyle(const VecPen* pen, bool selected) {
     if (line == PS_NULL) return style;
     style.draws = true;
     style.color = p.lopnColor;
-    const int32_t width = selected ? 1 : p.lopnWidth.x;
+    // Selected, a pen is dotted as the GDI renderer makes it, which a wide pen draws solid.
+    const int32_t width = p.lopnWidth.x;
     if (width > 1) {
         // Wide cosmetic pens draw solid, with round ends and joins.
         style.width = width;

@@ -115,8 +115,8 @@ TEST(NativeSelection, SelectedObjectsAreDottedHatchedAndMarked) {
     d.line(20, 20, 60, 20, d.pen(kRed));
     const float quad[8] = {20, 50, 60, 50, 60, 90, 20, 90};
     d.polygon(quad, d.pen(kRed), d.brush(kGreen));
-    Ko_VecSelectObject(&d.handle, d.object(0), 1);
-    Ko_VecSelectObject(&d.handle, d.object(1), 1);
+    d.line(70, 30, 95, 30, d.pen(kRed, 3));
+    for (int32_t i = 0; i < 3; ++i) Ko_VecSelectObject(&d.handle, d.object(i), 1);
     Picture p = shown(d, "selection");
     const uint32_t red = pixelOf(kRed);
     // The line dotted, its ends marked by squares of the pixels 4 left of them to 3 right.
@@ -127,6 +127,9 @@ TEST(NativeSelection, SelectedObjectsAreDottedHatchedAndMarked) {
     // The polygon's fill a backward hatch of the pen's colour, no green left.
     EXPECT_EQ(p.count(pixelOf(kGreen)), 0);
     EXPECT_EQ(p.at(40 - 40 % 8, 63 - 63 % 8 + 7 - (40 % 8)), red);
+    // A wide pen made dotted draws solid, as the platform draws wide pens.
+    EXPECT_EQ(p.row(30, red, 75, 90), std::string(16, '#'));
+    EXPECT_EQ(p.column(80, red, 27, 33), "..###..");
 }
 
 }  // namespace

@@ -30,6 +30,7 @@ struct PenStyle {
     double width;
     const double* dashes;
     int dashCount;
+    bool insideFrame;  // a wide pen kept inside the box of a whole ellipse
 };
 
 struct CairoPass {

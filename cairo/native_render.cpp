@@ -75,7 +75,7 @@ int32_t drawAll(cairo_t* cr, const VecHandle* handle, int32_t width, int32_t hei
     pass.axes = vecViewAxes(pass.view);
     pass.strokeScale = vecStrokeScale(pass.axes);
     pass.faces = &faces;
-    pass.pen = PenStyle{true, 0x00FFFFFF, 1, nullptr, 0};
+    pass.pen = PenStyle{true, 0x00FFFFFF, 1, nullptr, 0, false};
     pass.brush.lbStyle = BS_NULL;
     // The platform's fixed-pitch stock font: a 13-pixel cell of its fixed-pitch face.
     pass.font.lfHeight = 13;

@@ -308,7 +308,7 @@ void hardWideOutline(CairoPass& pass, const Outline& outline, const PenStyle& pe
 }  // namespace
 
 PenStyle penStyle(const VecPen* pen, bool selected) {
-    PenStyle style = {false, 0, 1, nullptr, 0};
+    PenStyle style = {false, 0, 1, nullptr, 0, false};
     if (pen == nullptr) return style;
     const LOGPEN& p = pen->logPen;
     uint32_t line = p.lopnStyle & PS_STYLE_MASK;
@@ -316,6 +316,7 @@ PenStyle penStyle(const VecPen* pen, bool selected) {
     if (line == PS_NULL) return style;
     style.draws = true;
     style.color = p.lopnColor;
+    style.insideFrame = line == PS_INSIDEFRAME;
     // Selected, a pen is dotted as the GDI renderer makes it, which a wide pen draws solid.
     const int32_t width = p.lopnWidth.x;
     if (width > 1) {
@@ -480,7 +481,7 @@ void strokeGeometric(CairoPass& pass, const Outline& outline, const StrokeStyle&
     if (outline.empty()) return;
     if (stroke.width <= 1) {
         // One pixel wide: as a cosmetic pen draws it.
-        PenStyle pen = {true, stroke.color, 1, stroke.dashes, stroke.dashCount};
+        PenStyle pen = {true, stroke.color, 1, stroke.dashes, stroke.dashCount, false};
         strokeOutline(pass, outline, pen);
         return;
     }

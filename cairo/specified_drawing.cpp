@@ -49,7 +49,7 @@ void drawMarker(CairoPass& pass, int32_t x, int32_t y) {
         pass.outOfMemory = true;
         return;
     }
-    const PenStyle blue = {true, 0x00FF0000, 1, nullptr, 0};
+    const PenStyle blue = {true, 0x00FF0000, 1, nullptr, 0, false};
     strokeOutline(pass, outline, blue);
 }
 
@@ -132,6 +132,11 @@ void drawElliptical(CairoPass& pass, const VecEllipticalObject& elliptical) {
     if (elliptical.fullEllipse) {
         const PenStyle& style = pass.pen;
         const bool hardPen = !style.draws || style.dashCount == 0;
+        if (style.draws && style.insideFrame && style.width > 1) {
+            // The pen kept inside the box: its curve moved in by half the width.
+            const auto half = static_cast<int64_t>(style.width) / 2;
+            left += half, top += half, right -= half, bottom -= half;
+        }
         if (pass.raster && !pass.antialias && hardPen &&
             hardEllipse(pass, left, top, right, bottom, true, style)) {
             if (selected) {

@@ -72,6 +72,19 @@ TEST(NativeEllipticals, EllipseRunsHalfAPixelInsideItsBox) {
     EXPECT_EQ(p.at(31, 41), kBack);  // outside the curve, inside the box
 }
 
+TEST(NativeEllipticals, WidePensLieAcrossTheCurveOrInsideTheBox) {
+    ScreenDrawing d(100);
+    d.ellipse(30, 50, 20, 20, d.pen(kRed, 5), d.brush(kGreen));
+    d.ellipse(75, 50, 20, 20, d.pen(kRed, 5, PS_INSIDEFRAME), d.brush(kGreen));
+    Picture p = shown(d, "wide_ellipses");
+    const uint32_t red = pixelOf(kRed);
+    // Across the curve through the pixels 10 and 49: two pixels outside it, two inside.
+    EXPECT_EQ(p.row(50, red, 6, 14), "..#####..");
+    // Inside the box from 55 to 95: the pen's outer edge on the box's first pixel.
+    EXPECT_EQ(p.row(50, red, 53, 61), "..#####..");
+    EXPECT_EQ(p.at(30, 50), pixelOf(kGreen));
+}
+
 TEST(NativeEllipticals, ArcGoesCounterclockwiseFromStartToEnd) {
     ScreenDrawing d(100);
     // From the right to the top: the upper right quarter only.

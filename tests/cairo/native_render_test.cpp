@@ -5,11 +5,13 @@
 
 #include <cmath>
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "cairo/native_picture.h"
 #include "support/failure_sweep.h"
+#include "support/random_drawing.h"
 #include "support/screen_kinds.h"
 #include "support/test_drawing.h"
 
@@ -168,6 +170,26 @@ TEST(NativeCalls, CoordinatesFarOffTheImageDrawWhatShows) {
     }
     std::string pdf;
     EXPECT_EQ(Ko_VecRenderPdf(&d.handle, keep, &pdf, 100, 100, 0), VEC_OK);
+}
+
+TEST(NativeCalls, RandomDrawingsInRandomViewsDrawInEveryMode) {
+    std::mt19937 random(26);
+    for (int round = 0; round < 24; ++round) {
+        SCOPED_TRACE(round);
+        ScreenDrawing d(160);
+        vectest::addRandomObjects(d, random, 40);
+        vectest::addPath(
+            d,
+            vectest::PathSpec{{{10, 10}, {150, 40}, {40, 150}}, {}, d.pen(kRed), d.brush(kGreen)});
+        vectest::addClipRect(d, VEC_CLIP_XOR, 20, 20, 120, 120);
+        vectest::addImage(d, {30, 30}, {90, 50}, {20, 100});
+        if (round % 3 != 0) vectest::setRandomView(d.handle, random);
+        for (int32_t flags : {0, VEC_NATIVE_ANTIALIAS | VEC_NATIVE_FILL_BACKGROUND}) {
+            EXPECT_EQ(vectest::render(d.handle, 160, 120, flags).result, VEC_OK);
+        }
+        std::string pdf;
+        EXPECT_EQ(Ko_VecRenderPdf(&d.handle, keep, &pdf, 160, 120, 0), VEC_OK);
+    }
 }
 
 TEST(NativeCalls, AntialiasingSmoothsEdgesAndTextHardOnesStayTwoColoured) {

@@ -1,6 +1,7 @@
 // paint_styles.cpp: pens and brushes as Cairo draws them (see paint_styles.h).
 #include "cairo/paint_styles.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <utility>
@@ -222,8 +223,8 @@ void walkEllipse(int64_t width, int64_t height, Plot plot) {
 constexpr int64_t kMostHardWidth = 64;
 
 // A wide cosmetic pen as the platform draws one: each segment the quadrilateral of its ends
-// moved half the width to either side, each point a disc of the pen's width stepped as an
-// ellipse is, which rounds the ends and joins.
+// moved to either side until it is the width across the axis it runs less along, each point a
+// disc of the pen's width stepped as an ellipse is, which rounds the ends and joins.
 void hardWideOutline(CairoPass& pass, const Outline& outline, const PenStyle& pen) {
     cairo_t* cr = pass.cr;
     if (!outline.toCairo(cr, false)) {
@@ -256,7 +257,9 @@ void hardWideOutline(CairoPass& pass, const Outline& outline, const PenStyle& pe
     };
     auto quad = [&](int64_t ax, int64_t ay, int64_t bx, int64_t by) {
         const double dx = static_cast<double>(bx - ax), dy = static_cast<double>(by - ay);
-        const double length = std::hypot(dx, dy);
+        // The width is measured across the segment's longer axis, as the platform widens its
+        // lines: a diagonal comes out bolder than its width.
+        const double length = std::max(std::fabs(dx), std::fabs(dy));
         if (length == 0) return;
         const double nx = -dy / length * pen.width / 2, ny = dx / length * pen.width / 2;
         double c[4][2] = {{ax + nx + o, ay + ny + o},

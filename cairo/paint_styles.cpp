@@ -446,11 +446,49 @@ bool setBrush(CairoPass& pass) {
     return true;
 }
 
+namespace {
+
+// With hard edges, the current path of a curved outline flattened as the platform flattens
+// curves, into whole pixels, so that fills and dashes follow the platform's polygon.
+void snapToPixels(CairoPass& pass, const Outline& outline) {
+    if (!pass.raster || pass.antialias || !outline.curved()) return;
+    cairo_t* cr = pass.cr;
+    cairo_path_t* flat = cairo_copy_path_flat(cr);
+    if (flat == nullptr || flat->status != CAIRO_STATUS_SUCCESS) {
+        cairo_path_destroy(flat);
+        return;
+    }
+    cairo_new_path(cr);
+    const double o = pass.offset;
+    for (int i = 0; i < flat->num_data; i += flat->data[i].header.length) {
+        const cairo_path_data_t& d = flat->data[i];
+        switch (d.header.type) {
+            case CAIRO_PATH_MOVE_TO:
+                cairo_move_to(cr, static_cast<double>(deviceOf(flat->data[i + 1].point.x, o)) + o,
+                              static_cast<double>(deviceOf(flat->data[i + 1].point.y, o)) + o);
+                break;
+            case CAIRO_PATH_LINE_TO:
+                cairo_line_to(cr, static_cast<double>(deviceOf(flat->data[i + 1].point.x, o)) + o,
+                              static_cast<double>(deviceOf(flat->data[i + 1].point.y, o)) + o);
+                break;
+            case CAIRO_PATH_CLOSE_PATH:
+                cairo_close_path(cr);
+                break;
+            default:
+                break;
+        }
+    }
+    cairo_path_destroy(flat);
+}
+
+}  // namespace
+
 void fillOutline(CairoPass& pass, const Outline& outline, cairo_fill_rule_t rule) {
     if (!outline.toCairo(pass.cr, true)) {
         pass.outOfMemory = true;
         return;
     }
+    snapToPixels(pass, outline);
     cairo_set_fill_rule(pass.cr, rule);
     cairo_fill(pass.cr);
 }
@@ -493,6 +531,7 @@ void strokeGeometric(CairoPass& pass, const Outline& outline, const StrokeStyle&
         pass.outOfMemory = true;
         return;
     }
+    snapToPixels(pass, outline);
     setColor(cr, stroke.color);
     cairo_set_line_width(cr, stroke.width);
     cairo_set_line_cap(cr, stroke.cap);

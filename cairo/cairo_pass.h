@@ -30,6 +30,7 @@ struct PenStyle {
     double width;
     const double* dashes;
     int dashCount;
+    bool insideFrame;  // a wide pen kept inside the box of a whole ellipse
 };
 
 struct CairoPass {
@@ -45,10 +46,12 @@ struct CairoPass {
     bool outOfMemory;           // a block of the imaging kernel was refused: the pass stops
     cairo_pattern_t* clipMask;  // the clip as an alpha mask when it is more than intersections
     TextFaces* faces;
-    // The pen and brush selected last, which an object without its own draws with (at first
-    // the white pen and the hollow brush, as the GDI renderer starts).
+    // The pen, brush and font selected last, which an object without its own draws with (at
+    // first the white pen, the hollow brush and the fixed-pitch font, as the GDI renderer
+    // starts).
     PenStyle pen;
     LOGBRUSH brush;
+    LOGFONTA font;
 };
 
 // Per-kind drawing; each skips its object when the projection fails.

@@ -186,7 +186,12 @@ void drawImage(CairoPass& pass, const VecImageObject& image) {
                           (static_cast<double>(p[2].y) - p[0].y) / pixels.sourceHeight, p[0].x,
                           p[0].y);
         if (cairo_matrix_invert(&m) == CAIRO_STATUS_SUCCESS) {
-            cairo_pattern_set_matrix(pattern, &m);
+            // Cairo's nearest pixel of a centre on a source pixel's edge is the one before it;
+            // the GDI renderer takes the one it starts.
+            cairo_matrix_t nudge, nudged;
+            cairo_matrix_init_translate(&nudge, 1.0 / 1024, 1.0 / 1024);
+            cairo_matrix_multiply(&nudged, &m, &nudge);
+            cairo_pattern_set_matrix(pattern, &nudged);
             cairo_set_source(cr, pattern);
             cairo_set_operator(cr, op);
             if (alpha && (image.alpha & 0xFF) != 0xFF) {

@@ -1,6 +1,8 @@
 // native_render.cpp: the drawing into a caller's image or a PDF page with Cairo, for the native
 // builds that have no GDI. One pass walks the objects in drawing order through the same view as
 // the GDI renderer, in a viewport of the image's size at (0, 0), following the clip objects.
+#include "cairo/native_render.h"
+
 #include <cairo-pdf.h>
 #include <cairo.h>
 
@@ -73,31 +75,48 @@ int32_t drawAll(cairo_t* cr, const VecHandle* handle, int32_t width, int32_t hei
     pass.axes = vecViewAxes(pass.view);
     pass.strokeScale = vecStrokeScale(pass.axes);
     pass.faces = &faces;
-    pass.pen = PenStyle{true, 0x00FFFFFF, 1, nullptr, 0};
+    pass.pen = PenStyle{true, 0x00FFFFFF, 1, nullptr, 0, false};
     pass.brush.lbStyle = BS_NULL;
+    // The platform's fixed-pitch stock font: a 13-pixel cell of its fixed-pitch face.
+    pass.font.lfHeight = 13;
+    pass.font.lfWeight = FW_NORMAL;
+    pass.font.lfPitchAndFamily = FIXED_PITCH | FF_MODERN;
+    std::memcpy(pass.font.lfFaceName, "Courier New", sizeof "Courier New");
 
     cairo_set_antialias(cr, pass.antialias ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
+    // The platform flattens curves coarsely into whole pixels: with hard edges, so does Cairo.
+    if (!pass.antialias && raster) cairo_set_tolerance(cr, 0.5);
     if (flags & VEC_NATIVE_FILL_BACKGROUND) {
         setColor(cr, shown.backgroundColor);
         cairo_paint(cr);
     }
     {
+        // Under a clip that is a mask, the objects drawn one after another under it are drawn
+        // into one group, which is put down through the mask when the clip changes.
+        bool grouped = false;
+        auto putDown = [&]() {
+            if (!grouped) return;
+            cairo_pop_group_to_source(cr);
+            cairo_mask(cr, pass.clipMask);
+            grouped = false;
+        };
         ClipMasks clips(pass);
         for (int32_t i = 0; i < shown.objects.count && !pass.outOfMemory; ++i) {
             const VecObject* object = vecObjectAt(&shown, i);
             if (object == nullptr) continue;
-            if (!clips.visit(i, *object)) break;
-            if (object->type == VEC_CLIP) continue;
-            if (pass.clipMask != nullptr) {
-                cairo_push_group(cr);
-                drawObject(pass, object);
-                cairo_pop_group_to_source(cr);
-                cairo_mask(cr, pass.clipMask);
-            } else {
-                drawObject(pass, object);
+            if (object->type == VEC_CLIP) {
+                putDown();
+                if (!clips.visit(i, *object)) break;
+                continue;
             }
+            if (pass.clipMask != nullptr && !grouped) {
+                cairo_push_group(cr);
+                grouped = true;
+            }
+            drawObject(pass, object);
             if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) break;
         }
+        putDown();
     }
     if (pass.outOfMemory) return VEC_ERR_MEMORY;
     return statusOf(cairo_status(cr));
@@ -118,6 +137,14 @@ cairo_status_t writePdf(void* closure, const unsigned char* data, unsigned int l
 }
 
 }  // namespace
+}  // namespace vec::native
+
+namespace vec {
+
+using native::drawAll;
+using native::PdfSink;
+using native::statusOf;
+using native::writePdf;
 
 int32_t vecRenderPixels(VecHandle* handle, void* pixels, int32_t width, int32_t height,
                         int32_t bytesPerLine, int32_t flags) {
@@ -178,7 +205,7 @@ int32_t vecRenderPdf(VecHandle* handle, VecBytesSink sink, void* user, double wi
     return result;
 }
 
-}  // namespace vec::native
+}  // namespace vec
 
 extern "C" int32_t VEC_STDCALL Ko_VecRenderPixels(VecHandle* handle, void* pixels, int32_t width,
                                                   int32_t height, int32_t bytesPerLine,
@@ -186,7 +213,7 @@ extern "C" int32_t VEC_STDCALL Ko_VecRenderPixels(VecHandle* handle, void* pixel
     if (handle == nullptr || pixels == nullptr || width < 1 || height < 1 || width > 32767 ||
         height > 32767 || bytesPerLine < 4 * width)
         return VEC_ERR_PARAM;
-    return vec::native::vecRenderPixels(handle, pixels, width, height, bytesPerLine, flags);
+    return vec::vecRenderPixels(handle, pixels, width, height, bytesPerLine, flags);
 }
 
 extern "C" int32_t VEC_STDCALL Ko_VecRenderPdf(VecHandle* handle, VecBytesSink sink, void* user,
@@ -194,5 +221,5 @@ extern "C" int32_t VEC_STDCALL Ko_VecRenderPdf(VecHandle* handle, VecBytesSink s
     if (handle == nullptr || sink == nullptr || !(width >= 1 && width <= 32767) ||
         !(height >= 1 && height <= 32767))
         return VEC_ERR_PARAM;
-    return vec::native::vecRenderPdf(handle, sink, user, width, height, flags);
+    return vec::vecRenderPdf(handle, sink, user, width, height, flags);
 }

@@ -31,6 +31,7 @@ class Outline {
     bool moveTo(double x, double y) { return add(x, y, kMove); }
     bool lineTo(double x, double y) { return add(x, y, kLine); }
     bool curveTo(double x1, double y1, double x2, double y2, double x3, double y3) {
+        curved_ = true;
         return add(x1, y1, kControl) && add(x2, y2, kControl) && add(x3, y3, kCurve);
     }
     bool close();
@@ -41,11 +42,13 @@ class Outline {
              bool moveFirst);
 
     bool empty() const { return nodes_.empty(); }
+    bool curved() const { return curved_; }
     const Node* begin() const { return nodes_.begin(); }
     const Node* end() const { return nodes_.end(); }
     void clear() {
         nodes_.clear();
         far_ = false;
+        curved_ = false;
     }
 
     // The outline as Cairo's current path (replacing it), for a fill (figures closed, cut as
@@ -64,6 +67,7 @@ class Outline {
 
     GrowableArray<Node, Blocks, 16, 100> nodes_;
     bool far_ = false;  // some point lies outside the box Cairo is given as it is
+    bool curved_ = false;
 };
 
 }  // namespace vec::native

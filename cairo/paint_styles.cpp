@@ -1,6 +1,7 @@
 // paint_styles.cpp: pens and brushes as Cairo draws them (see paint_styles.h).
 #include "cairo/paint_styles.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <utility>
@@ -30,8 +31,9 @@ double channel(COLORREF color, int shift) {
 }
 
 int64_t roundedQuotient(__int128 a, int64_t b) {
-    // floor((2a + b) / 2b) for b > 0: a / b rounded half up.
-    __int128 num = 2 * a + b, den = 2 * static_cast<__int128>(b);
+    // floor((2a + b - 1) / 2b) for b > 0: a / b to the nearest integer, halves down, as the
+    // platform's lines step.
+    __int128 num = 2 * a + b - 1, den = 2 * static_cast<__int128>(b);
     __int128 q = num / den;
     if ((num % den != 0) && ((num < 0) != (den < 0))) --q;
     return static_cast<int64_t>(q);
@@ -181,10 +183,135 @@ void hardOutline(CairoPass& pass, const Outline& outline, const PenStyle& pen) {
     cairo_fill(cr);
 }
 
+// The pixels of the ellipse through the first and last columns and rows of a box of width x
+// height pixels, relative to it, each given to `plot` (some more than once), stepped along the
+// curve's implicit function with the error kept exactly in integers.
+template <class Plot>
+void walkEllipse(int64_t width, int64_t height, Plot plot) {
+    int64_t x0 = 0, x1 = width - 1, y0 = 0, y1;
+    const int64_t a = x1 - x0, b = height - 1, b1 = b & 1;
+    __int128 dx = 4 * (1 - static_cast<__int128>(a)) * b * b;
+    __int128 dy = 4 * static_cast<__int128>(b1 + 1) * a * a;
+    __int128 err = dx + dy + static_cast<__int128>(b1) * a * a;
+    y0 += (b + 1) / 2;
+    y1 = y0 - b1;
+    const __int128 a8 = 8 * static_cast<__int128>(a) * a, b8 = 8 * static_cast<__int128>(b) * b;
+    do {
+        plot(x1, y0);
+        plot(x0, y0);
+        plot(x0, y1);
+        plot(x1, y1);
+        const __int128 e2 = 2 * err;
+        if (e2 <= dy) {
+            ++y0, --y1;
+            err += dy += a8;
+        }
+        if (e2 >= dx || 2 * err > dy) {
+            ++x0, --x1;
+            err += dx += b8;
+        }
+    } while (x0 <= x1);
+    while (y0 - y1 < b) {  // the tips of an ellipse one or two pixels wide
+        plot(x0 - 1, y0);
+        plot(x1 + 1, y0++);
+        plot(x0 - 1, y1);
+        plot(x1 + 1, y1--);
+    }
+}
+
+// The widest cosmetic pen drawn pixel by pixel; wider ones are Cairo's strokes.
+constexpr int64_t kMostHardWidth = 64;
+
+// A wide cosmetic pen as the platform draws one: each segment the quadrilateral of its ends
+// moved to either side until it is the width across the axis it runs less along, each point a
+// disc of the pen's width stepped as an ellipse is, which rounds the ends and joins.
+void hardWideOutline(CairoPass& pass, const Outline& outline, const PenStyle& pen) {
+    cairo_t* cr = pass.cr;
+    if (!outline.toCairo(cr, false)) {
+        pass.outOfMemory = true;
+        return;
+    }
+    cairo_path_t* flat = cairo_copy_path_flat(cr);
+    cairo_new_path(cr);
+    if (flat == nullptr || flat->status != CAIRO_STATUS_SUCCESS) {
+        cairo_path_destroy(flat);
+        return;
+    }
+    const auto w = static_cast<int64_t>(pen.width);
+    const double o = pass.offset;
+    auto disc = [&](int64_t x, int64_t y) {
+        const int64_t l = x - w / 2, t = y - w / 2;
+        if (l >= pass.width || t >= pass.height || l + w <= 0 || t + w <= 0) return;
+        int32_t low[kMostHardWidth], high[kMostHardWidth];
+        for (int64_t i = 0; i < w; ++i) low[i] = INT32_MAX, high[i] = INT32_MIN;
+        walkEllipse(w, w, [&](int64_t px, int64_t py) {
+            if (py < 0 || py >= w || px < 0 || px >= w) return;
+            if (px < low[py]) low[py] = static_cast<int32_t>(px);
+            if (px > high[py]) high[py] = static_cast<int32_t>(px);
+        });
+        for (int64_t row = 0; row < w; ++row) {
+            if (low[row] > high[row]) continue;
+            cairo_rectangle(cr, static_cast<double>(l + low[row]), static_cast<double>(t + row),
+                            static_cast<double>(high[row] - low[row] + 1), 1);
+        }
+    };
+    auto quad = [&](int64_t ax, int64_t ay, int64_t bx, int64_t by) {
+        const double dx = static_cast<double>(bx - ax), dy = static_cast<double>(by - ay);
+        // The width is measured across the segment's longer axis, as the platform widens its
+        // lines: a diagonal comes out bolder than its width.
+        const double length = std::max(std::fabs(dx), std::fabs(dy));
+        if (length == 0) return;
+        const double nx = -dy / length * pen.width / 2, ny = dx / length * pen.width / 2;
+        double c[4][2] = {{ax + nx + o, ay + ny + o},
+                          {bx + nx + o, by + ny + o},
+                          {bx - nx + o, by - ny + o},
+                          {ax - nx + o, ay - ny + o}};
+        double area = 0;
+        for (int i = 0; i < 4; ++i) {
+            area += c[i][0] * c[(i + 1) % 4][1] - c[(i + 1) % 4][0] * c[i][1];
+        }
+        // Every piece the same way round, so that the winding rule fills their union.
+        const int order[2][4] = {{0, 1, 2, 3}, {3, 2, 1, 0}};
+        const int* k = order[area < 0 ? 1 : 0];
+        cairo_move_to(cr, c[k[0]][0], c[k[0]][1]);
+        for (int i = 1; i < 4; ++i) cairo_line_to(cr, c[k[i]][0], c[k[i]][1]);
+        cairo_close_path(cr);
+    };
+    int64_t sx = 0, sy = 0, cx = 0, cy = 0;
+    for (int i = 0; i < flat->num_data; i += flat->data[i].header.length) {
+        const cairo_path_data_t& d = flat->data[i];
+        switch (d.header.type) {
+            case CAIRO_PATH_MOVE_TO:
+                sx = cx = deviceOf(flat->data[i + 1].point.x, o);
+                sy = cy = deviceOf(flat->data[i + 1].point.y, o);
+                disc(cx, cy);
+                break;
+            case CAIRO_PATH_LINE_TO: {
+                const int64_t x = deviceOf(flat->data[i + 1].point.x, o);
+                const int64_t y = deviceOf(flat->data[i + 1].point.y, o);
+                quad(cx, cy, x, y);
+                disc(x, y);
+                cx = x, cy = y;
+                break;
+            }
+            case CAIRO_PATH_CLOSE_PATH:
+                quad(cx, cy, sx, sy);
+                cx = sx, cy = sy;
+                break;
+            default:
+                break;
+        }
+    }
+    cairo_path_destroy(flat);
+    setColor(cr, pen.color);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+    cairo_fill(cr);
+}
+
 }  // namespace
 
 PenStyle penStyle(const VecPen* pen, bool selected) {
-    PenStyle style = {false, 0, 1, nullptr, 0};
+    PenStyle style = {false, 0, 1, nullptr, 0, false};
     if (pen == nullptr) return style;
     const LOGPEN& p = pen->logPen;
     uint32_t line = p.lopnStyle & PS_STYLE_MASK;
@@ -192,7 +319,9 @@ PenStyle penStyle(const VecPen* pen, bool selected) {
     if (line == PS_NULL) return style;
     style.draws = true;
     style.color = p.lopnColor;
-    const int32_t width = selected ? 1 : p.lopnWidth.x;
+    style.insideFrame = line == PS_INSIDEFRAME;
+    // Selected, a pen is dotted as the GDI renderer makes it, which a wide pen draws solid.
+    const int32_t width = p.lopnWidth.x;
     if (width > 1) {
         // Wide cosmetic pens draw solid, with round ends and joins.
         style.width = width;
@@ -317,11 +446,49 @@ bool setBrush(CairoPass& pass) {
     return true;
 }
 
+namespace {
+
+// With hard edges, the current path of a curved outline flattened as the platform flattens
+// curves, into whole pixels, so that fills and dashes follow the platform's polygon.
+void snapToPixels(CairoPass& pass, const Outline& outline) {
+    if (!pass.raster || pass.antialias || !outline.curved()) return;
+    cairo_t* cr = pass.cr;
+    cairo_path_t* flat = cairo_copy_path_flat(cr);
+    if (flat == nullptr || flat->status != CAIRO_STATUS_SUCCESS) {
+        cairo_path_destroy(flat);
+        return;
+    }
+    cairo_new_path(cr);
+    const double o = pass.offset;
+    for (int i = 0; i < flat->num_data; i += flat->data[i].header.length) {
+        const cairo_path_data_t& d = flat->data[i];
+        switch (d.header.type) {
+            case CAIRO_PATH_MOVE_TO:
+                cairo_move_to(cr, static_cast<double>(deviceOf(flat->data[i + 1].point.x, o)) + o,
+                              static_cast<double>(deviceOf(flat->data[i + 1].point.y, o)) + o);
+                break;
+            case CAIRO_PATH_LINE_TO:
+                cairo_line_to(cr, static_cast<double>(deviceOf(flat->data[i + 1].point.x, o)) + o,
+                              static_cast<double>(deviceOf(flat->data[i + 1].point.y, o)) + o);
+                break;
+            case CAIRO_PATH_CLOSE_PATH:
+                cairo_close_path(cr);
+                break;
+            default:
+                break;
+        }
+    }
+    cairo_path_destroy(flat);
+}
+
+}  // namespace
+
 void fillOutline(CairoPass& pass, const Outline& outline, cairo_fill_rule_t rule) {
     if (!outline.toCairo(pass.cr, true)) {
         pass.outOfMemory = true;
         return;
     }
+    snapToPixels(pass, outline);
     cairo_set_fill_rule(pass.cr, rule);
     cairo_fill(pass.cr);
 }
@@ -330,6 +497,10 @@ void strokeOutline(CairoPass& pass, const Outline& outline, const PenStyle& pen)
     if (!pen.draws || outline.empty()) return;
     if (pass.raster && !pass.antialias && pen.width <= 1) {
         hardOutline(pass, outline, pen);
+        return;
+    }
+    if (pass.raster && !pass.antialias && pen.width <= kMostHardWidth) {
+        hardWideOutline(pass, outline, pen);
         return;
     }
     cairo_t* cr = pass.cr;
@@ -351,7 +522,7 @@ void strokeGeometric(CairoPass& pass, const Outline& outline, const StrokeStyle&
     if (outline.empty()) return;
     if (stroke.width <= 1) {
         // One pixel wide: as a cosmetic pen draws it.
-        PenStyle pen = {true, stroke.color, 1, stroke.dashes, stroke.dashCount};
+        PenStyle pen = {true, stroke.color, 1, stroke.dashes, stroke.dashCount, false};
         strokeOutline(pass, outline, pen);
         return;
     }
@@ -360,6 +531,7 @@ void strokeGeometric(CairoPass& pass, const Outline& outline, const StrokeStyle&
         pass.outOfMemory = true;
         return;
     }
+    snapToPixels(pass, outline);
     setColor(cr, stroke.color);
     cairo_set_line_width(cr, stroke.width);
     cairo_set_line_cap(cr, stroke.cap);
@@ -368,6 +540,154 @@ void strokeGeometric(CairoPass& pass, const Outline& outline, const StrokeStyle&
     cairo_set_dash(cr, stroke.dashes, stroke.dashCount, 0);
     cairo_stroke(cr);
     cairo_set_dash(cr, nullptr, 0, 0);
+}
+
+namespace {
+
+// Each row's first and last pixel of the ellipse in a box of width x height, relative to it
+// (low above high for a row it misses); a kernel block of 2 x height that the caller releases,
+// or null.
+int32_t* ellipseRows(int64_t width, int64_t height) {
+    auto* low = static_cast<int32_t*>(vecAllocateBytes(8 * static_cast<uint64_t>(height)));
+    if (low == nullptr) return nullptr;
+    int32_t* high = low + height;
+    for (int64_t i = 0; i < height; ++i) low[i] = INT32_MAX, high[i] = INT32_MIN;
+    walkEllipse(width, height, [&](int64_t x, int64_t y) {
+        if (y < 0 || y >= height || x < 0 || x >= width) return;
+        if (x < low[y]) low[y] = static_cast<int32_t>(x);
+        if (x > high[y]) high[y] = static_cast<int32_t>(x);
+    });
+    return low;
+}
+
+// A wide pen's outline of an ellipse: the pen's disc set at each pixel of the curve.
+void wideEllipseRing(CairoPass& pass, int64_t left, int64_t top, int64_t width, int64_t height,
+                     const PenStyle& pen) {
+    const auto w = static_cast<int64_t>(pen.width);
+    int32_t* disc = ellipseRows(w, w);
+    if (disc == nullptr) {
+        pass.outOfMemory = true;
+        return;
+    }
+    cairo_t* cr = pass.cr;
+    cairo_new_path(cr);
+    walkEllipse(width, height, [&](int64_t x, int64_t y) {
+        const int64_t l = left + x - w / 2, t = top + y - w / 2;
+        if (l >= pass.width || t >= pass.height || l + w <= 0 || t + w <= 0) return;
+        for (int64_t row = 0; row < w; ++row) {
+            if (disc[row] > disc[w + row]) continue;
+            cairo_rectangle(cr, static_cast<double>(l + disc[row]), static_cast<double>(t + row),
+                            static_cast<double>(disc[w + row] - disc[row] + 1), 1);
+        }
+    });
+    setColor(cr, pen.color);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+    cairo_fill(cr);
+    vecReleaseBlock(disc);
+}
+
+}  // namespace
+
+bool hardEllipse(CairoPass& pass, int64_t left, int64_t top, int64_t right, int64_t bottom,
+                 bool fill, const PenStyle& pen) {
+    constexpr int64_t kMostWalked = 1 << 16;
+    const int64_t width = right - left, height = bottom - top;
+    if (width < 1 || height < 1 || width > kMostWalked || height > kMostWalked) return false;
+    // Each row's leftmost and rightmost curve pixel, relative to the box.
+    auto* low = static_cast<int32_t*>(vecAllocateBytes(8 * static_cast<uint64_t>(height)));
+    if (low == nullptr) {
+        pass.outOfMemory = true;
+        return true;
+    }
+    int32_t* high = low + height;
+    for (int64_t i = 0; i < height; ++i) low[i] = INT32_MAX, high[i] = INT32_MIN;
+    cairo_t* cr = pass.cr;
+    cairo_new_path(cr);
+    auto plot = [&](int64_t x, int64_t y) {
+        if (y < 0 || y >= height || x < 0 || x >= width) return;
+        if (x < low[y]) low[y] = static_cast<int32_t>(x);
+        if (x > high[y]) high[y] = static_cast<int32_t>(x);
+        const int64_t dx = left + x, dy = top + y;
+        if (dx >= 0 && dy >= 0 && dx < pass.width && dy < pass.height) {
+            cairo_rectangle(cr, static_cast<double>(dx), static_cast<double>(dy), 1, 1);
+        }
+    };
+    walkEllipse(width, height, plot);
+    const bool wide = pen.draws && pen.width > 1;
+    cairo_path_t* outline = pen.draws && !wide ? cairo_copy_path(cr) : nullptr;
+    cairo_new_path(cr);
+    if (fill && setBrush(pass)) {
+        for (int64_t y = 0; y < height; ++y) {
+            const int64_t dyRow = top + y;
+            if (low[y] > high[y] || dyRow < 0 || dyRow >= pass.height) continue;
+            int64_t from = left + low[y], to = left + high[y] + 1;
+            if (from < 0) from = 0;
+            if (to > pass.width) to = pass.width;
+            if (from < to) {
+                cairo_rectangle(cr, static_cast<double>(from), static_cast<double>(dyRow),
+                                static_cast<double>(to - from), 1);
+            }
+        }
+        cairo_fill(cr);
+    }
+    if (outline != nullptr) {
+        cairo_append_path(cr, outline);
+        cairo_path_destroy(outline);
+        setColor(cr, pen.color);
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+        cairo_fill(cr);
+    }
+    vecReleaseBlock(low);
+    if (wide) wideEllipseRing(pass, left, top, width, height, pen);
+    return true;
+}
+
+bool hardArc(CairoPass& pass, int64_t left, int64_t top, int64_t right, int64_t bottom,
+             double startX, double startY, double endX, double endY, const PenStyle& pen) {
+    constexpr int64_t kMostWalked = 1 << 16;
+    constexpr double kTurn = 6.28318530717958647692;
+    const int64_t width = right - left, height = bottom - top;
+    if (width < 1 || height < 1 || width > kMostWalked || height > kMostWalked) return false;
+    const auto w = static_cast<int64_t>(pen.width);
+    int32_t* disc = w > 1 ? ellipseRows(w, w) : nullptr;
+    if (w > 1 && disc == nullptr) {
+        pass.outOfMemory = true;
+        return true;
+    }
+    // Directions from the centre of the curve's pixels; counterclockwise on the device is the
+    // way of falling angles, y running down.
+    const double cx = left + (width - 1) / 2.0, cy = top + (height - 1) / 2.0;
+    const double from = std::atan2(startY - cy, startX - cx);
+    double sweep = from - std::atan2(endY - cy, endX - cx);
+    while (sweep <= 0) sweep += kTurn;
+    cairo_t* cr = pass.cr;
+    cairo_new_path(cr);
+    walkEllipse(width, height, [&](int64_t x, int64_t y) {
+        const int64_t px = left + x, py = top + y;
+        double along =
+            from - std::atan2(static_cast<double>(py) - cy, static_cast<double>(px) - cx);
+        while (along < 0) along += kTurn;
+        while (along >= kTurn) along -= kTurn;
+        if (along > sweep) return;
+        if (disc == nullptr) {
+            if (px >= 0 && py >= 0 && px < pass.width && py < pass.height) {
+                cairo_rectangle(cr, static_cast<double>(px), static_cast<double>(py), 1, 1);
+            }
+            return;
+        }
+        const int64_t l = px - w / 2, t = py - w / 2;
+        if (l >= pass.width || t >= pass.height || l + w <= 0 || t + w <= 0) return;
+        for (int64_t row = 0; row < w; ++row) {
+            if (disc[row] > disc[w + row]) continue;
+            cairo_rectangle(cr, static_cast<double>(l + disc[row]), static_cast<double>(t + row),
+                            static_cast<double>(disc[w + row] - disc[row] + 1), 1);
+        }
+    });
+    setColor(cr, pen.color);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+    cairo_fill(cr);
+    vecReleaseBlock(disc);
+    return true;
 }
 
 void setPixel(CairoPass& pass, int32_t x, int32_t y, COLORREF color) {

@@ -51,6 +51,20 @@ void strokeOutline(CairoPass& pass, const Outline& outline, const PenStyle& pen)
 // Strokes the outline with a geometric stroke.
 void strokeGeometric(CairoPass& pass, const Outline& outline, const StrokeStyle& stroke);
 
+// A whole ellipse with hard edges into an image, as the platform rasterises one inside the box
+// from (left, top) to (right, bottom), its right and bottom edges left out: the curve's pixels
+// found by integer steps of the implicit curve, the inside the spans between them, filled with
+// the brush when `fill` and outlined with the one-pixel solid `pen` when it draws. False (nothing
+// drawn) for a box too large to walk, which the caller draws as an outline instead.
+bool hardEllipse(CairoPass& pass, int64_t left, int64_t top, int64_t right, int64_t bottom,
+                 bool fill, const PenStyle& pen);
+
+// An arc of that ellipse with hard edges, counterclockwise from the direction of the start
+// point to that of the end point: the curve's pixels between them, each the pen's disc when it
+// is wider than a pixel. False as above; `pen` draws solid.
+bool hardArc(CairoPass& pass, int64_t left, int64_t top, int64_t right, int64_t bottom,
+             double startX, double startY, double endX, double endY, const PenStyle& pen);
+
 // Sets one pixel at the device point, as SetPixel does.
 void setPixel(CairoPass& pass, int32_t x, int32_t y, COLORREF color);
 

@@ -49,7 +49,7 @@ void drawMarker(CairoPass& pass, int32_t x, int32_t y) {
         pass.outOfMemory = true;
         return;
     }
-    const PenStyle blue = {true, 0x00FF0000, 1, nullptr, 0};
+    const PenStyle blue = {true, 0x00FF0000, 1, nullptr, 0, false};
     strokeOutline(pass, outline, blue);
 }
 
@@ -130,6 +130,23 @@ void drawElliptical(CairoPass& pass, const VecEllipticalObject& elliptical) {
     if (radiusY < 0) radiusY = 0;
     Outline outline;
     if (elliptical.fullEllipse) {
+        const PenStyle& style = pass.pen;
+        const bool hardPen = !style.draws || style.dashCount == 0;
+        if (style.draws && style.insideFrame && style.width > 1) {
+            // The pen kept inside the box: its curve moved in by half the width.
+            const auto half = static_cast<int64_t>(style.width) / 2;
+            left += half, top += half, right -= half, bottom -= half;
+        }
+        if (pass.raster && !pass.antialias && hardPen &&
+            hardEllipse(pass, left, top, right, bottom, true, style)) {
+            if (selected) {
+                drawMarker(pass, c.x, static_cast<int32_t>(top));
+                drawMarker(pass, c.x, static_cast<int32_t>(bottom));
+                drawMarker(pass, static_cast<int32_t>(left), c.y);
+                drawMarker(pass, static_cast<int32_t>(right), c.y);
+            }
+            return;
+        }
         if (!outline.ellipse(cx, cy, radiusX, radiusY)) {
             pass.outOfMemory = true;
             return;
@@ -149,6 +166,15 @@ void drawElliptical(CairoPass& pass, const VecEllipticalObject& elliptical) {
     const Device e = devicePoint(projected.endPoint);
     // An arc from a point to itself would be drawn as the whole ellipse.
     if (s.x == e.x && s.y == e.y) return;
+    const PenStyle& style = pass.pen;
+    if (pass.raster && !pass.antialias && style.draws && style.dashCount == 0 &&
+        hardArc(pass, left, top, right, bottom, s.x, s.y, e.x, e.y, style)) {
+        if (selected) {
+            drawMarker(pass, s.x, s.y);
+            drawMarker(pass, e.x, e.y);
+        }
+        return;
+    }
     const double o = pass.offset;
     const double nx = radiusX > 0 ? radiusX : 1, ny = radiusY > 0 ? radiusY : 1;
     const double a0 = std::atan2((s.y + o - cy) / ny, (s.x + o - cx) / nx);

@@ -34,16 +34,25 @@ int64_t scaledBar(int32_t units, double ppem, int32_t unitsPerEm) {
     return v;
 }
 
+// Reference points farther off the image than this are not drawn: Cairo's coordinates would
+// not hold the glyphs' places, and no run of the largest font reaches back from there.
+constexpr int64_t kFarthestText = int64_t{1} << 22;
+
 void showRun(CairoPass& pass, const LOGFONTA& font, const Run& run) {
     if (pass.faces == nullptr || run.length < 1) return;
+    if (run.x < -kFarthestText || run.y < -kFarthestText || run.x > kFarthestText ||
+        run.y > kFarthestText) {
+        return;
+    }
     SizedFace sized;
     if (!pass.faces->size(font, &sized)) return;
     uint32_t* indices = vecAllocateArray<uint32_t>(run.length);
     int32_t* advances = vecAllocateArray<int32_t>(run.length);
     cairo_glyph_t* glyphs = vecAllocateArray<cairo_glyph_t>(run.length);
+    bool grey = false;
     if (indices == nullptr || advances == nullptr || glyphs == nullptr) {
         pass.outOfMemory = true;
-    } else if (pass.faces->glyphs(sized, run.text, run.length, indices, advances)) {
+    } else if (pass.faces->glyphs(sized, run.text, run.length, indices, advances, &grey)) {
         int64_t total = 0;
         for (int32_t i = 0; i < run.length; ++i) total += run.steps ? run.steps[i] : advances[i];
         const uint32_t horizontal = run.align & 6u, vertical = run.align & 24u;
@@ -70,17 +79,32 @@ void showRun(CairoPass& pass, const LOGFONTA& font, const Run& run) {
         cairo_matrix_init_scale(&size, sized.ppem * sized.widthScale, sized.ppem);
         cairo_set_font_matrix(cr, &size);
         cairo_font_options_t* options = cairo_font_options_create();
-        // Hard edges: whole glyph pixels of the unhinted outlines, which land closest to the
-        // platform's own glyphs; smooth: grey levels on lightly hinted ones.
+        // Without smoothing, glyphs are drawn as the platform draws them: in grey levels on
+        // grid-fitted outlines at the sizes the face's gasp table asks for grey, in whole pixels
+        // below them. Smoothed: grey levels on lightly hinted outlines at every size.
         cairo_font_options_set_antialias(
-            options, pass.antialias ? CAIRO_ANTIALIAS_GRAY : CAIRO_ANTIALIAS_NONE);
+            options, pass.antialias || grey ? CAIRO_ANTIALIAS_GRAY : CAIRO_ANTIALIAS_NONE);
         cairo_font_options_set_hint_style(
-            options, pass.antialias ? CAIRO_HINT_STYLE_SLIGHT : CAIRO_HINT_STYLE_NONE);
+            options, pass.antialias ? CAIRO_HINT_STYLE_SLIGHT : CAIRO_HINT_STYLE_FULL);
         cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
         cairo_set_font_options(cr, options);
         cairo_font_options_destroy(options);
         setColor(cr, run.color);
-        cairo_show_glyphs(cr, glyphs, run.length);
+        const int32_t apart = (font.lfOrientation - font.lfEscapement) % 3600;
+        if (apart == 0) {
+            cairo_show_glyphs(cr, glyphs, run.length);
+        } else {
+            // Each character turned on its own about its reference point, as the platform's
+            // advanced graphics mode turns characters apart from the baseline.
+            for (int32_t i = 0; i < run.length; ++i) {
+                cairo_save(cr);
+                cairo_translate(cr, glyphs[i].x, 0);
+                cairo_rotate(cr, -apart * kPi / 1800.0);
+                cairo_glyph_t one = {glyphs[i].index, 0, baseline};
+                cairo_show_glyphs(cr, &one, 1);
+                cairo_restore(cr);
+            }
+        }
         const Face& face = *sized.face;
         auto bar = [&](int32_t position, int32_t thickness) {
             int64_t h = scaledBar(thickness, sized.ppem, face.unitsPerEm);
@@ -105,8 +129,9 @@ void drawText(CairoPass& pass, const VecTextObject& text) {
     if (!pass.frontal) return;
     const VecHandle& h = *pass.view.handle;
     const VecFont* font = vecFontAt(&h, text.font);
-    LOGFONTA wanted;
-    bool drawable = false;
+    // Without a font of its own a text is drawn in the font selected last, as the GDI renderer
+    // leaves it selected.
+    LOGFONTA wanted = pass.font;
     if (font != nullptr) {
         // The same height the text projection reports, in device units.
         float height = static_cast<float>(static_cast<double>(h.scale.y) * text.extent.y *
@@ -119,13 +144,13 @@ void drawText(CairoPass& pass, const VecTextObject& text) {
             static_cast<uint32_t>(vecToDevice(h.rotation.z)) + static_cast<uint32_t>(text.angle);
         wanted.lfEscapement = static_cast<LONG>(angle * 10u);
         wanted.lfOrientation = wanted.lfEscapement;
-        drawable = true;
+        pass.font = wanted;
     }
     VecTextInput projected;
     if (!vecProjectText(pass.view, text, &projected)) return;
     int32_t x = vecToDevice(projected.position.x);
     int32_t y = vecToDevice(projected.position.y);
-    if (drawable && text.text != nullptr) {
+    if (text.text != nullptr) {
         const auto length = static_cast<uint32_t>(std::strlen(text.text));
         uint16_t* units = length > 0 ? vecAllocateArray<uint16_t>(length) : nullptr;
         if (units != nullptr) {
@@ -228,7 +253,8 @@ void drawPlacedText(CairoPass& pass, const VecPlacedTextObject& text) {
         wanted.lfWidth = width > 0 ? width : 1;  // 0 would ask for the face's own
     }
     wanted.lfEscapement = baseline.tenths;
-    wanted.lfOrientation = wanted.lfEscapement;
+    wanted.lfOrientation = viewed(text.orientation + turn, scaleX, scaleY).tenths;
+    pass.font = wanted;
 
     int32_t* steps = nullptr;
     bool ok = true;

@@ -5,6 +5,7 @@
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_GASP_H
 #include FT_TRUETYPE_TABLES_H
 
 #include <cstring>
@@ -167,36 +168,65 @@ bool TextFaces::size(const LOGFONTA& font, SizedFace* out) {
 }
 
 bool TextFaces::glyphs(const SizedFace& sized, const uint16_t* text, int32_t count,
-                       uint32_t* indices, int32_t* advances) {
-    const Face& face = *sized.face;
-    cairo_scaled_font_t* scaled = plainScaled(face.face, sized.ppem);
-    if (scaled == nullptr) return false;
-    FT_Face f = cairo_ft_scaled_font_lock_face(scaled);
-    bool ok = f != nullptr;
-    if (ok) {
-        if (face.symbolMap) {
-            FT_Select_Charmap(f, FT_ENCODING_MS_SYMBOL);
-        } else {
-            FT_Select_Charmap(f, FT_ENCODING_UNICODE);
-        }
-        for (int32_t i = 0; ok && i < count; ++i) {
-            const uint16_t c = text[i];
-            FT_UInt glyph = 0;
-            if (face.symbolMap && c < 0x100) glyph = FT_Get_Char_Index(f, 0xF000u + c);
-            if (glyph == 0) glyph = FT_Get_Char_Index(f, c);
-            ok = FT_Load_Glyph(f, glyph, FT_LOAD_DEFAULT) == 0;
-            int64_t advance = ok ? (f->glyph->advance.x + 32) >> 6 : 0;
-            if (face.fakeBold && advance > 0) ++advance;
-            if (sized.wanted > 0) {
-                advance = (advance * sized.wanted + sized.average - 1) / sized.average;
-            }
-            indices[i] = glyph;
-            advances[i] = static_cast<int32_t>(advance);
-        }
-        cairo_ft_scaled_font_unlock_face(scaled);
+                       uint32_t* indices, int32_t* advances, bool* grey) {
+    // The face is one of this lookup's own, whose cache the call keeps.
+    Face& face = faces_[sized.face - faces_];
+    if (face.cachedPpem != sized.ppem) {
+        face.cachedPpem = sized.ppem;
+        face.cachedGrey = -1;
+        for (int16_t& a : face.advance) a = -1;
     }
-    cairo_scaled_font_destroy(scaled);
-    return ok;
+    bool cached = face.cachedGrey >= 0;
+    for (int32_t i = 0; cached && i < count; ++i) {
+        cached = text[i] < 256 && face.advance[text[i]] >= 0;
+    }
+    bool ok = true;
+    if (!cached) {
+        cairo_scaled_font_t* scaled = plainScaled(face.face, sized.ppem);
+        if (scaled == nullptr) return false;
+        FT_Face f = cairo_ft_scaled_font_lock_face(scaled);
+        ok = f != nullptr;
+        if (ok) {
+            const FT_Int gasp = FT_Get_Gasp(f, static_cast<FT_UInt>(sized.ppem));
+            face.cachedGrey =
+                gasp == FT_GASP_NO_TABLE ? sized.ppem >= 12 : (gasp & FT_GASP_DO_GRAY) != 0;
+            FT_Select_Charmap(f, face.symbolMap ? FT_ENCODING_MS_SYMBOL : FT_ENCODING_UNICODE);
+            for (int32_t i = 0; ok && i < count; ++i) {
+                const uint16_t c = text[i];
+                if (c < 256 && face.advance[c] >= 0) continue;
+                FT_UInt glyph = 0;
+                if (face.symbolMap && c < 0x100) glyph = FT_Get_Char_Index(f, 0xF000u + c);
+                if (glyph == 0) glyph = FT_Get_Char_Index(f, c);
+                ok = FT_Load_Glyph(f, glyph, FT_LOAD_DEFAULT) == 0;
+                int64_t advance = ok ? (f->glyph->advance.x + 32) >> 6 : 0;
+                if (face.fakeBold && advance > 0) ++advance;
+                if (advance > 0x7FFF) advance = 0x7FFF;
+                if (c < 256 && ok) {
+                    face.glyph[c] = glyph;
+                    face.advance[c] = static_cast<int16_t>(advance);
+                } else {
+                    indices[i] = glyph;
+                    advances[i] = static_cast<int32_t>(advance);
+                }
+            }
+            cairo_ft_scaled_font_unlock_face(scaled);
+        }
+        cairo_scaled_font_destroy(scaled);
+    }
+    if (!ok) return false;
+    *grey = face.cachedGrey > 0;
+    for (int32_t i = 0; i < count; ++i) {
+        const uint16_t c = text[i];
+        if (c < 256) {
+            indices[i] = face.glyph[c];
+            advances[i] = face.advance[c];
+        }
+        if (sized.wanted > 0) {
+            advances[i] = static_cast<int32_t>((advances[i] * sized.wanted + sized.average - 1) /
+                                               sized.average);
+        }
+    }
+    return true;
 }
 
 }  // namespace vec::native

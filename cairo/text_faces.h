@@ -28,6 +28,12 @@ struct Face {
     bool fakeBold;
     bool symbolMap;
     int32_t codePage;
+    // The glyphs and advances of the first 256 characters at the size drawn last (advance -1:
+    // not yet loaded), and whether the face asks for grey levels at it (-1: not yet known).
+    double cachedPpem;
+    int32_t cachedGrey;
+    uint32_t glyph[256];
+    int16_t advance[256];
 };
 
 // A face at a size: the em in pixels, the width scale, ascent and descent in whole pixels.
@@ -50,9 +56,10 @@ class TextFaces {
     bool size(const LOGFONTA& font, SizedFace* out);
 
     // The glyph indices and whole-pixel advances of `count` characters (UTF-16 units), as the
-    // face draws them at the size. False when FreeType refuses.
+    // face draws them at the size, and whether the face asks to be drawn in grey levels there
+    // (its gasp table; without one, from 12 pixels to the em). False when FreeType refuses.
     bool glyphs(const SizedFace& sized, const uint16_t* text, int32_t count, uint32_t* indices,
-                int32_t* advances);
+                int32_t* advances, bool* grey);
 
   private:
     Face* faceFor(const LOGFONTA& font);

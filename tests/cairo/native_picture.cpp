@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <gtest/gtest.h>
+
 #include "common/png_writer.h"
 
 namespace vectest {
@@ -61,6 +63,23 @@ Picture render(VecHandle& handle, int32_t width, int32_t height, int32_t flags, 
     p.pixels.assign(static_cast<size_t>(p.stride) * height, start);
     p.result = Ko_VecRenderPixels(&handle, p.pixels.data(), width, height, 4 * p.stride, flags);
     return p;
+}
+
+Picture shown(ScreenDrawing& d, const char* name, int32_t flags) {
+    Ko_VecSetBackgroundColor(&d.handle, kWhite);
+    Picture p = render(d.handle, d.size, d.size, flags);
+    p.save(name);
+    EXPECT_EQ(p.result, VEC_OK);
+    return p;
+}
+
+void oneToOne(ScreenDrawing& d) {
+    const auto s = static_cast<float>(d.size);
+    Ko_VecCreateObjects(&d.handle);
+    d.handle.minPoint = VecPoint{0, 0, 0, d.handle.minPoint.useCount};
+    d.handle.maxPoint = VecPoint{s, s, 0, d.handle.maxPoint.useCount};
+    d.handle.center = VecPoint{s / 2, s / 2, 0, d.handle.center.useCount};
+    d.handle.viewport = RECT{0, 0, d.size, d.size};
 }
 
 }  // namespace vectest

@@ -1,6 +1,6 @@
 // native_picture.h: pictures drawn by the native renderer for the tests to probe: the pixels of
 // Ko_VecRenderPixels as colours, and, with KOVEC_CAIRO_IMAGES=DIR in the environment, the
-// picture written there as a PNG to look at.
+// picture written there as a PNG to look at; the colours and drawings the tests share.
 #ifndef KOVEC_TESTS_CAIRO_NATIVE_PICTURE_H
 #define KOVEC_TESTS_CAIRO_NATIVE_PICTURE_H
 
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "kovec.h"
+#include "support/test_drawing.h"
 
 namespace vectest {
 
@@ -16,6 +17,13 @@ namespace vectest {
 constexpr uint32_t pixelOf(COLORREF c) {
     return (c & 0xFFu) << 16 | (c & 0xFF00u) | (c >> 16 & 0xFFu);
 }
+
+constexpr COLORREF kRed = RGB(255, 0, 0);
+constexpr COLORREF kGreen = RGB(0, 160, 0);
+constexpr COLORREF kBlue = RGB(0, 0, 255);
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+constexpr uint32_t kBack = pixelOf(kWhite);   // the tests' background
+constexpr uint32_t kMarker = pixelOf(kBlue);  // the selection's markers
 
 struct Picture {
     int32_t width = 0, height = 0;
@@ -41,6 +49,13 @@ struct Picture {
 Picture render(VecHandle& handle, int32_t width, int32_t height,
                int32_t flags = VEC_NATIVE_FILL_BACKGROUND, uint32_t start = 0xFF123456u,
                int32_t stride = 0);
+
+// The drawing on white into an image of its size, written as `name` when pictures are asked
+// for; expects the call to succeed.
+Picture shown(ScreenDrawing& d, const char* name, int32_t flags = VEC_NATIVE_FILL_BACKGROUND);
+
+// One to one again after an add through the exports, as ScreenDrawing's own adds leave it.
+void oneToOne(ScreenDrawing& d);
 
 }  // namespace vectest
 

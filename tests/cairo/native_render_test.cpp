@@ -1,27 +1,29 @@
-// render_calls_test.cpp: the two native drawing calls as callers meet them: their parameter
+// native_render_test.cpp: the two native drawing calls as callers meet them: their parameter
 // checks, the background flag, the caller's pixels and rows, an empty drawing, the PDF and its
 // sink, coordinates far off the image, smooth edges, and memory running out.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "cairo/native_picture.h"
 #include "support/failure_sweep.h"
+#include "support/random_drawing.h"
 #include "support/screen_kinds.h"
 #include "support/test_drawing.h"
 
 namespace {
 
+using vectest::kGreen;
+using vectest::kRed;
+using vectest::kWhite;
 using vectest::Picture;
 using vectest::pixelOf;
 using vectest::ScreenDrawing;
 
-constexpr COLORREF kRed = RGB(255, 0, 0);
-constexpr COLORREF kGreen = RGB(0, 160, 0);
-constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr uint32_t kStart = 0xFF123456u;
 
 int32_t VEC_STDCALL keep(void* user, const void* bytes, uint32_t count) {
@@ -157,6 +159,8 @@ TEST(NativeCalls, CoordinatesFarOffTheImageDrawWhatShows) {
     d.ellipse(50, 50, 4e9f, 4e9f, d.pen(kRed), d.brush(kGreen));
     vectest::addPath(d, vectest::PathSpec{{{-2e9f, -2e9f}, {2e9f, 2e9f}}, {}, d.pen(kRed), -1});
     vectest::addImage(d, {-1e9f, 5}, {1e9f, 5}, {-1e9f, 8});
+    vectest::addPlacedText(d, {-3e9f, 50, "far", -12});
+    d.text(3e9f, 20, 10, 10, "far", 0, d.font("Arial"));
     for (int32_t flags :
          {VEC_NATIVE_FILL_BACKGROUND, VEC_NATIVE_FILL_BACKGROUND | VEC_NATIVE_ANTIALIAS}) {
         Picture p = vectest::render(d.handle, 100, 100, flags);
@@ -166,6 +170,26 @@ TEST(NativeCalls, CoordinatesFarOffTheImageDrawWhatShows) {
     }
     std::string pdf;
     EXPECT_EQ(Ko_VecRenderPdf(&d.handle, keep, &pdf, 100, 100, 0), VEC_OK);
+}
+
+TEST(NativeCalls, RandomDrawingsInRandomViewsDrawInEveryMode) {
+    std::mt19937 random(26);
+    for (int round = 0; round < 24; ++round) {
+        SCOPED_TRACE(round);
+        ScreenDrawing d(160);
+        vectest::addRandomObjects(d, random, 40);
+        vectest::addPath(
+            d,
+            vectest::PathSpec{{{10, 10}, {150, 40}, {40, 150}}, {}, d.pen(kRed), d.brush(kGreen)});
+        vectest::addClipRect(d, VEC_CLIP_XOR, 20, 20, 120, 120);
+        vectest::addImage(d, {30, 30}, {90, 50}, {20, 100});
+        if (round % 3 != 0) vectest::setRandomView(d.handle, random);
+        for (int32_t flags : {0, VEC_NATIVE_ANTIALIAS | VEC_NATIVE_FILL_BACKGROUND}) {
+            EXPECT_EQ(vectest::render(d.handle, 160, 120, flags).result, VEC_OK);
+        }
+        std::string pdf;
+        EXPECT_EQ(Ko_VecRenderPdf(&d.handle, keep, &pdf, 160, 120, 0), VEC_OK);
+    }
 }
 
 TEST(NativeCalls, AntialiasingSmoothsEdgesAndTextHardOnesStayTwoColoured) {

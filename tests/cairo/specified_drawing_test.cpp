@@ -1,7 +1,7 @@
-// specified_kinds_test.cpp: lines, polygons, ellipticals, splines and texts drawn by the native
-// renderer where the GDI renderer draws them, with hard edges: each probed at pixels whose
-// colour GDI's rules settle (a line's last pixel left out, a fill's right and bottom edges left
-// out, an ellipse half a pixel inside its box), and the selection's style and markers.
+// specified_drawing_test.cpp: lines, polygons, ellipticals and splines drawn by the native
+// renderer where the GDI renderer draws them, with hard edges, probed at pixels whose colour
+// GDI's rules settle (a line's last pixel left out, a fill's right and bottom edges left out, an
+// ellipse half a pixel inside its box), and the selection's style and markers.
 #include <gtest/gtest.h>
 
 #include "cairo/native_picture.h"
@@ -9,24 +9,15 @@
 
 namespace {
 
+using vectest::kBack;
+using vectest::kBlue;
+using vectest::kGreen;
+using vectest::kMarker;
+using vectest::kRed;
 using vectest::Picture;
 using vectest::pixelOf;
 using vectest::ScreenDrawing;
-
-constexpr COLORREF kRed = RGB(255, 0, 0);
-constexpr COLORREF kGreen = RGB(0, 160, 0);
-constexpr COLORREF kBlue = RGB(0, 0, 255);
-constexpr COLORREF kWhite = RGB(255, 255, 255);
-const uint32_t kBack = pixelOf(kWhite);
-const uint32_t kMarker = pixelOf(kBlue);
-
-Picture shown(ScreenDrawing& d, const char* name, int32_t flags = VEC_NATIVE_FILL_BACKGROUND) {
-    Ko_VecSetBackgroundColor(&d.handle, kWhite);
-    Picture p = vectest::render(d.handle, d.size, d.size, flags);
-    p.save(name);
-    EXPECT_EQ(p.result, VEC_OK);
-    return p;
-}
+using vectest::shown;
 
 TEST(NativeLines, EachLineSetsItsPixelsButTheLast) {
     ScreenDrawing d(100);
@@ -43,25 +34,6 @@ TEST(NativeLines, EachLineSetsItsPixelsButTheLast) {
     EXPECT_EQ(p.at(80, 80), red);
     // A pixel per column of the diagonal: nothing beside it.
     EXPECT_EQ(p.count(red), 20 + 20 + 10 + 1);
-}
-
-TEST(NativeLines, PenStylesDashAndWidenAsGdi) {
-    ScreenDrawing d(100);
-    d.line(0, 10, 100, 10, d.pen(kRed, 1, PS_DASH));
-    d.line(0, 20, 100, 20, d.pen(kRed, 1, PS_DOT));
-    d.line(10, 40, 90, 40, d.pen(kRed, 5));
-    d.line(0, 60, 100, 60, d.pen(kRed, 1, PS_NULL));
-    d.line(0, 70, 100, 70, d.pen(kRed, 1, PS_INSIDEFRAME));
-    Picture p = shown(d, "pen_styles");
-    const uint32_t red = pixelOf(kRed);
-    EXPECT_EQ(p.row(10, red, 0, 29), std::string(18, '#') + std::string(6, '.') + "######");
-    EXPECT_EQ(p.row(20, red, 0, 11), "###...###...");
-    // Five pixels wide, solid, with round ends past the end points.
-    EXPECT_EQ(p.column(50, red, 36, 44), "..#####..");
-    EXPECT_EQ(p.at(8, 40), red);
-    EXPECT_NE(p.at(6, 40), red);
-    EXPECT_EQ(p.row(60, red, 0, 99), std::string(100, '.'));
-    EXPECT_EQ(p.row(70, red, 0, 99), std::string(100, '#'));
 }
 
 TEST(NativePolygons, FillLeavesTheRightAndBottomEdgesToThePen) {
@@ -83,23 +55,6 @@ TEST(NativePolygons, FillLeavesTheRightAndBottomEdgesToThePen) {
     EXPECT_EQ(p.at(10, 60), red);
 }
 
-TEST(NativePolygons, HatchesLieOnTheDeviceGridOverWhatIsBelow) {
-    ScreenDrawing d(64);
-    const float all[8] = {0, 0, 64, 0, 64, 64, 0, 64};
-    d.polygon(all, d.pen(0, 1, PS_NULL), d.brush(kRed, BS_HATCHED, HS_HORIZONTAL));
-    const float part[8] = {16, 16, 48, 16, 48, 48, 16, 48};
-    d.polygon(part, d.pen(0, 1, PS_NULL), d.brush(kBlue, BS_HATCHED, HS_VERTICAL));
-    Picture p = shown(d, "hatches");
-    const uint32_t red = pixelOf(kRed), blue = pixelOf(kBlue);
-    for (int32_t y = 0; y < 64; ++y) {
-        EXPECT_EQ(p.at(5, y), y % 8 == 3 ? red : kBack) << y;
-    }
-    // The vertical hatch over the horizontal one, with the rows between showing through.
-    EXPECT_EQ(p.row(20, blue, 16, 31), "....#.......#...");
-    EXPECT_EQ(p.at(17, 19), red);
-    EXPECT_EQ(p.at(17, 20), kBack);
-}
-
 TEST(NativeEllipticals, EllipseRunsHalfAPixelInsideItsBox) {
     ScreenDrawing d(100);
     d.ellipse(50, 50, 20, 10, d.pen(kRed), d.brush(kGreen));
@@ -117,6 +72,19 @@ TEST(NativeEllipticals, EllipseRunsHalfAPixelInsideItsBox) {
     EXPECT_EQ(p.at(31, 41), kBack);  // outside the curve, inside the box
 }
 
+TEST(NativeEllipticals, WidePensLieAcrossTheCurveOrInsideTheBox) {
+    ScreenDrawing d(100);
+    d.ellipse(30, 50, 20, 20, d.pen(kRed, 5), d.brush(kGreen));
+    d.ellipse(75, 50, 20, 20, d.pen(kRed, 5, PS_INSIDEFRAME), d.brush(kGreen));
+    Picture p = shown(d, "wide_ellipses");
+    const uint32_t red = pixelOf(kRed);
+    // Across the curve through the pixels 10 and 49: two pixels outside it, two inside.
+    EXPECT_EQ(p.row(50, red, 6, 14), "..#####..");
+    // Inside the box from 55 to 95: the pen's outer edge on the box's first pixel.
+    EXPECT_EQ(p.row(50, red, 53, 61), "..#####..");
+    EXPECT_EQ(p.at(30, 50), pixelOf(kGreen));
+}
+
 TEST(NativeEllipticals, ArcGoesCounterclockwiseFromStartToEnd) {
     ScreenDrawing d(100);
     // From the right to the top: the upper right quarter only.
@@ -125,10 +93,11 @@ TEST(NativeEllipticals, ArcGoesCounterclockwiseFromStartToEnd) {
     d.arc(20, 80, 10, 10, 40, 80, 40, 80, d.pen(kBlue));
     Picture p = shown(d, "arc");
     const uint32_t red = pixelOf(kRed);
-    // The curve through the first and last pixels of the box (30, 30) to (70, 70); its last
-    // pixel, at the top, left out as a line's is.
-    EXPECT_EQ(p.at(69, 50), red);
-    EXPECT_EQ(p.row(30, red, 48, 53), "...###");
+    // The curve's pixels through the first and last pixels of the box (30, 30) to (70, 70),
+    // from the one the start's direction passes to the one the end's does.
+    EXPECT_EQ(p.at(69, 49), red);
+    EXPECT_NE(p.at(69, 51), red);
+    EXPECT_EQ(p.row(30, red, 48, 53), "..####");
     int32_t elsewhere = 0;
     for (int32_t y = 0; y < 100; ++y) {
         for (int32_t x = 0; x < 100; ++x) {
@@ -154,39 +123,13 @@ TEST(NativeSplines, CurveRunsFromItsFirstPointThroughItsMiddle) {
     EXPECT_EQ(p.count(pixelOf(kBlue)), 0);
 }
 
-TEST(NativeTexts, TextStandsInItsCellBelowItsPoint) {
-    ScreenDrawing d(200);
-    // The box 100 wide and 20 high from (20, 30): the cell's top at y 30.
-    d.text(20, 30, 100, 20, "Kovec", 0, d.font("Arial"));
-    d.text(20, 100, 100, 20, "turned", 90, d.font("Arial"));
-    Picture p = shown(d, "texts");
-    int32_t inside = 0, outside = 0, turned = 0;
-    for (int32_t y = 0; y < 200; ++y) {
-        for (int32_t x = 0; x < 200; ++x) {
-            if (p.at(x, y) != 0) continue;
-            if (y >= 30 && y < 50 && x >= 20 && x < 120) {
-                ++inside;
-            } else if (y < 100 && x < 45 && y >= 20 && x >= 15) {
-                ++turned;  // turned a quarter counterclockwise, the run goes up from its point
-            } else {
-                ++outside;
-            }
-        }
-    }
-    EXPECT_GT(inside, 60);
-    EXPECT_GT(turned, 60);
-    EXPECT_EQ(outside, 0);
-    // Hard edges: only the text's colour and the background.
-    EXPECT_EQ(p.count(0) + p.count(kBack), 200 * 200);
-}
-
 TEST(NativeSelection, SelectedObjectsAreDottedHatchedAndMarked) {
     ScreenDrawing d(100);
     d.line(20, 20, 60, 20, d.pen(kRed));
     const float quad[8] = {20, 50, 60, 50, 60, 90, 20, 90};
     d.polygon(quad, d.pen(kRed), d.brush(kGreen));
-    Ko_VecSelectObject(&d.handle, d.object(0), 1);
-    Ko_VecSelectObject(&d.handle, d.object(1), 1);
+    d.line(70, 30, 95, 30, d.pen(kRed, 3));
+    for (int32_t i = 0; i < 3; ++i) Ko_VecSelectObject(&d.handle, d.object(i), 1);
     Picture p = shown(d, "selection");
     const uint32_t red = pixelOf(kRed);
     // The line dotted, its ends marked by squares of the pixels 4 left of them to 3 right.
@@ -197,6 +140,9 @@ TEST(NativeSelection, SelectedObjectsAreDottedHatchedAndMarked) {
     // The polygon's fill a backward hatch of the pen's colour, no green left.
     EXPECT_EQ(p.count(pixelOf(kGreen)), 0);
     EXPECT_EQ(p.at(40 - 40 % 8, 63 - 63 % 8 + 7 - (40 % 8)), red);
+    // A wide pen made dotted draws solid, as the platform draws wide pens.
+    EXPECT_EQ(p.row(30, red, 75, 90), std::string(16, '#'));
+    EXPECT_EQ(p.column(80, red, 27, 33), "..###..");
 }
 
 }  // namespace

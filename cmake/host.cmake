@@ -144,3 +144,8 @@ set_tests_properties(metafile_reader PROPERTIES TIMEOUT 600
 # The metafile rooms include only downwards (metafile/README.md).
 add_test(NAME metafile_rooms COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${PROJECT_SOURCE_DIR}
                                      -P ${PROJECT_SOURCE_DIR}/cmake/metafile_rooms.cmake)
+
+# The native renderer's pictures of the corpus and of every kind (tests/native_pictures).
+if(KOVEC_NATIVE_RENDERER)
+  add_subdirectory(${PROJECT_SOURCE_DIR}/tests/native_pictures ${CMAKE_BINARY_DIR}/tests/native_pictures)
+endif()

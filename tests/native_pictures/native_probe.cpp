@@ -54,11 +54,30 @@ using picture_set::kSizeCount;
 using picture_set::kSizes;
 using picture_set::pictureName;
 
-// The native renderer draws the kinds with hard edges as GDI does; what is left between them is
-// where the two rasterisers put the pixels of an edge, a dash or a glyph. The tolerant score
-// forgives a cell's shift; the share of equal pixels says how much of the ink is the very same.
-constexpr double kKindsLeastScore = 0.95;
-constexpr double kKindsLeastEqualShare = 0.6;
+// How close each kind's native picture must be to the GDI renderer's: the least tolerant score
+// (which forgives a cell's shift) and the least share of the ink pixels that are the same colour
+// in both. Both draw with hard edges; what stays apart is where the two rasterisers put an edge's
+// pixels, and it is allowed for kind by kind.
+struct KindTolerance {
+    const char* name;
+    double score;
+    double equal;
+};
+constexpr KindTolerance kKindTolerances[] = {
+    {"kinds", 0.97, 0.90},
+    {"kind-line", 0.97, 0.75},  // the wide pen's edges step a pixel apart along its slope
+    {"kind-text", 0.90, 0.85},  // the platform smooths glyph edges where the native text is hard
+    {"kind-polygon", 0.97, 0.95},
+    {"kind-elliptical", 0.97, 0.90},
+    {"kind-spline", 0.97, 0.65},  // the platform flattens the curve in coarser steps
+    {"kind-path", 0.97, 0.90},
+    {"kind-image", 0.97, 0.90},
+    {"kind-clip", 0.97, 0.95},
+    {"kind-placed-text", 0.90, 0.75},  // smoothed glyph edges, as for the text
+    {"kind-gradient", 0.97, 0.95},
+};
+static_assert(sizeof kKindTolerances / sizeof kKindTolerances[0] == kKindCount + 1,
+              "every kind has its tolerance");
 
 constexpr int32_t kSkip = 77;
 
@@ -190,16 +209,30 @@ Pixels load(const std::string& path) {
     return out;
 }
 
+// Two renderers' colours of one pixel are the same when no channel differs by more than this:
+// the platform and Cairo round the steps of a gradient and the colours of a stretched image
+// apart by a level or two.
+constexpr int kEqualChannels = 4;
+
+bool sameColour(uint32_t a, uint32_t b) {
+    for (int shift = 0; shift <= 16; shift += 8) {
+        const int ca = static_cast<int>(a >> shift & 0xFF),
+                  cb = static_cast<int>(b >> shift & 0xFF);
+        if (std::abs(ca - cb) > kEqualChannels) return false;
+    }
+    return true;
+}
+
 // Of the pixels that are ink in either picture, the share that are the same colour in both (at
 // the same place: the pictures are of one size). Two pictures without ink are equal: 1.
 double equalShare(const Pixels& a, const Pixels& b) {
     if (a.width != b.width || a.height != b.height) return 0;
     size_t ink = 0, equal = 0;
     for (size_t i = 0; i < a.pixels.size(); ++i) {
-        const uint32_t pa = a.pixels[i] & 0xFFFFFF, pb = b.pixels[i] & 0xFFFFFF;
+        const uint32_t pa = a.pixels[i], pb = b.pixels[i];
         if (!fidelity::isInk(pa) && !fidelity::isInk(pb)) continue;
         ++ink;
-        equal += pa == pb;
+        equal += sameColour(pa, pb);
     }
     return ink == 0 ? 1 : static_cast<double>(equal) / static_cast<double>(ink);
 }
@@ -216,17 +249,16 @@ std::map<std::string, std::string> nativeStatus(const std::string& dir) {
     return status;
 }
 
-// Each kind against the GDI renderer's; false when one is beyond the tolerance. `drawnAny` says
+// Each kind against the GDI renderer's; false when one is beyond its tolerance. `drawnAny` says
 // whether the native renderer drew any of them.
 bool scoreKinds(const std::string& dir, const std::map<std::string, std::string>& status,
                 bool* drawnAny) {
     bool ok = true;
     *drawnAny = false;
-    std::printf("native against GDI, the kinds (least score %.2f, least equal share %.2f):\n",
-                kKindsLeastScore, kKindsLeastEqualShare);
-    for (int32_t kind = kAllKinds; kind < kKindCount; ++kind) {
-        const std::string name =
-            kind == kAllKinds ? "kinds" : std::string("kind-") + kindName(kind);
+    std::printf(
+        "native against GDI, the kinds (score and share of equal pixels, each with its least):\n");
+    for (const KindTolerance& kind : kKindTolerances) {
+        const std::string name = kind.name;
         const auto found = status.find(name);
         const std::string made = found == status.end() ? "not made" : found->second;
         const Pixels gdi = load(dir + "\\" + pictureName(name, "gdi", 0));
@@ -241,9 +273,9 @@ bool scoreKinds(const std::string& dir, const std::map<std::string, std::string>
         *drawnAny = true;
         const double score = fidelity::score(gdi.view(), native.view()).value;
         const double equal = equalShare(gdi, native);
-        const bool within = score >= kKindsLeastScore && equal >= kKindsLeastEqualShare;
-        std::printf("  %-16s  score %.3f  equal %.3f%s\n", name.c_str(), score, equal,
-                    within ? "" : "  beyond the tolerance");
+        const bool within = score >= kind.score && equal >= kind.equal;
+        std::printf("  %-16s  score %.3f (%.2f)  equal %.3f (%.2f)%s\n", name.c_str(), score,
+                    kind.score, equal, kind.equal, within ? "" : "  beyond the tolerance");
         ok = ok && within;
     }
     return ok;

@@ -9,6 +9,8 @@
 //     side and each kind alone, laid out as the Windows program lays them out:
 //     DIR/kinds.native.png and DIR/kind-<name>.native.png. DIR/native.txt says what became of
 //     each (picture_set.h).
+//   native_pictures DIR --first-size
+//     the same at 800 x 800 only: the sanitizers' build, where 2400 x 2400 takes minutes.
 //
 // The corpus is found beside the source tree that KOVEC_SOURCE_DIR names. Exit codes: 0 done (a
 // file that the import refuses or that the renderer fails on is listed so), 1 the library kept a
@@ -18,6 +20,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -122,7 +125,7 @@ std::string statusText(const Drawn& drawn) {
 
 // One corpus file at every size; its line of the list, or empty when a picture could not be
 // written.
-std::string drawCorpusFile(const fs::path& file, const fs::path& dir, bool* ok) {
+std::string drawCorpusFile(const fs::path& file, const fs::path& dir, size_t sizes, bool* ok) {
     const std::string name = file.filename().string();
     std::vector<unsigned char> bytes;
     if (!readBytes(file, &bytes)) {
@@ -136,7 +139,7 @@ std::string drawCorpusFile(const fs::path& file, const fs::path& dir, bool* ok) 
     if (Ko_VecImportMetafile(&drawing, bytes.data(), static_cast<int32_t>(bytes.size()), nullptr,
                              nullptr) == VEC_OK) {
         status = "drawn";
-        for (size_t size = 0; size < picture_set::kSizeCount; ++size) {
+        for (size_t size = 0; size < sizes; ++size) {
             const int32_t side = picture_set::kSizes[size];
             // The fidelity test's fit: the viewport of the picture, the drawing as large as fits.
             drawing.viewport = RECT{0, 0, side, side};
@@ -174,7 +177,7 @@ std::string drawKinds(int32_t kind, const fs::path& dir, bool* ok) {
     return name + '\t' + status + '\n';
 }
 
-int drawAll(const fs::path& dir) {
+int drawAll(const fs::path& dir, size_t sizes) {
     const std::vector<fs::path> files = corpusFiles();
     if (files.empty()) {
         const char* source = std::getenv("KOVEC_SOURCE_DIR");
@@ -198,7 +201,7 @@ int drawAll(const fs::path& dir) {
     };
     list += watch(drawKinds(kAllKinds, dir, &ok));
     for (int32_t kind = 0; kind < kKindCount; ++kind) list += watch(drawKinds(kind, dir, &ok));
-    for (const fs::path& file : files) list += watch(drawCorpusFile(file, dir, &ok));
+    for (const fs::path& file : files) list += watch(drawCorpusFile(file, dir, sizes, &ok));
     ok = writeBytes(dir / picture_set::kNativeList,
                     std::vector<unsigned char>(list.begin(), list.end())) &&
          ok;
@@ -208,7 +211,8 @@ int drawAll(const fs::path& dir) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 2) return drawAll(argv[1]);
-    std::fprintf(stderr, "usage: native_pictures DIR\n");
+    if (argc == 2) return drawAll(argv[1], picture_set::kSizeCount);
+    if (argc == 3 && std::strcmp(argv[2], "--first-size") == 0) return drawAll(argv[1], 1);
+    std::fprintf(stderr, "usage: native_pictures DIR [--first-size]\n");
     return 2;
 }

@@ -57,7 +57,7 @@ test-host-x64: build-host-x64
 	ctest --preset host-x64
 
 # The SDK's tests here pack and use the 64-bit build's part as well.
-test-windows: build-windows build-windows-x64
+test-windows: build-windows build-windows-x64 build-native
 	xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset windows
 
 test-windows-x64: build-windows-x64

@@ -165,3 +165,8 @@ add_test(NAME metafile_rooms COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${PROJECT_SOU
 if(KOVEC_NATIVE_RENDERER)
   include(${PROJECT_SOURCE_DIR}/tests/convert/convert.cmake)
 endif()
+
+# The native renderer's pictures of the corpus and of every kind (tests/native_pictures).
+if(KOVEC_NATIVE_RENDERER)
+  add_subdirectory(${PROJECT_SOURCE_DIR}/tests/native_pictures ${CMAKE_BINARY_DIR}/tests/native_pictures)
+endif()

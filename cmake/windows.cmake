@@ -194,7 +194,7 @@ endif()
 
 # Test directories with builds of their own (engine doubles, each scenario in a directory of its
 # own) or additions to their family's program.
-foreach(dir engine_doubles sdk ${KOVEC_WINDOWS_TESTS})
+foreach(dir engine_doubles sdk native_pictures ${KOVEC_WINDOWS_TESTS})
   if(EXISTS ${PROJECT_SOURCE_DIR}/tests/${dir}/CMakeLists.txt)
     add_subdirectory(${PROJECT_SOURCE_DIR}/tests/${dir} ${CMAKE_BINARY_DIR}/tests/${dir})
   endif()

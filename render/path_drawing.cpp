@@ -10,6 +10,7 @@
 #include "model/drawing.h"
 #include "render/device_points.h"
 #include "render/geometric_pen.h"
+#include "render/path_calls.h"
 #include "render/path_outline.h"
 #include "render/render_pass.h"
 
@@ -37,61 +38,112 @@ void vecDrawPath(RenderPass& pass, const VecPathObject& path) {
     const VecHandle& h = *pass.view.handle;
     const bool selected = path.selected != 0;
     const VecBrush* brush = vecBrushAt(&h, path.brush);
-    bool outline = false;
+    enum class Outline { none, pen, stroke };
+    Outline outline = Outline::none;
     COLORREF outlineColor = 0;
+    const VecPen* pen = nullptr;
+    VecPen dotted{};
+    GeometricPen stroke;
+    std::memset(&stroke, 0, sizeof stroke);  // compared byte for byte with the next stroke's
     if (path.stroke != nullptr) {
-        GeometricPen pen;
-        std::memset(&pen, 0, sizeof pen);  // compared byte for byte with the next stroke's
-        if (vecGeometricPen(*path.stroke, pass.strokeScale, &pen)) {
-            outlineColor = pen.color;
+        if (vecGeometricPen(*path.stroke, pass.strokeScale, &stroke)) {
+            outlineColor = stroke.color;
             if (selected) {
                 // Selected, the outline is dotted one pixel wide, as every kind's is.
-                VecPen dotted{};
                 dotted.logPen.lopnStyle = PS_SOLID;
                 dotted.logPen.lopnWidth.x = 1;
-                dotted.logPen.lopnColor = pen.color;
-                vecUsePen(pass, &dotted, true);
-                outline = true;
+                dotted.logPen.lopnColor = stroke.color;
+                pen = &dotted;
+                outline = Outline::pen;
             } else {
-                if ((pen.style & PS_JOIN_MASK) == PS_JOIN_MITER) {
-                    useMiterLimit(pass, path.stroke->miterLimit);
-                }
-                outline = vecUseStroke(pass, pen);
+                outline = Outline::stroke;
             }
         }
     } else {
-        const VecPen* pen = vecPenAt(&h, path.pen);
+        pen = vecPenAt(&h, path.pen);
         if (pen != nullptr && pen->logPen.lopnStyle != PS_NULL) {
-            vecUsePen(pass, pen, selected);
             outlineColor = pen->logPen.lopnColor;
-            outline = true;
+            outline = Outline::pen;
         }
     }
-    if (brush != nullptr) vecUseBrush(pass, brush, selected, outlineColor);
 
     const int32_t count = path.pointCount;
-    POINT* points = vecDevicePoints(pass.view, path.vertexIndices, count);
-    if (points != nullptr && (brush != nullptr || outline)) {
-        const uint8_t* types = VEC_PATH_TYPES(path.vertexIndices, count);
-        const int fillMode = path.fillRule == VEC_FILL_WINDING ? WINDING : ALTERNATE;
-        const bool ownFillMode = brush != nullptr && fillMode != pass.callersFillMode;
-        if (ownFillMode) SetPolyFillMode(pass.dc, fillMode);
-        if (brush != nullptr && outline && vecOutlineClosed(types, count)) {
-            if (vecTraceOutline(pass.dc, points, types, count)) StrokeAndFillPath(pass.dc);
-        } else {
-            // The platform's stroke-and-fill closes open figures for the outline too; an open
-            // figure is closed for its fill alone.
-            if (brush != nullptr && vecTraceOutline(pass.dc, points, types, count)) {
-                FillPath(pass.dc);
-            }
-            if (outline && vecTraceOutline(pass.dc, points, types, count)) StrokePath(pass.dc);
-        }
-        if (ownFillMode) SetPolyFillMode(pass.dc, pass.callersFillMode);
-        if (selected) {
-            for (int32_t i = 0; i < count; ++i) vecDrawMarker(pass.dc, points[i].x, points[i].y);
-        }
+    POINT* points = path.vertexIndices != nullptr ? vecPassPoints(pass, count) : nullptr;
+    if (points == nullptr || !vecProjectVertices(pass.view, path.vertexIndices, count, points))
+        return;
+    if (brush == nullptr && outline == Outline::none) return;
+    const uint8_t* types = VEC_PATH_TYPES(path.vertexIndices, count);
+
+    // On a plain device a path of lines is drawn with the shape calls, and a solid stroke one
+    // pixel wide with the cosmetic pen, wherever the platform draws the same pixels that way.
+    PathFigures figures;
+    INT* lengths = pass.plainDevice && !selected ? vecPassFigureLengths(pass, count) : nullptr;
+    const bool plain =
+        lengths != nullptr && vecPathFigures(points, types, count, lengths, &figures);
+    const bool shapeable =
+        plain && figures.linesOnly && (figures.closed ? figures.shortest >= 3 : figures.open);
+    const bool thin = plain && outline == Outline::stroke && stroke.width == 1 &&
+                      (stroke.style & PS_STYLE_MASK) == PS_SOLID && stroke.dashCount == 0 &&
+                      !figures.repeatsPoint && (figures.closed || shapeable);
+    const bool onePixelPen = outline == Outline::pen && pen->logPen.lopnStyle == PS_SOLID &&
+                             pen->logPen.lopnWidth.x <= 1;
+    const bool shapeCalls = shapeable && (outline == Outline::none || thin || onePixelPen);
+
+    VecPen thinPen{};
+    if (thin) {
+        thinPen.logPen.lopnStyle = PS_SOLID;
+        thinPen.logPen.lopnWidth.x = 1;
+        thinPen.logPen.lopnColor = stroke.color;
+        pen = &thinPen;
+        outline = Outline::pen;
     }
-    vecReleaseBlock(points);
+    bool outlined = outline != Outline::none;
+    auto useOutline = [&] {
+        if (outline == Outline::pen) {
+            vecUsePen(pass, pen, selected);
+        } else if (outline == Outline::stroke) {
+            if ((stroke.style & PS_JOIN_MASK) == PS_JOIN_MITER) {
+                useMiterLimit(pass, path.stroke->miterLimit);
+            }
+            outlined = vecUseStroke(pass, stroke);
+        }
+    };
+    useOutline();
+    if (brush != nullptr) vecUseBrush(pass, brush, selected, outlineColor);
+    if (brush == nullptr && !outlined) return;
+
+    const int fillMode = path.fillRule == VEC_FILL_WINDING ? WINDING : ALTERNATE;
+    const bool ownFillMode = brush != nullptr && fillMode != pass.callersFillMode;
+    if (ownFillMode) SetPolyFillMode(pass.dc, fillMode);
+    if (shapeCalls && figures.closed) {
+        if (!outlined) vecUseNullPen(pass);
+        if (brush == nullptr) vecUseNullBrush(pass);
+        vecDrawClosedFigures(pass.dc, points, count, lengths, figures.count);
+    } else if (shapeCalls) {
+        // As the path form does, the fill closes the figures and the outline leaves them open.
+        if (brush != nullptr) {
+            vecUseNullPen(pass);
+            vecDrawClosedFigures(pass.dc, points, count, lengths, figures.count);
+            if (outlined) useOutline();
+        }
+        if (outlined) {
+            vecDrawOpenFigures(pass.dc, points, lengths, figures.count);
+            if (thin) vecDrawFigureEnds(pass.dc, points, lengths, figures.count, stroke.color);
+        }
+    } else if (brush != nullptr && outlined && vecOutlineClosed(types, count)) {
+        if (vecTraceOutline(pass.dc, points, types, count)) StrokeAndFillPath(pass.dc);
+    } else {
+        // The platform's stroke-and-fill closes open figures for the outline too; an open
+        // figure is closed for its fill alone.
+        if (brush != nullptr && vecTraceOutline(pass.dc, points, types, count)) {
+            FillPath(pass.dc);
+        }
+        if (outlined && vecTraceOutline(pass.dc, points, types, count)) StrokePath(pass.dc);
+    }
+    if (ownFillMode) SetPolyFillMode(pass.dc, pass.callersFillMode);
+    if (selected) {
+        for (int32_t i = 0; i < count; ++i) vecDrawMarker(pass.dc, points[i].x, points[i].y);
+    }
 }
 
 }  // namespace vec

@@ -114,6 +114,19 @@ foreach(family IN LISTS KOVEC_PORTABLE_TESTS)
                                             ENVIRONMENT "KOVEC_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endforeach()
 
+# The native renderer's tests (tests/cairo), where it is built: the pictures it draws, probed
+# pixel by pixel, with the PNG encoder for looking at them (KOVEC_CAIRO_IMAGES=DIR).
+if(KOVEC_NATIVE_RENDERER)
+  kovec_test_sources(KOVEC_CAIRO_TESTS cairo FALSE)
+  add_executable(cairo_tests ${KOVEC_CAIRO_TESTS} ${KOVEC_TEST_SUPPORT})
+  target_include_directories(cairo_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  target_compile_options(cairo_tests PRIVATE ${KOVEC_WARNINGS})
+  target_link_libraries(cairo_tests PRIVATE gtest kovec_host kovec_writers_native)
+  add_test(NAME cairo COMMAND cairo_tests)
+  set_tests_properties(cairo PROPERTIES TIMEOUT 600
+                                        ENVIRONMENT "KOVEC_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+endif()
+
 # The metafile byte walks call nothing of the platform: their own tests (tests/metafile/checks,
 # but for those that import through the platform as well) run here too, so that the sanitizers
 # watch every read of the mutated bytes they are fed.

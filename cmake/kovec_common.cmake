@@ -47,7 +47,7 @@ file(GLOB KOVEC_METAFILE_UNIT_TESTS CONFIGURE_DEPENDS ${KOVEC_METAFILE_TESTS}/un
 # Every test source must be built by some program of some build: a *_test.cpp in a folder no
 # program takes its tests from fails the configuration instead of dropping out unnoticed.
 set(KOVEC_TEST_FOLDERS ${KOVEC_PORTABLE_TESTS} ${KOVEC_WINDOWS_TESTS} metafile/unit metafile/checks
-    engine_doubles)
+    engine_doubles cairo)
 file(GLOB_RECURSE kovec_all_tests RELATIVE ${PROJECT_SOURCE_DIR}/tests CONFIGURE_DEPENDS
      ${PROJECT_SOURCE_DIR}/tests/*_test.cpp)
 foreach(test IN LISTS kovec_all_tests)

@@ -78,6 +78,7 @@ extern "C" {
 #define VEC_ERR_FAILURE (-1)        /* allocation or operation failed */
 #define VEC_ERR_READ (-7)           /* a file cannot be read */
 #define VEC_ERR_PARAM (-13)         /* null or foreign argument, missing engine entry */
+#define VEC_ERR_MEMORY (-14)        /* the native renderer's memory ran out */
 #define VEC_ERR_INVALID_ARGUMENT 87 /* Ko_VecSelectObject's answer to a null handle or object */
 
 #define VEC_LINE 0

@@ -26,6 +26,42 @@ void useMiterLimit(RenderPass& pass, float limit) {
     pass.miterLimit = limit;
 }
 
+// The device context's path of open curves, flattened, stroked with the cosmetic pen and its
+// open ends drawn as a solid one-pixel geometric pen draws them (path_calls.h). False, the
+// path flattened but left to stroke, when a flattened figure repeats a point.
+bool strokeFlattenedThin(RenderPass& pass, COLORREF color) {
+    if (!FlattenPath(pass.dc)) return false;
+    const int n = GetPath(pass.dc, nullptr, nullptr, 0);
+    if (n < 2) return false;
+    POINT* points = vecAllocateArray<POINT>(n);
+    BYTE* types = vecAllocateArray<BYTE>(n);
+    INT* lengths = vecAllocateArray<INT>(n);
+    PathFigures figures;
+    const bool drawn = points != nullptr && types != nullptr && lengths != nullptr &&
+                       GetPath(pass.dc, points, types, n) == n &&
+                       vecPathFigures(points, types, n, lengths, &figures) && figures.linesOnly &&
+                       !figures.repeatsPoint;
+    if (drawn) {
+        VecPen thin{};
+        thin.logPen.lopnStyle = PS_SOLID;
+        thin.logPen.lopnWidth.x = 1;
+        thin.logPen.lopnColor = color;
+        vecUsePen(pass, &thin, false);
+        StrokePath(pass.dc);
+        const POINT* figure = points;
+        for (int32_t f = 0; f < figures.count; ++f) {
+            if ((types[figure - points + lengths[f] - 1] & VEC_PT_CLOSEFIGURE) == 0) {
+                vecDrawFigureEnds(pass.dc, figure, &lengths[f], 1, color);
+            }
+            figure += lengths[f];
+        }
+    }
+    vecReleaseBlock(points);
+    vecReleaseBlock(types);
+    vecReleaseBlock(lengths);
+    return drawn;
+}
+
 }  // namespace
 
 void vecRestoreMiterLimit(RenderPass& pass) {
@@ -88,6 +124,10 @@ void vecDrawPath(RenderPass& pass, const VecPathObject& path) {
     const bool onePixelPen = outline == Outline::pen && pen->logPen.lopnStyle == PS_SOLID &&
                              pen->logPen.lopnWidth.x <= 1;
     const bool shapeCalls = shapeable && (outline == Outline::none || thin || onePixelPen);
+    // Open curves flattened by the platform first, so that their last segments are known.
+    const bool thinCurves = plain && !thin && outline == Outline::stroke && stroke.width == 1 &&
+                            (stroke.style & PS_STYLE_MASK) == PS_SOLID && stroke.dashCount == 0 &&
+                            !figures.repeatsPoint && !figures.linesOnly;
 
     VecPen thinPen{};
     if (thin) {
@@ -138,7 +178,9 @@ void vecDrawPath(RenderPass& pass, const VecPathObject& path) {
         if (brush != nullptr && vecTraceOutline(pass.dc, points, types, count)) {
             FillPath(pass.dc);
         }
-        if (outlined && vecTraceOutline(pass.dc, points, types, count)) StrokePath(pass.dc);
+        if (outlined && vecTraceOutline(pass.dc, points, types, count)) {
+            if (!thinCurves || !strokeFlattenedThin(pass, stroke.color)) StrokePath(pass.dc);
+        }
     }
     if (ownFillMode) SetPolyFillMode(pass.dc, pass.callersFillMode);
     if (selected) {

@@ -212,9 +212,13 @@ std::vector<Case> cases() {
         spokes.polyline({{5, 115}, {40, 100}, {41, 101}});  // a last segment of one pixel
         all.push_back({"spokes-" + std::to_string(caps), spokes, Outline::thinStroke, 0,
                        VEC_FILL_ALTERNATE, PS_SOLID | caps});
-        Figures curveEnd;  // an open curve keeps the geometric pen
+        Figures curveEnd;  // open curves, flattened by the platform before their ends are known
         curveEnd.move(10, 100).bezier(30, 10, 90, 10, 110, 100);
-        all.push_back({"open-curve-" + std::to_string(caps), curveEnd, Outline::thinStroke, 0,
+        curveEnd.move(5, 5).bezier(40, 5, 60, 30, 100, 30);     // ends running along x
+        curveEnd.move(115, 5).bezier(115, 40, 90, 60, 90, 90);  // ends running along y
+        curveEnd.move(20, 110).bezier(30, 90, 50, 90, 60, 100).line(70, 118);
+        curveEnd.move(40, 40).bezier(50, 30, 70, 30, 80, 40).close();  // one closed among them
+        all.push_back({"open-curves-" + std::to_string(caps), curveEnd, Outline::thinStroke, 0,
                        VEC_FILL_ALTERNATE, PS_SOLID | caps});
         Figures doubled;  // a point repeated in an open figure keeps the geometric pen
         doubled.polyline({{10, 10}, {60, 50}, {60, 50}, {110, 20}});

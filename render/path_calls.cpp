@@ -35,6 +35,7 @@ bool vecPathFigures(const POINT* points, const uint8_t* types, int32_t count, IN
     *figures = PathFigures();
     if (count < 2 || (types[0] & ~VEC_PT_CLOSEFIGURE) != VEC_PT_MOVETO) return false;
     int32_t start = 0;
+    bool moves = false;  // the figure so far leaves its first point
     for (int32_t i = 0; i < count; ++i) {
         if (!withinReach(points[i])) return false;
         const uint8_t kind = types[i] & ~VEC_PT_CLOSEFIGURE;
@@ -43,12 +44,15 @@ bool vecPathFigures(const POINT* points, const uint8_t* types, int32_t count, IN
             points[i].y == points[i - 1].y) {
             figures->repeatsPoint = true;
         }
+        moves = moves || points[i].x != points[start].x || points[i].y != points[start].y;
         const bool last = i + 1 == count || (types[i + 1] & ~VEC_PT_CLOSEFIGURE) == VEC_PT_MOVETO;
         const bool closes = (types[i] & VEC_PT_CLOSEFIGURE) != 0;
         if (!last) {
             if (closes) return false;
             continue;
         }
+        if (!moves) figures->pointLike = true;
+        moves = false;
         const int32_t length = i + 1 - start;
         lengths[figures->count++] = length;
         if (figures->count == 1 || length < figures->shortest) figures->shortest = length;
@@ -88,10 +92,16 @@ void vecDrawFigureEnds(HDC dc, const POINT* points, const INT* lengths, int32_t 
                        COLORREF color) {
     for (int32_t f = 0; f < figures; ++f) {
         points += lengths[f];
-        if (lengths[f] < 2) continue;
         const POINT& end = points[-1];
-        const POINT& before = points[-2];
-        if (end.x != before.x && end.y != before.y) SetPixel(dc, end.x, end.y, color);
+        // The last segment of some length: points alike before the end draw nothing.
+        int32_t before = 2;
+        while (before <= lengths[f] && points[-before].x == end.x && points[-before].y == end.y) {
+            ++before;
+        }
+        if (before > lengths[f]) continue;
+        if (end.x != points[-before].x && end.y != points[-before].y) {
+            SetPixel(dc, end.x, end.y, color);
+        }
     }
 }
 

@@ -18,6 +18,7 @@ struct PathFigures {
     bool closed = true;         // every figure closed by its last point's flag
     bool open = true;           // no figure closed
     bool repeatsPoint = false;  // a segment of no length: two consecutive points alike
+    bool pointLike = false;     // a figure whose points are all alike
     int32_t shortest = 0;       // points of the shortest figure
 };
 
@@ -37,8 +38,8 @@ void vecDrawClosedFigures(HDC dc, const POINT* points, int32_t count, const INT*
 void vecDrawOpenFigures(HDC dc, const POINT* points, const INT* lengths, int32_t figures);
 
 // A solid geometric pen one device unit wide draws what the cosmetic pen does, and the last
-// point of each open figure as well unless the figure's last segment runs along an axis: the
-// pixels that the cosmetic pen leaves out, in the pen's colour.
+// point of each open figure as well unless the figure's last segment of some length runs along
+// an axis: the pixels that the cosmetic pen leaves out, in the pen's colour.
 void vecDrawFigureEnds(HDC dc, const POINT* points, const INT* lengths, int32_t figures,
                        COLORREF color);
 

@@ -26,7 +26,7 @@ void useMiterLimit(RenderPass& pass, float limit) {
     pass.miterLimit = limit;
 }
 
-// The device context's path of open curves, flattened, stroked with the cosmetic pen and its
+// The device context's path, flattened, stroked with the cosmetic pen and its
 // open ends drawn as a solid one-pixel geometric pen draws them (path_calls.h). False, the
 // path flattened but left to stroke, when a flattened figure repeats a point.
 bool strokeFlattenedThin(RenderPass& pass, COLORREF color) {
@@ -40,7 +40,7 @@ bool strokeFlattenedThin(RenderPass& pass, COLORREF color) {
     const bool drawn = points != nullptr && types != nullptr && lengths != nullptr &&
                        GetPath(pass.dc, points, types, n) == n &&
                        vecPathFigures(points, types, n, lengths, &figures) && figures.linesOnly &&
-                       !figures.repeatsPoint;
+                       !figures.pointLike;
     if (drawn) {
         VecPen thin{};
         thin.logPen.lopnStyle = PS_SOLID;
@@ -120,14 +120,14 @@ void vecDrawPath(RenderPass& pass, const VecPathObject& path) {
         plain && figures.linesOnly && (figures.closed ? figures.shortest >= 3 : figures.open);
     const bool thin = plain && outline == Outline::stroke && stroke.width == 1 &&
                       (stroke.style & PS_STYLE_MASK) == PS_SOLID && stroke.dashCount == 0 &&
-                      !figures.repeatsPoint && (figures.closed || shapeable);
+                      !figures.pointLike && (figures.closed || shapeable);
     const bool onePixelPen = outline == Outline::pen && pen->logPen.lopnStyle == PS_SOLID &&
                              pen->logPen.lopnWidth.x <= 1;
     const bool shapeCalls = shapeable && (outline == Outline::none || thin || onePixelPen);
-    // Open curves flattened by the platform first, so that their last segments are known.
-    const bool thinCurves = plain && !thin && outline == Outline::stroke && stroke.width == 1 &&
-                            (stroke.style & PS_STYLE_MASK) == PS_SOLID && stroke.dashCount == 0 &&
-                            !figures.repeatsPoint && !figures.linesOnly;
+    // Any other outline under such a stroke (open curves, open and closed figures together, a
+    // point repeated) is flattened by the platform first, so that its last segments are known.
+    const bool thinFlattened = plain && !thin && outline == Outline::stroke && stroke.width == 1 &&
+                               (stroke.style & PS_STYLE_MASK) == PS_SOLID && stroke.dashCount == 0;
 
     VecPen thinPen{};
     if (thin) {
@@ -179,7 +179,7 @@ void vecDrawPath(RenderPass& pass, const VecPathObject& path) {
             FillPath(pass.dc);
         }
         if (outlined && vecTraceOutline(pass.dc, points, types, count)) {
-            if (!thinCurves || !strokeFlattenedThin(pass, stroke.color)) StrokePath(pass.dc);
+            if (!thinFlattened || !strokeFlattenedThin(pass, stroke.color)) StrokePath(pass.dc);
         }
     }
     if (ownFillMode) SetPolyFillMode(pass.dc, pass.callersFillMode);

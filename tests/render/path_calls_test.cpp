@@ -220,8 +220,24 @@ std::vector<Case> cases() {
         curveEnd.move(40, 40).bezier(50, 30, 70, 30, 80, 40).close();  // one closed among them
         all.push_back({"open-curves-" + std::to_string(caps), curveEnd, Outline::thinStroke, 0,
                        VEC_FILL_ALTERNATE, PS_SOLID | caps});
-        Figures doubled;  // a point repeated in an open figure keeps the geometric pen
+        Figures mixed;  // open and closed figures of lines together, flattened as well
+        mixed.polyline({{10, 10}, {50, 20}, {30, 60}}).close();
+        mixed.polyline({{60, 60}, {110, 70}, {80, 110}});
+        all.push_back({"mixed-" + std::to_string(caps), mixed, Outline::thinStroke, 0,
+                       VEC_FILL_ALTERNATE, PS_SOLID | caps});
+        Figures repeatedControl;  // a curve's control point on its end point
+        repeatedControl.move(10, 60)
+            .bezier(10, 60, 60, 0, 110, 60)
+            .bezier(80, 110, 40, 110, 10, 60);
+        all.push_back({"repeated-control-" + std::to_string(caps), repeatedControl,
+                       Outline::thinStroke, 0, VEC_FILL_ALTERNATE, PS_SOLID | caps});
+        Figures doubled;  // points repeated, at the end among them: the last segment of length
         doubled.polyline({{10, 10}, {60, 50}, {60, 50}, {110, 20}});
+        doubled.polyline({{10, 110}, {60, 100}, {60, 100}});
+        doubled.polyline({{100, 110}, {100, 80}, {100, 80}});
+        all.push_back({"point-like-" + std::to_string(caps),
+                       Figures().polyline({{50, 50}, {50, 50}}).polyline({{10, 10}, {100, 100}}),
+                       Outline::thinStroke, 0, VEC_FILL_ALTERNATE, PS_SOLID | caps});
         all.push_back({"open-repeated-" + std::to_string(caps), doubled, Outline::thinStroke, 0,
                        VEC_FILL_ALTERNATE, PS_SOLID | caps});
     }

@@ -134,7 +134,9 @@ std::vector<unsigned char> generatedMetafile(int records) {
 }
 
 // Ours: import the bytes and draw the drawing, fitted, into the bitmap; the drawing freed after.
-double openWithImport(const Input& input, IkBitmap* bitmap, int32_t* result, int32_t* objects) {
+// The import's own part of the time is added to `imports`, so that the note can split the two.
+double openWithImport(const Input& input, IkBitmap* bitmap, int32_t* result, int32_t* objects,
+                      std::vector<double>* imports) {
     HDC dc = IkOpenBitmapDC(bitmap);
     if (dc == nullptr) return 0;
     VecHandle handle;
@@ -142,6 +144,7 @@ double openWithImport(const Input& input, IkBitmap* bitmap, int32_t* result, int
     Stopwatch watch;
     *result = Ko_VecImportMetafile(&handle, input.bytes.data(),
                                    static_cast<int32_t>(input.bytes.size()), nullptr, nullptr);
+    imports->push_back(watch.elapsedMs());
     if (*result == VEC_OK) {
         handle.viewport = RECT{0, 0, bitmap->width, bitmap->height};
         Ko_VecSetBackgroundColor(&handle, RGB(255, 255, 255));
@@ -170,18 +173,24 @@ void measure(Report& report, const Input& input, double* previous) {
     }
     int32_t result = VEC_OK, objects = 0;
     bool played = true;
+    std::vector<double> imports;
     Row row;
     row.scenario = "open";
     row.size = input.records > 0 ? std::to_string(input.records) + " records" : input.name;
     row.goal = 1.0;
     row.timing = measurePair(
-        report.options(), [&] { return openWithImport(input, &bitmap, &result, &objects); },
+        report.options(),
+        [&] { return openWithImport(input, &bitmap, &result, &objects, &imports); },
         [&] { return openWithPlatform(input, &bitmap, &played); });
     report.check(result == VEC_OK, "open", "the import read " + row.size);
     report.check(played, "open", "the platform played " + row.size);
-    char note[128];
-    std::snprintf(note, sizeof note, "%zu bytes, %d objects", input.bytes.size(),
-                  static_cast<int>(objects));
+    // The warm-up run's import is left out with the others' median.
+    if (imports.size() > 1) imports.erase(imports.begin());
+    const double importMs = summarize(imports).medianMs;
+    char note[160];
+    std::snprintf(note, sizeof note, "%zu bytes, %d objects; import %.2f ms, rendering %.2f ms",
+                  input.bytes.size(), static_cast<int>(objects), importMs,
+                  row.timing.ours.medianMs - importMs);
     row.note = note;
     if (input.records > 0 && *previous > 0) {
         char growth[64];

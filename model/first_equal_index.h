@@ -38,8 +38,18 @@ class FirstEqualIndex {
     // instead.
     bool lookup(const VecArray* array, const Key* key, int32_t* found) {
         if (!catchUp(array)) return false;
-        *found = keys_.skipped(key) ? -1 : probe(array, key, keys_.hash(key));
+        uint32_t end = 0;
+        *found = keys_.skipped(key) ? -1 : probe(array, key, keys_.hash(key), &end);
         return true;
+    }
+
+    // Asks the processor to fetch the table's first slot for `key`, so that the lookups of a
+    // run of keys (a path's points) wait for their slots together rather than one after
+    // another. A hint only: it changes no answer.
+    void prefetch(const Key* key) const {
+        if (slots_ != nullptr && !keys_.skipped(key)) {
+            __builtin_prefetch(&slots_[keys_.hash(key) & mask_]);
+        }
     }
 
     // Whether lookups still answer; false once the table could not be had.
@@ -48,35 +58,49 @@ class FirstEqualIndex {
   private:
     static constexpr int32_t kEmpty = -1;
 
-    // The stored record whose key equals the given one, or -1.
-    int32_t probe(const VecArray* array, const Key* key, uint32_t hash) const {
+    // A record's index with its key's hash beside it, so that a probe passes over the records
+    // of other hashes without reading them: the records lie far apart in a large array, and
+    // reading each costs a cache miss.
+    struct Slot {
+        int32_t index;
+        uint32_t hash;
+    };
+
+    // The stored record whose key equals the given one, or -1; *end is the slot the probe ended
+    // at, where a key not found is stored.
+    int32_t probe(const VecArray* array, const Key* key, uint32_t hash, uint32_t* end) const {
         for (uint32_t i = hash & mask_;; i = (i + 1) & mask_) {
-            const int32_t slot = slots_[i];
-            if (slot == kEmpty) return -1;
-            if (keys_.equal(keys_.at(array, slot), key)) return slot;
+            const Slot& slot = slots_[i];
+            if (slot.index == kEmpty) {
+                *end = i;
+                return -1;
+            }
+            if (slot.hash == hash && keys_.equal(keys_.at(array, slot.index), key)) {
+                return slot.index;
+            }
         }
     }
 
-    void store(const VecArray* array, int32_t index) {
-        uint32_t i = keys_.hash(keys_.at(array, index)) & mask_;
-        while (slots_[i] != kEmpty) i = (i + 1) & mask_;
-        slots_[i] = index;
+    void store(uint32_t hash, int32_t index) {
+        uint32_t i = hash & mask_;
+        while (slots_[i].index != kEmpty) i = (i + 1) & mask_;
+        slots_[i] = Slot{index, hash};
         ++stored_;
     }
 
     // A table of `capacity` slots (a power of two) holding the distinct records below covered_.
-    bool resize(const VecArray* array, uint32_t capacity) {
-        auto* slots = vecAllocateArray<int32_t>(capacity);
+    bool resize(uint32_t capacity) {
+        auto* slots = vecAllocateArray<Slot>(capacity);
         if (slots == nullptr) return false;
-        for (uint32_t i = 0; i < capacity; ++i) slots[i] = kEmpty;
-        int32_t* old = slots_;
+        for (uint32_t i = 0; i < capacity; ++i) slots[i] = Slot{kEmpty, 0};
+        Slot* old = slots_;
         const uint32_t oldCapacity = mask_ + 1;
         slots_ = slots;
         mask_ = capacity - 1;
         stored_ = 0;
         if (old != nullptr) {
             for (uint32_t i = 0; i < oldCapacity; ++i) {
-                if (old[i] != kEmpty) store(array, old[i]);
+                if (old[i].index != kEmpty) store(old[i].hash, old[i].index);
             }
             vecReleaseBlock(old);
         }
@@ -101,31 +125,37 @@ class FirstEqualIndex {
             stored_ = 0;
             covered_ = 0;
         }
-        if (slots_ == nullptr && !resize(array, Keys::kFirstCapacity)) {
+        if (slots_ == nullptr && !resize(Keys::kFirstCapacity)) {
             fail();
             return false;
         }
         for (; covered_ < array->count; ++covered_) {
             const Key* key = keys_.at(array, covered_);
-            if (keys_.skipped(key) || probe(array, key, keys_.hash(key)) >= 0) continue;
+            if (keys_.skipped(key)) continue;
+            const uint32_t hash = keys_.hash(key);
+            uint32_t end = 0;
+            if (probe(array, key, hash, &end) >= 0) continue;
             // At most half full, so that probes stay short and always end at an empty slot.
             if ((static_cast<uint64_t>(stored_) + 1) * 2 > static_cast<uint64_t>(mask_) + 1) {
                 const uint64_t doubled = (static_cast<uint64_t>(mask_) + 1) * 2;
-                if (doubled > 0x40000000u || !resize(array, static_cast<uint32_t>(doubled))) {
+                if (doubled > 0x40000000u || !resize(static_cast<uint32_t>(doubled))) {
                     fail();
                     return false;
                 }
+                store(hash, covered_);
+            } else {
+                slots_[end] = Slot{covered_, hash};
+                ++stored_;
             }
-            store(array, covered_);
         }
         return true;
     }
 
     Keys keys_;
-    int32_t* slots_ = nullptr;  // owned table of record indices, kEmpty where free
-    uint32_t mask_ = 0;         // slots - 1
-    uint32_t stored_ = 0;       // slots in use
-    int32_t covered_ = 0;       // records below this index are in the table (or equal to one)
+    Slot* slots_ = nullptr;  // owned table, kEmpty where free
+    uint32_t mask_ = 0;      // slots - 1
+    uint32_t stored_ = 0;    // slots in use
+    int32_t covered_ = 0;    // records below this index are in the table (or equal to one)
     bool failed_ = false;
 };
 

@@ -8,6 +8,7 @@
 #include "model/drawing.h"
 #include "model/object_inputs.h"
 #include "model/objects.h"
+#include "model/vertex_index.h"
 #include "model/vertices.h"
 
 namespace vec {
@@ -55,7 +56,11 @@ void takeBackVertices(VecHandle* handle, const VertexMark& mark, const int32_t* 
 // The vertices of `count` points into `indices`; false with every one of them given back.
 bool insertPoints(VecHandle* handle, const VertexMark& mark, const VecPoint* points, int32_t count,
                   int32_t* indices, VertexIndex* index) {
+    constexpr int32_t kAhead = 8;  // points whose slots are on their way at once
+    const bool sharing = index != nullptr && handle->bindVerticesMode == 0;
+    for (int32_t i = 0; sharing && i < count && i < kAhead; ++i) index->prefetch(&points[i]);
     for (int32_t i = 0; i < count; ++i) {
+        if (sharing && i + kAhead < count) index->prefetch(&points[i + kAhead]);
         indices[i] = vecInsertDrawingVertex(handle, points[i], index);
         if (indices[i] < 0) {
             takeBackVertices(handle, mark, indices, i);

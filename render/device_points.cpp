@@ -6,17 +6,23 @@
 
 namespace vec {
 
+bool vecProjectVertices(const ViewPass& view, const int32_t* vertexIndices, int32_t count,
+                        POINT* points) {
+    for (int32_t i = 0; i < count; ++i) {
+        const VecPoint* vertex = vecVertexAt(view.handle, vertexIndices[i]);
+        if (vertex == nullptr) return false;
+        vecLogicalToPhysical(view, &points[i], vertex);
+    }
+    return true;
+}
+
 POINT* vecDevicePoints(const ViewPass& view, const int32_t* vertexIndices, int32_t count) {
     if (vertexIndices == nullptr) return nullptr;
     POINT* points = vecAllocateArray<POINT>(count);
     if (points == nullptr) return nullptr;
-    for (int32_t i = 0; i < count; ++i) {
-        const VecPoint* vertex = vecVertexAt(view.handle, vertexIndices[i]);
-        if (vertex == nullptr) {
-            vecReleaseBlock(points);
-            return nullptr;
-        }
-        vecLogicalToPhysical(view, &points[i], vertex);
+    if (!vecProjectVertices(view, vertexIndices, count, points)) {
+        vecReleaseBlock(points);
+        return nullptr;
     }
     return points;
 }

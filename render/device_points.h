@@ -12,6 +12,10 @@
 
 namespace vec {
 
+// The device points of `count` vertices into `points`; false when a vertex is missing.
+bool vecProjectVertices(const ViewPass& view, const int32_t* vertexIndices, int32_t count,
+                        POINT* points);
+
 // A kernel block of `count` device points that the caller releases, or null when a vertex is
 // missing, the count is not positive or no memory is left.
 POINT* vecDevicePoints(const ViewPass& view, const int32_t* vertexIndices, int32_t count);

@@ -29,6 +29,16 @@ void drawObject(RenderPass& pass, const VecObject* object) {
     }
 }
 
+// A window's or a bitmap's device context in the text mapping without a world transform,
+// drawing with R2_COPYPEN: where the platform's shape calls and its path form set the same
+// pixels. A metafile records the calls rather than pixels, so it is given the path form as
+// before.
+bool isPlainDevice(HDC dc) {
+    const DWORD type = GetObjectType(dc);
+    return (type == OBJ_DC || type == OBJ_MEMDC) && GetMapMode(dc) == MM_TEXT &&
+           GetGraphicsMode(dc) == GM_COMPATIBLE && GetROP2(dc) == R2_COPYPEN;
+}
+
 // Puts the caller's object back and deletes the one the renderer made, if it made one.
 void restore(HDC dc, HGDIOBJ callers, HGDIOBJ made) {
     if (made == nullptr) return;
@@ -72,6 +82,7 @@ int32_t vecRealizeDCWithin(HDC dc, const VecHandle* handle, int32_t fillBackgrou
     pass.axes = vecViewAxes(pass.view);
     pass.strokeScale = vecStrokeScale(pass.axes);
     pass.callersFillMode = GetPolyFillMode(dc);
+    pass.plainDevice = isPlainDevice(dc);
     {
         ClipState clips(pass, clip);
         for (int32_t i = 0; i < handle->objects.count; ++i) {
@@ -83,13 +94,9 @@ int32_t vecRealizeDCWithin(HDC dc, const VecHandle* handle, int32_t fillBackgrou
     }
     vecRestoreMiterLimit(pass);
     if (pass.scratch != nullptr) DeleteDC(pass.scratch);
-    if (pass.strokePen != nullptr) {
-        SelectObject(dc, callersPen);
-        DeleteObject(pass.strokePen);
-    }
-    restore(dc, callersPen, pass.pen);
+    vecReleasePassBlocks(pass);
+    vecReleasePensAndBrushes(pass, callersPen, callersBrush);
     restore(dc, callersFont, pass.font);
-    restore(dc, callersBrush, pass.brush);
     if (clip != nullptr) {
         SelectClipRgn(dc, nullptr);
         DeleteObject(clip);

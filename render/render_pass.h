@@ -10,6 +10,19 @@
 
 namespace vec {
 
+// Pens and brushes a pass keeps made while it may select them again (see gdi_objects.cpp).
+constexpr int kKeptObjects = 8;
+
+struct KeptPen {
+    HPEN handle;
+    LOGPEN description;
+};
+
+struct KeptBrush {
+    HBRUSH handle;
+    LOGBRUSH description;
+};
+
 struct RenderPass {
     HDC dc;
     ViewPass view;
@@ -42,6 +55,27 @@ struct RenderPass {
     float callersMiterLimit;
     // A memory device context for outlines that become regions, made when first needed.
     HDC scratch;
+    // Whether dc is a plain device (a window's or a bitmap's, not a metafile's) in the text
+    // mapping, drawing with R2_COPYPEN: there the paths of lines take the platform's shape calls,
+    // which set the same pixels as the path form, and the pass keeps the pens and brushes it
+    // made rather than making them again when objects alternate between them.
+    bool plainDevice;
+    // The stock null pen or null brush is selected in dc in place of `pen` or `brush`.
+    bool nullPenSelected;
+    bool nullBrushSelected;
+    // With plainDevice: every pen and brush made so far (up to kKeptObjects of each, the oldest
+    // deleted first), `pen` and `brush` among them.
+    KeptPen keptPens[kKeptObjects];
+    KeptBrush keptBrushes[kKeptObjects];
+    int keptPenCount;
+    int keptBrushCount;
+    int nextKeptPen;
+    int nextKeptBrush;
+    // Kernel blocks of device points and of figure lengths reused by every path of the pass.
+    POINT* points;
+    int32_t pointCapacity;
+    INT* figureLengths;
+    int32_t figureCapacity;
 };
 
 // Per-type drawing; each skips its object when the projection fails.
@@ -70,6 +104,21 @@ bool vecUseStroke(RenderPass& pass, const GeometricPen& wanted);
 void vecUsePen(RenderPass& pass, const VecPen* record, bool selected);
 void vecUseBrush(RenderPass& pass, const VecBrush* record, bool selected, COLORREF hatchColor);
 void vecUseFont(RenderPass& pass, const LOGFONTA& wanted);
+
+// Selects the stock null pen or brush in place of the current one, for a shape call that
+// draws no outline or no fill.
+void vecUseNullPen(RenderPass& pass);
+void vecUseNullBrush(RenderPass& pass);
+
+// At the end of a pass: selects the caller's pen and brush again and deletes every pen and
+// brush the pass made.
+void vecReleasePensAndBrushes(RenderPass& pass, HGDIOBJ callersPen, HGDIOBJ callersBrush);
+
+// The pass's blocks of device points and figure lengths, at least `count` long; null when no
+// memory is left. Released by vecReleasePassBlocks.
+POINT* vecPassPoints(RenderPass& pass, int32_t count);
+INT* vecPassFigureLengths(RenderPass& pass, int32_t count);
+void vecReleasePassBlocks(RenderPass& pass);
 
 // A hollow blue square of 8 units around (x, y); leaves the current pen and brush selected.
 void vecDrawMarker(HDC dc, int32_t x, int32_t y);

@@ -2,7 +2,9 @@
 // caller gives none in a memory device context of the import's own (made for it and deleted
 // with it), with the font made as the platform would make it for the text: the sizes are then
 // those of the fonts the platform draws the text with. The last few fonts made are kept, with
-// their metrics, for the texts after: a file's texts mostly take turns among a few fonts.
+// their metrics, for the texts after: a file's texts mostly take turns among a few fonts. The
+// font last measured with stays selected until the next needs another, and the device
+// context's own font is put back when the measure ends.
 #include <windows.h>
 
 #include <cstring>
@@ -26,7 +28,7 @@ class DeviceMeasure final : public TextMeasure {
   public:
     DeviceMeasure(HDC dc, bool owned) : dc_(dc), owned_(owned) {}
     ~DeviceMeasure() override {
-        // Each measure puts the previous font back, so none is selected here.
+        if (selected_ != nullptr) SelectObject(dc_, original_);
         for (uint32_t i = 0; i < count_; ++i) DeleteObject(fonts_[i].font);
         if (owned_) DeleteDC(dc_);
     }
@@ -35,8 +37,7 @@ class DeviceMeasure final : public TextMeasure {
                  double* advances) override {
         const MadeFont* made = fontFor(font);
         if (made == nullptr) return false;
-        HGDIOBJ previous = SelectObject(dc_, made->font);
-        if (previous == nullptr || previous == HGDI_ERROR) return false;
+        if (made->font != selected_ && !select(made->font)) return false;
         bool measured = true;
         // The extent after each character, in pieces on the stack: the platform adds advances
         // without kerning, so the pieces' extents add up to the whole's; the last piece's own
@@ -54,7 +55,6 @@ class DeviceMeasure final : public TextMeasure {
             }
             width += from + n < length ? extents[n - 1] : size.cx;
         }
-        SelectObject(dc_, previous);
         if (!measured) return false;
         out->width = width;
         out->height = made->metrics.tmHeight;
@@ -74,14 +74,15 @@ class DeviceMeasure final : public TextMeasure {
         made.asked = font;
         made.font = CreateFontIndirectA(&font);
         if (made.font == nullptr) return nullptr;
-        HGDIOBJ previous = SelectObject(dc_, made.font);
-        const bool measured = previous != nullptr && previous != HGDI_ERROR &&
-                              GetTextMetricsA(dc_, &made.metrics) != 0;
-        if (previous != nullptr && previous != HGDI_ERROR) SelectObject(dc_, previous);
-        if (!measured) {
+        if (!select(made.font) || GetTextMetricsA(dc_, &made.metrics) == 0) {
+            if (selected_ == made.font) {
+                SelectObject(dc_, original_);
+                selected_ = nullptr;
+            }
             DeleteObject(made.font);
             return nullptr;
         }
+        // The font given up below is not selected: the new one is.
         MadeFont* place;
         if (count_ < kFonts) {
             place = &fonts_[count_++];
@@ -94,8 +95,19 @@ class DeviceMeasure final : public TextMeasure {
         return place;
     }
 
+    // Selects one of the measure's fonts, noting the device context's own at the first.
+    bool select(HFONT font) {
+        HGDIOBJ previous = SelectObject(dc_, font);
+        if (previous == nullptr || previous == HGDI_ERROR) return false;
+        if (selected_ == nullptr) original_ = previous;
+        selected_ = font;
+        return true;
+    }
+
     HDC dc_;
     bool owned_;
+    HGDIOBJ original_ = nullptr;  // the device context's font before the measure's
+    HFONT selected_ = nullptr;    // the measure's font selected in dc_, or null
     MadeFont fonts_[kFonts];
     uint32_t count_ = 0;
     uint32_t next_ = 0;  // the place the next font takes once kFonts are kept

@@ -24,7 +24,10 @@ def folder(tmp_path, corpus_files):
     shutil.copy(wmf[3], src / "twin.wmf")
     shutil.copy(emf[2], src / "twin.emf")
     shutil.copy(wmf[4], src / "sub" / "deep.wmf")
-    shutil.copy([f for f in corpus_files if "corrupt" in f][0], src / "damaged.emf")
+    # An enhanced metafile whose header breaks off: refused (the corpus's damaged files are
+    # read up to their break).
+    with open(emf[0], "rb") as f:
+        (src / "damaged.emf").write_bytes(f.read()[:60])
     (src / "notes.wmf").write_bytes(b"no metafile here\n" * 8)
     (src / "readme.txt").write_text("passed over\n")
     (src / "by-its-bytes.bin").write_bytes(mb.shapes())

@@ -698,7 +698,7 @@ TEST(PlacedText, WhatTheViewNeverShowsIsLeftOutAndWhatReachesPastItIsCutAtItsEdg
 // The view fits a frame into whole and even pixels, the platform into the nearest whole ones:
 // a frame of 3872 by 992 is 800 by 204 in the view and 800 by 205 in the platform's playback.
 // A text's height follows the platform's, so that it takes the font the platform's playback
-// makes (the 79-pixel one here, not the 78-pixel one); the rest of the picture the view's.
+// makes (the 79-pixel one here, not the 78-pixel one).
 TEST(PlacedText, TheHeightFollowsThePlatformsFitOfTheFrame) {
     struct Case {
         const char* name;
@@ -721,13 +721,13 @@ TEST(PlacedText, TheHeightFollowsThePlatformsFitOfTheFrame) {
         const Result r = importTexts(bytes);
         ASSERT_EQ(r.texts.size(), 1u);
         EXPECT_NEAR(r.texts[0].height, c.height, 1e-3);
-        // The rectangle keeps the view's even height.
+        // The picture itself takes the platform's whole pixels too.
         VecImportReport report;
         report.size = sizeof report;
         Imported drawing;
         ASSERT_EQ(vectest::importBytes(bytes, &drawing.handle, &report), VEC_OK);
         const double scale = 800.0 / c.right;
-        EXPECT_EQ(report.viewHeight, 2 * std::floor(c.bottom * scale / 2 + 0.5));
+        EXPECT_EQ(report.viewHeight, std::floor(c.bottom * scale + 0.5));
     }
 }
 

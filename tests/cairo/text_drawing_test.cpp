@@ -79,9 +79,9 @@ TEST(NativePlacedTexts, CharactersTurnApartFromTheBaselineByTheirOrientation) {
     // Tall characters stepping along a level baseline: upright, and turned a quarter each.
     auto inkRows = [](int32_t orientation) {
         ScreenDrawing d(100);
-        vectest::PlacedTextSpec spec{20, 50, "lll", -30, VEC_ALIGN_LEFT | VEC_ALIGN_BASELINE};
-        spec.advances = {20, 20, 20};
-        const int32_t index = vectest::addPlacedText(d, spec);
+        vectest::PlacedTextSpec recipe{20, 50, "lll", -30, VEC_ALIGN_LEFT | VEC_ALIGN_BASELINE};
+        recipe.advances = {20, 20, 20};
+        const int32_t index = vectest::addPlacedText(d, recipe);
         vectest::objectAt<VecPlacedTextObject>(d.handle, index)->orientation = orientation;
         Picture p = shown(d, orientation == 0 ? "placed_upright" : "placed_turned");
         int32_t top = 100, bottom = -1;

@@ -14,6 +14,7 @@
 #include "metafile/playback/text_encoding.h"
 #include "model/drawing.h"
 #include "view/object_projection.h"
+#include "view/view_axes.h"
 
 namespace vec::native {
 namespace {
@@ -173,53 +174,6 @@ void drawText(CairoPass& pass, const VecTextObject& text) {
     }
 }
 
-}  // namespace vec::native
-
-namespace vec::native {
-namespace {
-
-// A direction in tenths of a degree counterclockwise, before the view, and what the view makes
-// of it: the device direction and the device length of one drawing unit along it.
-struct ViewedDirection {
-    int32_t tenths;  // 0 to 3599
-    double length;
-};
-
-ViewedDirection viewed(double tenths, double scaleX, double scaleY) {
-    if (scaleX == scaleY && scaleX > 0) {
-        auto whole = static_cast<int64_t>(std::llround(std::fmod(tenths, 3600.0)));
-        if (whole < 0) whole += 3600;
-        return ViewedDirection{static_cast<int32_t>(whole % 3600), scaleX};
-    }
-    const double radians = tenths * kPi / 1800.0;
-    const double x = scaleX * std::cos(radians);
-    const double y = scaleY * std::sin(radians);
-    auto rounded = static_cast<int64_t>(std::llround(std::atan2(y, x) * 1800.0 / kPi));
-    rounded %= 3600;
-    if (rounded < 0) rounded += 3600;
-    return ViewedDirection{static_cast<int32_t>(rounded), std::hypot(x, y)};
-}
-
-// A length in drawing units as a whole number of device units, 0 when it rounds to nothing.
-LONG deviceLength(double units, double scale) {
-    const double v = units * scale;
-    if (!(std::fabs(v) < 1e9)) return 0;
-    return static_cast<LONG>(std::lround(v));
-}
-
-// A font's height as the GDI renderer takes it: the device height cut to its whole part, as the
-// platform makes a font its mapping scales, at least one unit where it rounds to one.
-LONG deviceFontHeight(double units, double scale) {
-    const double v = units * scale;
-    if (!(std::fabs(v) < 1e9)) return 0;
-    // A thousandth of a unit is float noise in the drawing's sizes.
-    auto whole = static_cast<LONG>(std::trunc(v + std::copysign(1e-3, v)));
-    if (whole == 0 && std::fabs(v) >= 0.5) whole = v < 0 ? -1 : 1;
-    return whole;
-}
-
-}  // namespace
-
 void drawPlacedText(CairoPass& pass, const VecPlacedTextObject& text) {
     if (!pass.frontal) return;
     const VecHandle& h = *pass.view.handle;
@@ -234,10 +188,11 @@ void drawPlacedText(CairoPass& pass, const VecPlacedTextObject& text) {
     const double scaleX = static_cast<double>(h.scale.x) * pass.view.projection.scaleX;
     const double scaleY = static_cast<double>(h.scale.y) * pass.view.projection.scaleY;
     const double turn = static_cast<double>(h.rotation.z) * 10.0;
-    const ViewedDirection baseline = viewed(text.escapement + turn, scaleX, scaleY);
-    const ViewedDirection across = viewed(text.escapement + turn + 900.0, scaleX, scaleY);
+    const ViewedDirection baseline = vecViewedDirection(text.escapement + turn, scaleX, scaleY);
+    const ViewedDirection across =
+        vecViewedDirection(text.escapement + turn + 900.0, scaleX, scaleY);
 
-    const LONG height = deviceFontHeight(text.height, across.length);
+    const LONG height = vecDeviceFontHeight(text.height, across.length);
     if (height == 0) return;  // under half a device unit high
     LOGFONTA wanted;
     const VecFont* font = vecFontAt(&h, text.font);
@@ -249,11 +204,11 @@ void drawPlacedText(CairoPass& pass, const VecPlacedTextObject& text) {
     wanted.lfHeight = height;
     wanted.lfWidth = 0;
     if (text.width != 0) {
-        const LONG width = deviceLength(std::fabs(text.width), baseline.length);
+        const LONG width = vecDeviceLength(std::fabs(text.width), baseline.length);
         wanted.lfWidth = width > 0 ? width : 1;  // 0 would ask for the face's own
     }
     wanted.lfEscapement = baseline.tenths;
-    wanted.lfOrientation = viewed(text.orientation + turn, scaleX, scaleY).tenths;
+    wanted.lfOrientation = vecViewedDirection(text.orientation + turn, scaleX, scaleY).tenths;
     pass.font = wanted;
 
     int32_t* steps = nullptr;

@@ -16,57 +16,9 @@
 #include "kernel/kernel.h"
 #include "model/drawing.h"
 #include "render/render_pass.h"
+#include "view/view_axes.h"
 
 namespace vec {
-namespace {
-
-constexpr double kPi = 3.14159265358979323846;
-
-// A direction in tenths of a degree counterclockwise, before the view, and what the view makes
-// of it: the device direction and the device length of one drawing unit along it.
-struct ViewedDirection {
-    int32_t tenths;  // 0 to 3599
-    double length;
-};
-
-ViewedDirection viewed(double tenths, double scaleX, double scaleY) {
-    if (scaleX == scaleY && scaleX > 0) {
-        // The common view, the same scale on both axes: the direction is kept, and lengths are
-        // scaled exactly, without the sine's rounding.
-        auto whole = static_cast<int64_t>(std::llround(std::fmod(tenths, 3600.0)));
-        if (whole < 0) whole += 3600;
-        return ViewedDirection{static_cast<int32_t>(whole % 3600), scaleX};
-    }
-    double radians = tenths * kPi / 1800.0;
-    double x = scaleX * std::cos(radians);
-    double y = scaleY * std::sin(radians);
-    double turned = std::atan2(y, x) * 1800.0 / kPi;
-    auto rounded = static_cast<int64_t>(std::llround(turned));
-    rounded %= 3600;
-    if (rounded < 0) rounded += 3600;
-    return ViewedDirection{static_cast<int32_t>(rounded), std::hypot(x, y)};
-}
-
-// A length in drawing units as a whole number of device units, 0 when it rounds to nothing.
-LONG deviceLength(double units, double scale) {
-    double v = units * scale;
-    if (!(std::fabs(v) < 1e9)) return 0;
-    return static_cast<LONG>(std::lround(v));
-}
-
-// A font's height in drawing units as the platform sizes it through a mapping: the device
-// height cut to its whole part (so that a text of 8.7 pixels is drawn with the 8-pixel font,
-// smoothed where that size is), at least one unit where it rounds to one.
-LONG deviceFontHeight(double units, double scale) {
-    double v = units * scale;
-    if (!(std::fabs(v) < 1e9)) return 0;
-    // A thousandth of a unit is float noise in the drawing's sizes.
-    auto whole = static_cast<LONG>(std::trunc(v + std::copysign(1e-3, v)));
-    if (whole == 0 && std::fabs(v) >= 0.5) whole = v < 0 ? -1 : 1;
-    return whole;
-}
-
-}  // namespace
 
 void vecDrawPlacedText(RenderPass& pass, const VecPlacedTextObject& text) {
     if (!pass.frontal) return;
@@ -85,11 +37,11 @@ void vecDrawPlacedText(RenderPass& pass, const VecPlacedTextObject& text) {
     double scaleX = static_cast<double>(h.scale.x) * pass.view.projection.scaleX;
     double scaleY = static_cast<double>(h.scale.y) * pass.view.projection.scaleY;
     double turn = static_cast<double>(h.rotation.z) * 10.0;
-    ViewedDirection baseline = viewed(text.escapement + turn, scaleX, scaleY);
-    ViewedDirection across = viewed(text.escapement + turn + 900.0, scaleX, scaleY);
-    ViewedDirection upright = viewed(text.orientation + turn, scaleX, scaleY);
+    ViewedDirection baseline = vecViewedDirection(text.escapement + turn, scaleX, scaleY);
+    ViewedDirection across = vecViewedDirection(text.escapement + turn + 900.0, scaleX, scaleY);
+    ViewedDirection upright = vecViewedDirection(text.orientation + turn, scaleX, scaleY);
 
-    LONG height = deviceFontHeight(text.height, across.length);
+    LONG height = vecDeviceFontHeight(text.height, across.length);
     if (height == 0) return;  // under half a device unit high
     LOGFONTA wanted;
     const VecFont* font = vecFontAt(&h, text.font);
@@ -101,7 +53,7 @@ void vecDrawPlacedText(RenderPass& pass, const VecPlacedTextObject& text) {
     wanted.lfHeight = height;
     wanted.lfWidth = 0;
     if (text.width != 0) {
-        LONG width = deviceLength(std::fabs(text.width), baseline.length);
+        LONG width = vecDeviceLength(std::fabs(text.width), baseline.length);
         wanted.lfWidth = width > 0 ? width : 1;  // 0 would ask for the face's own
     }
     wanted.lfEscapement = baseline.tenths;

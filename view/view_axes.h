@@ -28,6 +28,25 @@ double vecStrokeScale(const ViewAxes& axes);
 // round): an upright rectangle of the drawing is an upright rectangle on the device.
 bool vecAxesUpright(const ViewAxes& axes);
 
+// A direction in tenths of a degree counterclockwise, before the view, and what a view of
+// scaleX and scaleY device units per drawing unit makes of it: the device direction and the
+// device length of one drawing unit along it (how a placed text's escapement, orientation and
+// height are shown by either renderer).
+struct ViewedDirection {
+    int32_t tenths;  // 0 to 3599
+    double length;
+};
+ViewedDirection vecViewedDirection(double tenths, double scaleX, double scaleY);
+
+// A length in drawing units as a whole number of device units, 0 when it rounds to nothing or
+// lies beyond any device.
+int32_t vecDeviceLength(double units, double scale);
+
+// A font's height in drawing units as the platform sizes it through a mapping: the device
+// height cut to its whole part (a text of 8.7 pixels takes the 8-pixel font, smoothed where
+// that size is), at least one unit where it rounds to one.
+int32_t vecDeviceFontHeight(double units, double scale);
+
 }  // namespace vec
 
 #endif
